@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/accrued_sum.h"
+
+#include <cstdint>
+
+namespace core {
+
+// The numbers of one graph, from its conversions to the end of its drawing.
+struct GraphSetup
+{
+    float loanSum = 0.0f;
+    float accrualRate = 0.0f;
+    std::int16_t periods = 0;
+    float taxRate = 0.0f;
+    double step = 0.0;
+    float largestSum = 0.0f;
+    float smallestSum = 0.0f;
+    float smallestAt = 0.0f;
+};
+
+// The most vertices a graph may have; beyond it the window would freeze too long.
+inline constexpr double MaxGraphVertices = 10'000'000.0;
+
+// floor(periods / step) + 1 as a double, so that a tiny step gives a huge count (or an
+// infinity) rather than an overflow. step must be greater than 0.
+[[nodiscard]] double GraphVertexCount(std::int16_t periods, double step);
+
+// Sets the start values: largestSum = smallestSum = s at periods, smallestAt = 0.
+[[nodiscard]] SumFailure StartSampling(GraphSetup &setup);
+
+// Samples s from 0 to periods at the single-precision step, updating largestSum,
+// smallestSum and smallestAt from their start values. Ends also when adding the step
+// no longer moves x.
+[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup);
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The buttons values of a message box that this program uses.
+enum MsgBoxButtons : int {
+    OkOnly = 0,
+    OkExclamation = 48,
+};
+
+// What the window needs from its runtime beyond its own controls. The window gets one
+// through its constructor; tests hand it a fake that records instead of blocking.
+class FormServices
+{
+public:
+    virtual ~FormServices() = default;
+
+    // Modal; the answer is never used.
+    virtual void MsgBox(QWidget *parent, const QString &prompt, int buttons,
+                        const QString &title) = 0;
+
+    // Ends the program; the caller returns at once and does nothing more.
+    virtual void End() = 0;
+
+    virtual void SetFocus(QWidget *control);
+};
+
+// The real runtime: QMessageBox and the application's event loop.
+class QtFormServices : public FormServices
+{
+public:
+    void MsgBox(QWidget *parent, const QString &prompt, int buttons,
+                const QString &title) override;
+    void End() override;
+};
+
+} // namespace platform

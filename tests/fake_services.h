@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/form_services.h"
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+// Records every message box and program end instead of blocking or quitting; focus
+// moves are real so that tests can read QApplication::focusWidget().
+class FakeServices : public platform::FormServices
+{
+public:
+    struct Box
+    {
+        QString prompt;
+        int buttons;
+        QString title;
+        QWidget *focusWhenShown;
+    };
+
+    void MsgBox(QWidget *parent, const QString &prompt, int buttons, const QString &title) override
+    {
+        Q_UNUSED(parent);
+        boxes.append({prompt, buttons, title, QApplication::focusWidget()});
+    }
+
+    void End() override { ++ends; }
+
+    QList<Box> boxes;
+    int ends = 0;
+};
