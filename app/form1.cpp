@@ -10,7 +10,6 @@
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
 
-#include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 
@@ -39,9 +38,7 @@ QWidget *createControl(const ControlLayout &c, QWidget *container)
         return button;
     }
     case ControlKind::Frame: {
-        auto *frame = new QGroupBox(caption, container);
-        frame->setFlat(false);
-        return frame;
+        return new platform::Frame(caption, container);
     }
     case ControlKind::Label: {
         auto *label = new platform::Label(container);
@@ -95,6 +92,9 @@ void Form1::buildFromLayout()
         control->setGeometry(pixelGeometry(c));
         // Set on every control: a font set only on a frame would pass to its children.
         control->setFont(MakeFont(c.font));
+        if (auto *label = qobject_cast<platform::Label *>(control)) {
+            label->fitCaptionToWidth();
+        }
         controls.insert(control->objectName(), control);
     }
 
@@ -103,7 +103,7 @@ void Form1::buildFromLayout()
                  take<platform::CommandButton>(controls, "Command3"),
                  take<platform::CommandButton>(controls, "Command4"),
                  take<platform::CommandButton>(controls, "Command5")};
-    m_frames = {take<QGroupBox>(controls, "Frame1"), take<QGroupBox>(controls, "Frame2")};
+    m_frames = {take<platform::Frame>(controls, "Frame1"), take<platform::Frame>(controls, "Frame2")};
     m_labels = {take<platform::Label>(controls, "Label1"),  take<platform::Label>(controls, "Label2"),
                 take<platform::Label>(controls, "Label3"),  take<platform::Label>(controls, "Label4"),
                 take<platform::Label>(controls, "Label5"),  take<platform::Label>(controls, "Label6"),

@@ -30,10 +30,9 @@
 
 #include <initializer_list>
 
-class QGroupBox;
-
 namespace platform {
 class CommandButton;
+class Frame;
 class FormServices;
 class Label;
 class PictureBox;
@@ -52,7 +51,7 @@ public:
     };
     struct Frames
     {
-        QGroupBox *Frame1, *Frame2;
+        platform::Frame *Frame1, *Frame2;
     };
     struct Labels
     {

@@ -1,6 +1,9 @@
 #include "platform/controls.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -43,6 +46,34 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
+Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = metrics.height() / 2;
+    const QRect border = rect().adjusted(0, top, -1, -1);
+
+    // Etched: a dark line with a light one just inside it.
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(border.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(border.adjusted(1, 1, 0, 0));
+
+    const int left = 6;
+    const int textWidth = metrics.horizontalAdvance(m_caption);
+    const QRect captionRect(left, 0, std::min(textWidth + 4, width() - 2 * left), metrics.height());
+    painter.fillRect(captionRect, palette().color(QPalette::Button));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(captionRect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     m_caption);
+}
+
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
@@ -50,7 +81,21 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
-    setWordWrap(true);
+    setWordWrap(false);
+}
+
+void Label::fitCaptionToWidth()
+{
+    QFont narrowed = font();
+    for (int stretch = 100; stretch >= 75; stretch -= 1) {
+        narrowed.setStretch(stretch);
+        if (QFontMetrics(narrowed).horizontalAdvance(text()) <= width()) {
+            break;
+        }
+    }
+    if (narrowed.stretch() != 100) {
+        setFont(narrowed);
+    }
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 
 namespace platform {
 
@@ -33,12 +34,33 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// A frame: an etched border with its caption set into the top edge. Its children are
+// placed from its outer top-left corner; disabling it keeps them from focus and input.
+class Frame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Frame(const QString &caption, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_caption;
+};
+
 // An opaque, unframed, left-aligned label of fixed size on the 3-D face colour.
 class Label : public QLabel
 {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
+
+    // A stand-in face can be wider than the one the layout was made for: narrow the font
+    // just enough that the caption fits the label's fixed width on one line.
+    void fitCaptionToWidth();
 };
 
 } // namespace platform

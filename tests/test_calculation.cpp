@@ -1,0 +1,179 @@
+#include "window_fixture.h"
+
+#include <QtTest>
+
+using Mode = WindowFixture::Mode;
+
+namespace {
+const QString ParamTitle = QStringLiteral("Ошибка при задании параметров");
+const QString Missing = QStringLiteral("Не заданы параметры для расчета");
+const QString Heading = QStringLiteral("Наращенная сумма");
+const QString Earlier = QStringLiteral("прежний итог");
+} // namespace
+
+class TestCalculation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void calculation_data();
+    void calculation();
+    void parameterCheck_data();
+    void parameterCheck();
+    void secondCalculationReplacesTheFirst();
+    void failedCheckRepeatsFromTheFirstField();
+    void calculationClearsThePicture();
+};
+
+// Four typed texts -> what the window shows afterwards. The box columns are empty when
+// no message box may appear.
+void TestCalculation::calculation_data()
+{
+    QTest::addColumn<QString>("loan");    // Text1
+    QTest::addColumn<QString>("tax");     // Text2
+    QTest::addColumn<QString>("periods"); // Text3
+    QTest::addColumn<QString>("rate");    // Text9
+    QTest::addColumn<QString>("result");  // Text8 afterwards
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("focus");
+
+    const QString none;
+    QTest::newRow("1261") << "1000" << "0.13" << "3" << "0.1" << "1261" << none << none << 0 << "Command1";
+    QTest::newRow("148") << "100" << "0.2" << "12" << "0.05" << "148" << none << none << 0 << "Command1";
+    QTest::newRow("rates as per cent give -359000")
+        << "1000" << "13" << "3" << "10" << "-359000" << none << none << 0 << "Command1";
+    QTest::newRow("2.5 periods count 2") << "1000" << "0.13" << "2.5" << "0.1" << "1174" << none << none << 0 << "Command1";
+    QTest::newRow("3.5 periods count 4") << "1000" << "0.13" << "3.5" << "0.1" << "1348" << none << none << 0 << "Command1";
+    QTest::newRow("0.5 periods count 0") << "1000" << "0.13" << "0.5" << "0.1" << "1000" << none << none << 0 << "Command1";
+    QTest::newRow("32767 periods") << "1000" << "0.13" << "32767" << "0.1" << "2851729" << none << none << 0 << "Command1";
+    QTest::newRow("loan too small for a single") << "." + QString(50, u'0') + "1" << "0.13" << "3" << "0.1" << "0" << none << none << 0 << "Command1";
+    QTest::newRow("loan beyond the single range") << "1" + QString(39, u'0') << "0.13" << "3" << "0.1" << "∞" << none << none << 0 << "Command1";
+    QTest::newRow("40000 periods refused")
+        << "1000" << "0.13" << "40000" << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
+    QTest::newRow("32767.5 periods refused")
+        << "1000" << "0.13" << "32767.5" << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
+    QTest::newRow("overflow about 5E+38")
+        << "1" + QString(30, u'0') << "0.5" << "1" << "1" + QString(9, u'0') << Earlier
+        << "Ошибка при вычислении!" << "Переполнение" << 0 << "Command3";
+    QTest::newRow("infinite rate times zero periods")
+        << "1000" << "0.13" << "0.5" << "1" + QString(400, u'0') << Earlier
+        << "Ошибка при вычислении!" << "Недопустимая операция" << 0 << "Command3";
+}
+
+void TestCalculation::calculation()
+{
+    QFETCH(QString, loan);
+    QFETCH(QString, tax);
+    QFETCH(QString, periods);
+    QFETCH(QString, rate);
+    QFETCH(QString, result);
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QFETCH(int, buttons);
+    QFETCH(QString, focus);
+
+    WindowFixture w;
+    w.t().Text8->setText(Earlier);
+    w.calculate(loan, tax, periods, rate);
+
+    QCOMPARE(w.t().Text8->text(), result);
+    QCOMPARE(w.services.ends, 0);
+    if (prompt.isEmpty()) {
+        QVERIFY(w.services.boxes.isEmpty());
+        QCOMPARE(w.mode(), Mode::Start);
+        QCOMPARE(w.l().Label8->text(), Heading);
+    } else {
+        QCOMPARE(w.services.boxes.size(), 1);
+        QCOMPARE(w.services.boxes[0].prompt, prompt);
+        QCOMPARE(w.services.boxes[0].title, title);
+        QCOMPARE(w.services.boxes[0].buttons, buttons);
+        QCOMPARE(w.mode(), Mode::Calculation);
+        QVERIFY(w.l().Label8->text().isEmpty());
+    }
+    QCOMPARE(w.focusName(), focus);
+    // The fields keep what was typed, whatever happened.
+    QCOMPARE(w.t().Text1->text(), loan);
+    QCOMPARE(w.t().Text3->text(), periods);
+}
+
+void TestCalculation::parameterCheck_data()
+{
+    QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3, Text9
+    QTest::addColumn<QString>("focus");     // empty: the check passes
+    QTest::newRow("all empty") << QStringList{"", "", "", ""} << "Text1";
+    QTest::newRow("tax rate empty, later fields not looked at") << QStringList{"100", "", "0", ""} << "Text2";
+    QTest::newRow("0") << QStringList{"0", "1", "1", "1"} << "Text1";
+    QTest::newRow("000") << QStringList{"000", "1", "1", "1"} << "Text1";
+    QTest::newRow("0.0") << QStringList{"1", "0.0", "1", "1"} << "Text2";
+    QTest::newRow("lone point") << QStringList{"1", "1", ".", "1"} << "Text3";
+    QTest::newRow("two points") << QStringList{"1", "1", "1", ".."} << "Text9";
+    QTest::newRow("0.0.7") << QStringList{"0.0.7", "1", "1", "1"} << "Text1";
+    QTest::newRow("1.2.3 passes") << QStringList{"1.2.3", "1", "1", "1"} << "";
+    QTest::newRow(".5 passes") << QStringList{".5", ".5", "1", ".5"} << "";
+    QTest::newRow("0.4 periods pass the check") << QStringList{"1", "1", "0.4", "1"} << "";
+}
+
+void TestCalculation::parameterCheck()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, focus);
+    WindowFixture w;
+    w.calculate(texts[0], texts[1], texts[2], texts[3]);
+    if (focus.isEmpty()) {
+        QVERIFY(w.services.boxes.isEmpty());
+        QCOMPARE(w.mode(), Mode::Start);
+        return;
+    }
+    QCOMPARE(w.services.boxes.size(), 1);
+    QCOMPARE(w.services.boxes[0].prompt, Missing);
+    QCOMPARE(w.services.boxes[0].buttons, 48);
+    QCOMPARE(w.services.boxes[0].title, ParamTitle);
+    QCOMPARE(w.focusName(), focus);
+    QCOMPARE(w.mode(), Mode::Calculation);
+    QVERIFY(w.t().Text8->text().isEmpty());
+    // Nothing is emptied.
+    QCOMPARE(QStringList({w.t().Text1->text(), w.t().Text2->text(), w.t().Text3->text(), w.t().Text9->text()}), texts);
+}
+
+void TestCalculation::secondCalculationReplacesTheFirst()
+{
+    WindowFixture w;
+    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"), QStringLiteral("0.1"));
+    QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
+    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"));
+    QCOMPARE(w.t().Text8->text(), QStringLiteral("148"));
+    WindowFixture::click(w.b().Command2);
+    // The heading is blanked but the number stays.
+    QVERIFY(w.l().Label8->text().isEmpty());
+    QCOMPARE(w.t().Text8->text(), QStringLiteral("148"));
+}
+
+void TestCalculation::failedCheckRepeatsFromTheFirstField()
+{
+    WindowFixture w;
+    w.calculate(QStringLiteral("1000"), QString(), QStringLiteral("3"), QStringLiteral("0.1"));
+    QCOMPARE(w.focusName(), QStringLiteral("Text2"));
+    WindowFixture::type(w.t().Text1, QString());
+    WindowFixture::click(w.b().Command3);
+    QCOMPARE(w.services.boxes.size(), 2);
+    QCOMPARE(w.focusName(), QStringLiteral("Text1"));
+}
+
+void TestCalculation::calculationClearsThePicture()
+{
+    WindowFixture w;
+    const QImage clear = w.picture()->image();
+    w.picture()->setDrawWidth(5);
+    w.picture()->PSet(600, 600);
+    QVERIFY(w.picture()->image() != clear);
+    w.l().Label11->setText(QStringLiteral("148"));
+    w.l().Label12->setVisible(true);
+    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"), QStringLiteral("0.1"));
+    QCOMPARE(w.picture()->image(), clear);
+    QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
+    QVERIFY(w.l().Label12->isVisible());
+}
+
+QTEST_MAIN(TestCalculation)
+#include "test_calculation.moc"

@@ -1,0 +1,248 @@
+#include "app/form1_layout.h"
+#include "window_fixture.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestForm1Layout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clientArea();
+    void controls_data();
+    void controls();
+    void fontsInsideFramesAreTheWindowFont();
+    void fontFacesShowCyrillic();
+    void labelsAreOpaqueAndFixed();
+    void okCaptionsAreCyrillic();
+    void noDefaultButton();
+    void resizingMovesNothing();
+    void entryFieldsHoldAtMost32766Characters();
+    void icon();
+    void accessibleNames();
+};
+
+void TestForm1Layout::clientArea()
+{
+    WindowFixture w;
+    QCOMPARE(w.form->size(), QSize(682, 556));
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Form1"));
+}
+
+// Expected values written out from the layout's pixel column, not read from the table.
+void TestForm1Layout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<QString>("face");
+
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const QString times = QStringLiteral("Times New Roman");
+    auto row = [&](const char *name, const char *kind, const char *container, const char *caption,
+                   QRect r, int px, bool bold, bool italic, bool underline, const QString &face) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
+                            << QString::fromLatin1(container) << QString::fromUtf8(caption) << r
+                            << px << bold << italic << underline << face;
+    };
+    row("Command1", "button", "Form1", "Расчёт показателя", {16, 8, 153, 25}, 11, true, false, false, sans);
+    row("Frame1", "frame", "Form1", "Расчёт показателя", {16, 40, 153, 217}, 15, false, false, false, times);
+    row("Command2", "button", "Form1", "Построение графика", {16, 264, 153, 25}, 11, true, false, false, sans);
+    row("Frame2", "frame", "Form1", "Построение графика", {16, 296, 153, 257}, 15, false, false, false, times);
+    row("Label8", "label", "Form1", "", {192, 8, 153, 25}, 16, true, false, true, times);
+    row("Text8", "text", "Form1", "", {352, 8, 313, 27}, 11, false, false, false, sans);
+    row("Picture1", "picture", "Form1", "", {192, 48, 473, 425}, 11, false, false, false, sans);
+    row("Label12", "label", "Form1", "Наращенная сумма:", {192, 480, 129, 25}, 11, true, false, false, sans);
+    row("Label11", "label", "Form1", "", {328, 480, 89, 25}, 11, false, false, false, sans);
+    row("Command5", "button", "Form1", "ВЫХОД", {352, 512, 153, 41}, 19, true, true, true, QStringLiteral("Book Antiqua"));
+    row("Label1", "label", "Frame1", "Сумма кредита", {16, 24, 89, 17}, 11, false, false, false, sans);
+    row("Text1", "text", "Frame1", "", {16, 40, 121, 19}, 11, false, false, false, sans);
+    row("Label2", "label", "Frame1", "ставка налога на %", {16, 64, 121, 17}, 11, false, false, false, sans);
+    row("Text2", "text", "Frame1", "", {16, 80, 121, 19}, 11, false, false, false, sans);
+    row("Label3", "label", "Frame1", "число периодов наращения", {16, 104, 129, 17}, 11, false, false, false, sans);
+    row("Text3", "text", "Frame1", "", {16, 120, 121, 19}, 11, false, false, false, sans);
+    row("Label9", "label", "Frame1", "Ставка наращения(%)", {16, 144, 121, 17}, 11, false, false, false, sans);
+    row("Text9", "text", "Frame1", "", {16, 160, 121, 19}, 11, false, false, false, sans);
+    row("Command3", "button", "Frame1", "ОК", {40, 184, 73, 25}, 13, true, false, false, sans);
+    row("Label4", "label", "Frame2", "Сумма кредита", {16, 24, 97, 17}, 11, false, false, false, sans);
+    row("Text4", "text", "Frame2", "", {16, 40, 121, 19}, 11, false, false, false, sans);
+    row("Label5", "label", "Frame2", "ставка налога на %", {16, 64, 105, 17}, 11, false, false, false, sans);
+    row("Text5", "text", "Frame2", "", {16, 80, 121, 19}, 11, false, false, false, sans);
+    row("Label6", "label", "Frame2", "число периодов", {16, 104, 105, 17}, 11, false, false, false, sans);
+    row("Text6", "text", "Frame2", "", {16, 120, 121, 19}, 11, false, false, false, sans);
+    row("Label10", "label", "Frame2", "Ставка наращения(%)", {16, 144, 113, 17}, 11, false, false, false, sans);
+    row("Text10", "text", "Frame2", "", {16, 160, 121, 19}, 11, false, false, false, sans);
+    row("Label7", "label", "Frame2", "Шаг", {16, 184, 73, 17}, 11, false, false, false, sans);
+    row("Text7", "text", "Frame2", "", {16, 200, 121, 19}, 11, false, false, false, sans);
+    row("Command4", "button", "Frame2", "ОК", {40, 224, 73, 25}, 13, true, false, false, sans);
+}
+
+void TestForm1Layout::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, container);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(QString, face);
+
+    WindowFixture w;
+    auto *control = w.form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisibleTo(w.form.get()) || name == QStringLiteral("Label12"));
+
+    QString shown;
+    if (kind == QStringLiteral("button")) {
+        auto *button = qobject_cast<QPushButton *>(control);
+        QVERIFY(button);
+        shown = button->text();
+    } else if (kind == QStringLiteral("frame")) {
+        auto *frame = qobject_cast<platform::Frame *>(control);
+        QVERIFY(frame);
+        shown = frame->caption();
+    } else if (kind == QStringLiteral("label")) {
+        auto *label = qobject_cast<QLabel *>(control);
+        QVERIFY(label);
+        shown = label->text();
+    } else if (kind == QStringLiteral("text")) {
+        auto *text = qobject_cast<QLineEdit *>(control);
+        QVERIFY(text);
+        shown = text->text();
+    } else {
+        QVERIFY(qobject_cast<platform::PictureBox *>(control));
+    }
+    // Label8's stored caption is blanked at start-up; every other caption shows as stored.
+    QCOMPARE(shown, caption);
+
+    const QFont font = control->font();
+    QCOMPARE(font.families().value(0), face);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(font.underline(), underline);
+    QVERIFY(!font.strikeOut());
+}
+
+void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
+{
+    WindowFixture w;
+    // A frame's caption font must not leak into the frame's children.
+    for (QWidget *inner : std::initializer_list<QWidget *>{w.t().Text1, w.l().Label1, w.t().Text7, w.l().Label7}) {
+        QCOMPARE(inner->font().families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(inner->font().pixelSize(), 11);
+        QVERIFY(!inner->font().bold());
+    }
+    QCOMPARE(w.b().Command3->font().pixelSize(), 13);
+}
+
+void TestForm1Layout::fontFacesShowCyrillic()
+{
+    WindowFixture w;
+    const QStringList faces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                               QStringLiteral("Book Antiqua"), QStringLiteral("P052")};
+    for (QWidget *control : std::initializer_list<QWidget *>{w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
+        const QString resolved = QFontInfo(control->font()).family();
+        QVERIFY2(faces.contains(resolved), qPrintable(control->objectName() + u" got " + resolved));
+    }
+}
+
+void TestForm1Layout::labelsAreOpaqueAndFixed()
+{
+    WindowFixture w;
+    for (QLabel *label : w.form->findChildren<QLabel *>()) {
+        QVERIFY(label->autoFillBackground());
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
+        QVERIFY(label->alignment() & Qt::AlignLeft);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestForm1Layout::okCaptionsAreCyrillic()
+{
+    WindowFixture w;
+    const QString cyrillicOk = QString::fromUtf16(u"\u041E\u041A");
+    QCOMPARE(w.b().Command3->text(), cyrillicOk);
+    QCOMPARE(w.b().Command4->text(), cyrillicOk);
+}
+
+void TestForm1Layout::noDefaultButton()
+{
+    WindowFixture w;
+    for (QPushButton *button : w.form->findChildren<QPushButton *>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void TestForm1Layout::resizingMovesNothing()
+{
+    WindowFixture w;
+    const QRect picture = w.picture()->geometry();
+    const QRect exit = w.b().Command5->geometry();
+    w.form->resize(1200, 900);
+    QCOMPARE(w.picture()->geometry(), picture);
+    QCOMPARE(w.b().Command5->geometry(), exit);
+    w.form->resize(300, 200);
+    QCOMPARE(w.picture()->geometry(), picture);
+    w.form->showMaximized();
+    QCOMPARE(w.b().Command5->geometry(), exit);
+}
+
+void TestForm1Layout::entryFieldsHoldAtMost32766Characters()
+{
+    WindowFixture w;
+    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
+                             w.t().Text6, w.t().Text7, w.t().Text9, w.t().Text10}) {
+        QCOMPARE(field->maxLength(), 32766);
+    }
+}
+
+void TestForm1Layout::icon()
+{
+    WindowFixture w;
+    QVERIFY(!w.form->windowIcon().isNull());
+    const QImage image(QStringLiteral(":/accrual.xpm"));
+    QCOMPARE(image.size(), QSize(48, 48));
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QVERIFY(image.colorCount() <= 256);
+    // A 1-bit mask: every pixel fully transparent or fully opaque, and both kinds present.
+    bool clear = false;
+    bool opaque = false;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            QVERIFY(alpha == 0 || alpha == 255);
+            (alpha == 0 ? clear : opaque) = true;
+        }
+    }
+    QVERIFY(clear && opaque);
+}
+
+void TestForm1Layout::accessibleNames()
+{
+    WindowFixture w;
+    QCOMPARE(w.l().Label1->buddy(), w.t().Text1);
+    QCOMPARE(w.l().Label10->buddy(), w.t().Text10);
+    QCOMPARE(w.t().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
+    QCOMPARE(w.t().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
+    QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+QTEST_MAIN(TestForm1Layout)
+#include "test_form1_layout.moc"
