@@ -16,6 +16,13 @@
 #include <algorithm>
 #include <vector>
 
+// The icon lives in this static library; make sure the linker keeps it. The macro
+// cannot stand inside a namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace app {
 
 namespace {
@@ -66,6 +73,7 @@ template <typename T> T *take(const QHash<QString, QWidget *> &controls, const c
 Form1::Form1(platform::FormServices &services, QWidget *parent)
     : QWidget(parent), m_services(services)
 {
+    initResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/accrual.xpm")));

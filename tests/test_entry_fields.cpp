@@ -44,7 +44,7 @@ void TestEntryFields::typing()
     QFETCH(QString, shown);
     WindowFixture w;
     WindowFixture::click(w.b().Command1);
-    QTest::keyClicks(w.t().Text1, typed);
+    WindowFixture::keys(w.t().Text1, typed);
     QCOMPARE(w.t().Text1->text(), shown);
     QVERIFY(w.services.boxes.isEmpty());
 }
@@ -103,7 +103,7 @@ void TestEntryFields::resultBoxTakesAnyText()
 {
     WindowFixture w;
     w.t().Text8->setFocus();
-    QTest::keyClicks(w.t().Text8, QStringLiteral("итог: 1,5e3"));
+    WindowFixture::keys(w.t().Text8, QStringLiteral("итог: 1,5e3"));
     QCOMPARE(w.t().Text8->text(), QStringLiteral("итог: 1,5e3"));
 }
 

@@ -157,8 +157,9 @@ void TestForm1Layout::fontFacesShowCyrillic()
                                QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
                                QStringLiteral("Book Antiqua"), QStringLiteral("P052")};
     for (QWidget *control : std::initializer_list<QWidget *>{w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
-        const QString resolved = QFontInfo(control->font()).family();
-        QVERIFY2(faces.contains(resolved), qPrintable(control->objectName() + u" got " + resolved));
+        // The resolved family may carry its foundry, as in "P052 [urw]".
+        const QString resolved = QFontInfo(control->font()).family().section(QStringLiteral(" ["), 0, 0);
+        QVERIFY2(faces.contains(resolved), qPrintable(control->objectName() + QStringLiteral(" got ") + resolved));
     }
 }
 

@@ -19,8 +19,10 @@ struct WindowFixture
     {
         form->show();
         form->activateWindow();
-        // qWaitForWindowActive cannot be used in a constructor's QVERIFY; wait plainly.
-        QTest::qWaitForWindowActive(form.get());
+        // A constructor cannot QVERIFY; focus checks fail loudly later if this did not work.
+        if (!QTest::qWaitForWindowActive(form.get())) {
+            qWarning("Form1 did not become active");
+        }
     }
 
     const app::Form1::Buttons &b() const { return form->buttons(); }
@@ -31,6 +33,18 @@ struct WindowFixture
 
     static void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // QTest::keyClicks takes Latin-1 alone; other characters go in as key events with text.
+    static void keys(QWidget *widget, const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(widget, c.toLatin1());
+            } else {
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    }
+
     // Types into a field as a user would: focus, select all, then key by key.
     static void type(QLineEdit *field, const QString &text)
     {
@@ -39,7 +53,7 @@ struct WindowFixture
         if (text.isEmpty()) {
             QTest::keyClick(field, Qt::Key_Delete);
         } else {
-            QTest::keyClicks(field, text);
+            keys(field, text);
         }
     }
 
