@@ -17,6 +17,7 @@ private slots:
     void fontsInsideFramesAreTheWindowFont();
     void fontFacesShowCyrillic();
     void labelsAreOpaqueAndFixed();
+    void captionsFitTheirControls();
     void okCaptionsAreCyrillic();
     void noDefaultButton();
     void resizingMovesNothing();
@@ -171,6 +172,22 @@ void TestForm1Layout::labelsAreOpaqueAndFixed()
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
         QVERIFY(label->alignment() & Qt::AlignLeft);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestForm1Layout::captionsFitTheirControls()
+{
+    WindowFixture w;
+    // Label8 is blank at start-up; its later caption must fit as well.
+    w.l().Label8->setText(QStringLiteral("Наращенная сумма"));
+    for (QLabel *label : w.form->findChildren<QLabel *>()) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->objectName()));
+        QVERIFY(!label->wordWrap());
+    }
+    for (QPushButton *button : w.form->findChildren<QPushButton *>()) {
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
+                 qPrintable(button->objectName()));
     }
 }
 
