@@ -1,0 +1,254 @@
+#include "core/accrued_sum.h"
+
+#include <QTest>
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+using core::SumFailure;
+
+Q_DECLARE_METATYPE(SumFailure)
+
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float FltMax = std::numeric_limits<float>::max();
+constexpr float FltMin = std::numeric_limits<float>::min();
+constexpr float Denorm = std::numeric_limits<float>::denorm_min();
+
+float FromBits(std::uint32_t bits)
+{
+    return std::bit_cast<float>(bits);
+}
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+bool IsSignalling(float value)
+{
+    return std::isnan(value) && (Bits(value) & 0x00400000u) == 0;
+}
+
+// Binary128 keeps 113 bits, at least 2 * 53 + 2, so rounding each exact-enough quad result to
+// double gives the correctly rounded double step; the flags come from the values alone.
+struct Reference
+{
+    float value = 0.0f;
+    SumFailure failure = SumFailure::None;
+};
+
+Reference Evaluate(float loanSum, float accrualRate, float taxRate, float periods)
+{
+    using Quad = __float128;
+    bool invalid = IsSignalling(loanSum) || IsSignalling(accrualRate) || IsSignalling(taxRate) ||
+                   IsSignalling(periods);
+    bool overflow = false;
+    const auto isNan = [](Quad q) { return q != q; };
+    const auto isFinite = [&](Quad q) { return !isNan(q) && !isNan(q - q); };
+    const auto round = [&](Quad a, Quad b, Quad exact) {
+        const double rounded = static_cast<double>(exact);
+        if (std::isnan(rounded) && !isNan(a) && !isNan(b))
+            invalid = true;
+        if (std::isinf(rounded) && isFinite(a) && isFinite(b))
+            overflow = true;
+        return static_cast<Quad>(rounded);
+    };
+    const Quad one = 1;
+    const Quad l = static_cast<double>(loanSum);
+    const Quad a = static_cast<double>(accrualRate);
+    const Quad t = static_cast<double>(taxRate);
+    const Quad p = static_cast<double>(periods);
+    const Quad t1 = round(a, p, a * p);
+    const Quad t2 = round(one, t, one - t);
+    const Quad t3 = round(t1, t2, t1 * t2);
+    const Quad t4 = round(t3, one, t3 + one);
+    const Quad t5 = round(t4, l, t4 * l);
+    const float result = static_cast<float>(t5);
+    if (std::isinf(result) && isFinite(t5))
+        overflow = true;
+    Reference reference{result, SumFailure::None};
+    if (overflow)
+        reference.failure = SumFailure::Overflow;
+    else if (invalid)
+        reference.failure = SumFailure::InvalidOperation;
+    return reference;
+}
+
+float RandomArgument(std::mt19937_64 &random)
+{
+    static const float specials[] = {0.0f,
+                                     -0.0f,
+                                     1.0f,
+                                     -1.0f,
+                                     2.0f,
+                                     0.5f,
+                                     Inf,
+                                     -Inf,
+                                     std::numeric_limits<float>::quiet_NaN(),
+                                     FromBits(0x7F800001u),
+                                     FltMax,
+                                     -FltMax,
+                                     FltMin,
+                                     Denorm,
+                                     FromBits(0x7F000000u),
+                                     FromBits(0x3F7FFFFFu),
+                                     32767.0f,
+                                     1e30f,
+                                     1e-30f};
+    switch (random() % 5) {
+    case 0:
+        return FromBits(static_cast<std::uint32_t>(random()));
+    case 1:
+        return specials[random() % std::size(specials)];
+    case 2:
+        return static_cast<float>(random() % 65536) / 8.0f;
+    case 3:
+        return std::uniform_real_distribution<float>(-2.0f, 2.0f)(random);
+    default:
+        return std::ldexp(std::uniform_real_distribution<float>(1.0f, 2.0f)(random),
+                          static_cast<int>(random() % 280) - 150);
+    }
+}
+
+} // namespace
+
+class TestAccruedSum : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void values_data();
+    void values();
+    void failures_data();
+    void failures();
+    void earlierFlagsAreNotBlamed();
+    void agreesWithIndependentEvaluation();
+};
+
+void TestAccruedSum::values_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<float>("periods");
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("1000 at 0.1 taxed 0.13 for 3") << 1000.0f << 0.1f << 0.13f << 3.0f << 1261.0f;
+    QTest::newRow("100 at 0.05 taxed 0.2 for 12") << 100.0f << 0.05f << 0.2f << 12.0f << 148.0f;
+    QTest::newRow("rate 5 is 500 per cent") << 1000.0f << 5.0f << 0.0f << 1.0f << 6000.0f;
+    QTest::newRow("tax 13 turns interest negative")
+        << 1000.0f << 10.0f << 13.0f << 3.0f << -359000.0f;
+    QTest::newRow("periods 0 gives the loan sum")
+        << 1234.5678f << 0.37f << 0.13f << 0.0f << 1234.5678f;
+    QTest::newRow("tax 1 gives the loan sum") << 98765.43f << 7.5f << 1.0f << 321.0f << 98765.43f;
+    QTest::newRow("tax 2 gives zero") << 1.0f << 1.0f << 2.0f << 1.0f << 0.0f;
+    QTest::newRow("negative zero loan keeps its sign") << -0.0f << 1.0f << 0.0f << 1.0f << -0.0f;
+    QTest::newRow("infinite loan sum") << Inf << 0.1f << 0.0f << 1.0f << Inf;
+    QTest::newRow("infinite tax rate") << 1.0f << 1.0f << Inf << 1.0f << -Inf;
+    // 2^127 * (2 - 2^-24 - 2^-52) is the double just below the midpoint of FLT_MAX and 2^128.
+    QTest::newRow("just below the overflow midpoint")
+        << std::ldexp(1.0f, 127) << FromBits(0x3F7FFFFFu) << std::ldexp(1.0f, -52) << 1.0f
+        << FltMax;
+    QTest::newRow("exact denormal result")
+        << FltMin << 1.0f << 1.5f << 1.0f << FromBits(0x00400000u);
+    QTest::newRow("denormal tie to even")
+        << Denorm << 1.0f << 0.5f << 1.0f << FromBits(0x00000002u);
+    QTest::newRow("below half the smallest denormal") << Denorm << 1.0f << 1.75f << 1.0f << 0.0f;
+}
+
+void TestAccruedSum::values()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, accrualRate);
+    QFETCH(float, taxRate);
+    QFETCH(float, periods);
+    QFETCH(float, expected);
+
+    const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
+    QCOMPARE(result.failure, SumFailure::None);
+    QVERIFY(result.ok());
+    QCOMPARE(Bits(result.value), Bits(expected));
+}
+
+void TestAccruedSum::failures_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<float>("periods");
+    QTest::addColumn<SumFailure>("expected");
+
+    QTest::newRow("beyond the single range")
+        << 1e30f << 1e9f << 0.0f << 1.0f << SumFailure::Overflow;
+    QTest::newRow("negative beyond the single range")
+        << 1e30f << 1e9f << 2.0f << 1.0f << SumFailure::Overflow;
+    // t5 = 2^127 * (2 - 2^-24) is the midpoint itself; the tie goes to the even 2^128.
+    QTest::newRow("overflow midpoint")
+        << std::ldexp(1.0f, 127) << FromBits(0x3F7FFFFFu) << 0.0f << 1.0f << SumFailure::Overflow;
+    QTest::newRow("infinite rate times zero periods")
+        << 1000.0f << Inf << 0.13f << 0.0f << SumFailure::InvalidOperation;
+    QTest::newRow("infinite loan times zero factor")
+        << Inf << 1.0f << 2.0f << 1.0f << SumFailure::InvalidOperation;
+    QTest::newRow("infinite periods times zero tax factor")
+        << 1.0f << 1.0f << 1.0f << Inf << SumFailure::InvalidOperation;
+}
+
+void TestAccruedSum::failures()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, accrualRate);
+    QFETCH(float, taxRate);
+    QFETCH(float, periods);
+    QFETCH(SumFailure, expected);
+
+    const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
+    QCOMPARE(result.failure, expected);
+    QVERIFY(!result.ok());
+}
+
+void TestAccruedSum::earlierFlagsAreNotBlamed()
+{
+    std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    const core::SumResult result = core::s(1000.0f, 0.1f, 0.13f, 3.0f);
+    QCOMPARE(result.failure, SumFailure::None);
+    QCOMPARE(result.value, 1261.0f);
+
+    // And a failure does not stick to the next call.
+    QCOMPARE(core::s(1e30f, 1e9f, 0.0f, 1.0f).failure, SumFailure::Overflow);
+    QCOMPARE(core::s(100.0f, 0.05f, 0.2f, 12.0f).failure, SumFailure::None);
+}
+
+void TestAccruedSum::agreesWithIndependentEvaluation()
+{
+    std::mt19937_64 random(20240611);
+    int failures = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float loanSum = RandomArgument(random);
+        const float accrualRate = RandomArgument(random);
+        const float taxRate = RandomArgument(random);
+        const float periods = RandomArgument(random);
+        const Reference expected = Evaluate(loanSum, accrualRate, taxRate, periods);
+        const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
+
+        const bool sameValue = std::isnan(expected.value)
+                                   ? std::isnan(actual.value)
+                                   : Bits(actual.value) == Bits(expected.value);
+        const bool same = actual.failure == expected.failure && (!actual.ok() || sameValue);
+        if (!same && ++failures <= 5) {
+            qWarning("s(%a, %a, %a, %a): got %a failure %d, expected %a failure %d",
+                     static_cast<double>(loanSum), static_cast<double>(accrualRate),
+                     static_cast<double>(taxRate), static_cast<double>(periods),
+                     static_cast<double>(actual.value), static_cast<int>(actual.failure),
+                     static_cast<double>(expected.value), static_cast<int>(expected.failure));
+        }
+    }
+    QCOMPARE(failures, 0);
+}
+
+QTEST_GUILESS_MAIN(TestAccruedSum)
+#include "test_accrued_sum.moc"

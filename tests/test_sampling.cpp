@@ -1,0 +1,242 @@
+#include "core/sampling.h"
+
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using core::GraphSetup;
+using core::SumFailure;
+
+Q_DECLARE_METATYPE(SumFailure)
+
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+GraphSetup Setup(float loanSum, float accrualRate, float taxRate, std::int16_t periods, double step)
+{
+    GraphSetup setup;
+    setup.loanSum = loanSum;
+    setup.accrualRate = accrualRate;
+    setup.taxRate = taxRate;
+    setup.periods = periods;
+    setup.step = step;
+    return setup;
+}
+
+// Equal as values, or both NaN.
+bool Same(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+class TestSampling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void graphVertexCount_data();
+    void graphVertexCount();
+    void startSampling();
+    void samplingPass_data();
+    void samplingPass();
+    void samplingPassFromGivenStart_data();
+    void samplingPassFromGivenStart();
+    void stepTooSmallToMoveX();
+    void failureStopsThePass_data();
+    void failureStopsThePass();
+};
+
+void TestSampling::graphVertexCount_data()
+{
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("beyondMax");
+
+    QTest::newRow("12 by 1") << std::int16_t(12) << 1.0 << 13.0 << false;
+    QTest::newRow("10 by 3") << std::int16_t(10) << 3.0 << 4.0 << false;
+    QTest::newRow("1 by 0.1") << std::int16_t(1) << 0.1 << 11.0 << false;
+    QTest::newRow("periods 0") << std::int16_t(0) << 0.5 << 1.0 << false;
+    QTest::newRow("step beyond periods") << std::int16_t(3) << 7.0 << 1.0 << false;
+    QTest::newRow("largest periods by 0.001") << std::int16_t(32767) << 0.001 << 32767001.0 << true;
+    QTest::newRow("1 by 1e-40") << std::int16_t(1) << 1e-40 << 1e40 << true;
+    QTest::newRow("quotient beyond the double range")
+        << std::int16_t(32767) << std::numeric_limits<double>::denorm_min()
+        << std::numeric_limits<double>::infinity() << true;
+}
+
+void TestSampling::graphVertexCount()
+{
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, step);
+    QFETCH(double, expected);
+    QFETCH(bool, beyondMax);
+
+    const double count = core::GraphVertexCount(periods, step);
+    QCOMPARE(count, expected);
+    QCOMPARE(count > core::MaxGraphVertices, beyondMax);
+}
+
+void TestSampling::startSampling()
+{
+    GraphSetup setup = Setup(100.0f, 0.05f, 0.2f, 12, 1.0);
+    setup.smallestAt = 5.0f;
+    QCOMPARE(core::StartSampling(setup), SumFailure::None);
+    QCOMPARE(setup.largestSum, 148.0f);
+    QCOMPARE(setup.smallestSum, 148.0f);
+    QCOMPARE(setup.smallestAt, 0.0f);
+
+    GraphSetup overflowing = Setup(1e30f, 1e9f, 0.0f, 1, 1.0);
+    QCOMPARE(core::StartSampling(overflowing), SumFailure::Overflow);
+}
+
+void TestSampling::samplingPass_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<quint64>("samples");
+    QTest::addColumn<float>("largestSum");
+    QTest::addColumn<float>("smallestSum");
+
+    QTest::newRow("rising, 12 periods by 1")
+        << 100.0f << 0.05f << 0.2f << std::int16_t(12) << 1.0 << quint64(13) << 148.0f << 100.0f;
+    QTest::newRow("rising, step 3 misses periods 10")
+        << 100.0f << 0.05f << 0.2f << std::int16_t(10) << 3.0 << quint64(4) << 140.0f << 100.0f;
+    QTest::newRow("falling") << 1000.0f << 10.0f << 13.0f << std::int16_t(3) << 1.0 << quint64(4)
+                             << 1000.0f << -359000.0f;
+    // The eleventh x, 1.0000001 in single, lies beyond 1.
+    QTest::newRow("1 period by 0.1")
+        << 1000.0f << 0.1f << 0.13f << std::int16_t(1) << 0.1 << quint64(10) << 1087.0f << 1000.0f;
+    QTest::newRow("periods 0") << 1000.0f << 0.1f << 0.13f << std::int16_t(0) << 1.0 << quint64(1)
+                               << 1000.0f << 1000.0f;
+    QTest::newRow("periods 0, step 0 in single")
+        << 1000.0f << 0.1f << 0.13f << std::int16_t(0) << 1e-50 << quint64(1) << 1000.0f << 1000.0f;
+    QTest::newRow("step 0 in single")
+        << 1000.0f << 0.1f << 0.13f << std::int16_t(5) << 1e-50 << quint64(1) << 1435.0f << 1000.0f;
+    QTest::newRow("step infinite in single")
+        << 1000.0f << 0.1f << 0.13f << std::int16_t(5) << 1e300 << quint64(1) << 1435.0f << 1000.0f;
+}
+
+void TestSampling::samplingPass()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, accrualRate);
+    QFETCH(float, taxRate);
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, step);
+    QFETCH(quint64, samples);
+    QFETCH(float, largestSum);
+    QFETCH(float, smallestSum);
+
+    GraphSetup setup = Setup(loanSum, accrualRate, taxRate, periods, step);
+    QCOMPARE(core::StartSampling(setup), SumFailure::None);
+    std::uint64_t count = 0;
+    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
+    QCOMPARE(quint64(count), samples);
+    QCOMPARE(setup.largestSum, largestSum);
+    QCOMPARE(setup.smallestSum, smallestSum);
+    QCOMPARE(setup.smallestAt, 0.0f);
+}
+
+void TestSampling::samplingPassFromGivenStart_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("startLargest");
+    QTest::addColumn<float>("startSmallest");
+    QTest::addColumn<float>("largestSum");
+    QTest::addColumn<float>("smallestSum");
+    QTest::addColumn<float>("smallestAt");
+
+    // Sums 1000, -119000, -239000, -359000 at 0 to 3 periods.
+    QTest::newRow("every strictly smaller sample moves smallestAt")
+        << 1000.0f << 0.0f << 0.0f << 1000.0f << -359000.0f << 3.0f;
+    QTest::newRow("a sample equal to the start value changes nothing")
+        << 1000.0f << 2000.0f << -359000.0f << 2000.0f << -359000.0f << 0.5f;
+    QTest::newRow("a NaN start largest is replaced")
+        << 1000.0f << NaN << -359000.0f << 1000.0f << -359000.0f << 0.5f;
+    QTest::newRow("a NaN start smallest is kept")
+        << 1000.0f << 0.0f << NaN << 1000.0f << NaN << 0.5f;
+    QTest::newRow("NaN samples replace the largest, never the smallest")
+        << NaN << 5.0f << 5.0f << NaN << 5.0f << 0.5f;
+}
+
+void TestSampling::samplingPassFromGivenStart()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, startLargest);
+    QFETCH(float, startSmallest);
+    QFETCH(float, largestSum);
+    QFETCH(float, smallestSum);
+    QFETCH(float, smallestAt);
+
+    GraphSetup setup = Setup(loanSum, 10.0f, 13.0f, 3, 1.0);
+    setup.largestSum = startLargest;
+    setup.smallestSum = startSmallest;
+    setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
+    QCOMPARE(core::SamplingPass(setup), SumFailure::None);
+    QVERIFY(Same(setup.largestSum, largestSum));
+    QVERIFY(Same(setup.smallestSum, smallestSum));
+    QCOMPARE(setup.smallestAt, smallestAt);
+}
+
+void TestSampling::stepTooSmallToMoveX()
+{
+    // x grows by 1e-9 until its own rounding swallows the step, long before it reaches 1.
+    GraphSetup setup = Setup(1000.0f, 0.1f, 0.13f, 1, 1e-9);
+    QCOMPARE(core::StartSampling(setup), SumFailure::None);
+    std::uint64_t count = 0;
+    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
+    QVERIFY(count > 1'000'000);
+    QVERIFY(count < 100'000'000);
+    QCOMPARE(setup.largestSum, 1087.0f);
+    QCOMPARE(setup.smallestSum, 1000.0f);
+}
+
+void TestSampling::failureStopsThePass_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<SumFailure>("failure");
+    QTest::addColumn<quint64>("samples");
+    QTest::addColumn<float>("largestSum");
+
+    // 1e30 * (1 + 1e8 x) leaves the single range at x = 4.
+    QTest::newRow("overflow at the fifth sample")
+        << 1e30f << 1e8f << 0.0f << SumFailure::Overflow << quint64(5) << 3.00000005e38f;
+    // inf * (1 - x) meets the zero factor at x = 1.
+    QTest::newRow("invalid at the second sample")
+        << Inf << 1.0f << 2.0f << SumFailure::InvalidOperation << quint64(2) << Inf;
+}
+
+void TestSampling::failureStopsThePass()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, accrualRate);
+    QFETCH(float, taxRate);
+    QFETCH(SumFailure, failure);
+    QFETCH(quint64, samples);
+    QFETCH(float, largestSum);
+
+    GraphSetup setup = Setup(loanSum, accrualRate, taxRate, 20, 1.0);
+    setup.largestSum = -Inf;
+    setup.smallestSum = Inf;
+    std::uint64_t count = 0;
+    QCOMPARE(core::SamplingPass(setup, &count), failure);
+    QCOMPARE(quint64(count), samples);
+    QCOMPARE(setup.largestSum, largestSum);
+}
+
+QTEST_GUILESS_MAIN(TestSampling)
+#include "test_sampling.moc"
