@@ -14,6 +14,7 @@
 #include <QIcon>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 // The icon lives in this static library; make sure the linker keeps it. The macro
@@ -111,19 +112,21 @@ void Form1::buildFromLayout()
                  take<platform::CommandButton>(controls, "Command3"),
                  take<platform::CommandButton>(controls, "Command4"),
                  take<platform::CommandButton>(controls, "Command5")};
-    m_frames = {take<platform::Frame>(controls, "Frame1"), take<platform::Frame>(controls, "Frame2")};
-    m_labels = {take<platform::Label>(controls, "Label1"),  take<platform::Label>(controls, "Label2"),
-                take<platform::Label>(controls, "Label3"),  take<platform::Label>(controls, "Label4"),
-                take<platform::Label>(controls, "Label5"),  take<platform::Label>(controls, "Label6"),
-                take<platform::Label>(controls, "Label7"),  take<platform::Label>(controls, "Label8"),
-                take<platform::Label>(controls, "Label9"),  take<platform::Label>(controls, "Label10"),
-                take<platform::Label>(controls, "Label11"), take<platform::Label>(controls, "Label12")};
-    m_text = {take<platform::TextBox>(controls, "Text1"), take<platform::TextBox>(controls, "Text2"),
-              take<platform::TextBox>(controls, "Text3"), take<platform::TextBox>(controls, "Text4"),
-              take<platform::TextBox>(controls, "Text5"), take<platform::TextBox>(controls, "Text6"),
-              take<platform::TextBox>(controls, "Text7"), take<platform::TextBox>(controls, "Text8"),
-              take<platform::TextBox>(controls, "Text9"),
-              take<platform::TextBox>(controls, "Text10")};
+    m_frames = {take<platform::Frame>(controls, "Frame1"),
+                take<platform::Frame>(controls, "Frame2")};
+    m_labels = {
+        take<platform::Label>(controls, "Label1"),  take<platform::Label>(controls, "Label2"),
+        take<platform::Label>(controls, "Label3"),  take<platform::Label>(controls, "Label4"),
+        take<platform::Label>(controls, "Label5"),  take<platform::Label>(controls, "Label6"),
+        take<platform::Label>(controls, "Label7"),  take<platform::Label>(controls, "Label8"),
+        take<platform::Label>(controls, "Label9"),  take<platform::Label>(controls, "Label10"),
+        take<platform::Label>(controls, "Label11"), take<platform::Label>(controls, "Label12")};
+    m_text = {
+        take<platform::TextBox>(controls, "Text1"), take<platform::TextBox>(controls, "Text2"),
+        take<platform::TextBox>(controls, "Text3"), take<platform::TextBox>(controls, "Text4"),
+        take<platform::TextBox>(controls, "Text5"), take<platform::TextBox>(controls, "Text6"),
+        take<platform::TextBox>(controls, "Text7"), take<platform::TextBox>(controls, "Text8"),
+        take<platform::TextBox>(controls, "Text9"), take<platform::TextBox>(controls, "Text10")};
     m_picture = take<platform::PictureBox>(controls, "Picture1");
 
     // Tab order: ascending tab index over the controls that can take the focus.
@@ -134,8 +137,9 @@ void Form1::buildFromLayout()
             focusable.push_back(&c);
         }
     }
-    std::sort(focusable.begin(), focusable.end(),
-              [](const ControlLayout *a, const ControlLayout *b) { return a->tabIndex < b->tabIndex; });
+    std::sort(
+        focusable.begin(), focusable.end(),
+        [](const ControlLayout *a, const ControlLayout *b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t i = 1; i < focusable.size(); ++i) {
         QWidget::setTabOrder(controls.value(QString::fromLatin1(focusable[i - 1]->name)),
                              controls.value(QString::fromLatin1(focusable[i]->name)));
@@ -167,10 +171,10 @@ void Form1::bindEvents()
 
     // The nine entry fields share two handlers; only the field and its successor differ.
     const std::pair<platform::TextBox *, QWidget *> chain[] = {
-        {m_text.Text1, m_text.Text2},       {m_text.Text2, m_text.Text3},
-        {m_text.Text3, m_text.Text9},       {m_text.Text9, m_buttons.Command3},
-        {m_text.Text4, m_text.Text5},       {m_text.Text5, m_text.Text6},
-        {m_text.Text6, m_text.Text10},      {m_text.Text10, m_text.Text7},
+        {m_text.Text1, m_text.Text2},      {m_text.Text2, m_text.Text3},
+        {m_text.Text3, m_text.Text9},      {m_text.Text9, m_buttons.Command3},
+        {m_text.Text4, m_text.Text5},      {m_text.Text5, m_text.Text6},
+        {m_text.Text6, m_text.Text10},     {m_text.Text10, m_text.Text7},
         {m_text.Text7, m_buttons.Command4}};
     for (const auto &[field, successor] : chain) {
         connect(field, &QLineEdit::textChanged, this,
@@ -180,12 +184,16 @@ void Form1::bindEvents()
     }
 }
 
+std::array<platform::Label *, 9> Form1::inputLabels() const
+{
+    return {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label4, m_labels.Label5,
+            m_labels.Label6, m_labels.Label7, m_labels.Label9, m_labels.Label10};
+}
+
 void Form1::Form_Load()
 {
     m_picture->Cls();
-    for (platform::Label *label :
-         {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label4, m_labels.Label5,
-          m_labels.Label6, m_labels.Label7, m_labels.Label9, m_labels.Label10}) {
+    for (platform::Label *label : inputLabels()) {
         label->setEnabled(false);
     }
     m_labels.Label12->setVisible(false);
@@ -206,7 +214,8 @@ void Form1::Command1_Click()
     m_services.SetFocus(m_text.Text1);
     m_buttons.Command1->setEnabled(false);
     m_buttons.Command2->setEnabled(false);
-    for (platform::Label *label : {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label9}) {
+    for (platform::Label *label :
+         {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label9}) {
         label->setEnabled(true);
     }
     m_labels.Label8->setText(QString());
@@ -250,9 +259,8 @@ void Form1::Command3_Click()
     m_buttons.Command1->setEnabled(true);
     m_buttons.Command2->setEnabled(true);
     m_picture->Cls();
-    for (platform::Label *label :
-         {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label4, m_labels.Label5,
-          m_labels.Label6, m_labels.Label7, m_labels.Label9, m_labels.Label10}) {
+    m_picture->setAccessibleDescription(QString());
+    for (platform::Label *label : inputLabels()) {
         label->setEnabled(false);
     }
     m_labels.Label8->setText(QStringLiteral("Наращенная сумма"));
@@ -320,9 +328,7 @@ void Form1::ReturnToStartMode()
     m_frames.Frame2->setEnabled(false);
     m_buttons.Command1->setEnabled(true);
     m_buttons.Command2->setEnabled(true);
-    for (platform::Label *label :
-         {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label4, m_labels.Label5,
-          m_labels.Label6, m_labels.Label7, m_labels.Label9, m_labels.Label10}) {
+    for (platform::Label *label : inputLabels()) {
         label->setEnabled(false);
     }
 }
@@ -376,8 +382,9 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 void Form1::showSumFailure(core::SumFailure failure)
 {
     m_services.MsgBox(this, QStringLiteral("Ошибка при вычислении!"), platform::OkOnly,
-                      failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
-                                                            : QStringLiteral("Недопустимая операция"));
+                      failure == core::SumFailure::Overflow
+                          ? QStringLiteral("Переполнение")
+                          : QStringLiteral("Недопустимая операция"));
 }
 
 } // namespace app

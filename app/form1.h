@@ -28,6 +28,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <initializer_list>
 
 namespace platform {
@@ -77,6 +78,8 @@ public:
 
 private:
     void buildFromLayout();
+    // The captions of the nine entry fields, in the order the handlers set them.
+    [[nodiscard]] std::array<platform::Label *, 9> inputLabels() const;
     void bindEvents();
 
     void Form_Load();

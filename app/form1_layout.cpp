@@ -15,7 +15,8 @@ using F = FontId;
 constexpr std::array<ControlLayout, 30> layout{{
     {"Command1", K::CommandButton, "Form1", "Расчёт показателя", 240, 120, 2295, 375, 0, F::Bold},
     {"Frame1", K::Frame, "Form1", "Расчёт показателя", 240, 600, 2295, 3255, 1, F::FrameCaption},
-    {"Command2", K::CommandButton, "Form1", "Построение графика", 240, 3960, 2295, 375, 16, F::Bold},
+    {"Command2", K::CommandButton, "Form1", "Построение графика", 240, 3960, 2295, 375, 16,
+     F::Bold},
     {"Frame2", K::Frame, "Form1", "Построение графика", 240, 4440, 2295, 3855, 2, F::FrameCaption},
     {"Label8", K::Label, "Form1", "Наращенная сумма:", 2880, 120, 2295, 375, 23, F::ResultHeading},
     {"Text8", K::TextBox, "Form1", nullptr, 5280, 120, 4695, 405, 15, F::Window},
@@ -46,12 +47,12 @@ constexpr std::array<ControlLayout, 30> layout{{
 }};
 
 constexpr std::array<FontSpec, 6> fonts{{
-    {"MS Sans Serif", "Liberation Sans", 8.25, 400, false, false},    // Window
-    {"MS Sans Serif", "Liberation Sans", 8.25, 700, false, false},    // Bold
-    {"MS Sans Serif", "Liberation Sans", 9.75, 700, false, false},    // OkButton
-    {"Book Antiqua", "P052", 14.25, 700, true, true},                 // ExitButton
+    {"MS Sans Serif", "Liberation Sans", 8.25, 400, false, false},     // Window
+    {"MS Sans Serif", "Liberation Sans", 8.25, 700, false, false},     // Bold
+    {"MS Sans Serif", "Liberation Sans", 9.75, 700, false, false},     // OkButton
+    {"Book Antiqua", "P052", 14.25, 700, true, true},                  // ExitButton
     {"Times New Roman", "Liberation Serif", 11.25, 400, false, false}, // FrameCaption
-    {"Times New Roman", "Liberation Serif", 12.0, 700, false, true},  // ResultHeading
+    {"Times New Roman", "Liberation Serif", 12.0, 700, false, true},   // ResultHeading
 }};
 
 } // namespace

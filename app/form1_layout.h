@@ -6,10 +6,25 @@
 
 namespace app {
 
-enum class ControlKind { CommandButton, Frame, Label, TextBox, PictureBox };
+enum class ControlKind
+{
+    CommandButton,
+    Frame,
+    Label,
+    TextBox,
+    PictureBox
+};
 
 // The fonts of the layout. Every control names one; none inherits from its container.
-enum class FontId { Window, Bold, OkButton, ExitButton, FrameCaption, ResultHeading };
+enum class FontId
+{
+    Window,
+    Bold,
+    OkButton,
+    ExitButton,
+    FrameCaption,
+    ResultHeading
+};
 
 struct FontSpec
 {
@@ -43,7 +58,10 @@ inline constexpr int ClientHeightTwips = 8340;
 inline constexpr int EntryFieldMaxLength = 32766;
 
 // Twips to logical pixels; Qt's device-pixel-ratio scaling takes it from there.
-[[nodiscard]] constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
+[[nodiscard]] constexpr int TwipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
 
 // The 30 controls of the window, in creation order (containers first).
 [[nodiscard]] std::span<const ControlLayout> Form1Layout();

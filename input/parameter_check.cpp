@@ -7,8 +7,7 @@ namespace input {
 double NumberOf(QStringView text)
 {
     return core::TextToNumber(
-        std::u16string_view(text.utf16(),
-                            static_cast<std::size_t>(text.size())));
+        std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
 }
 
 std::optional<std::size_t> FirstFailingParameter(std::span<const QString> texts)

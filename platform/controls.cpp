@@ -70,8 +70,8 @@ void Frame::paintEvent(QPaintEvent *)
     const QRect captionRect(left, 0, std::min(textWidth + 4, width() - 2 * left), metrics.height());
     painter.fillRect(captionRect, palette().color(QPalette::Button));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(captionRect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_caption);
+    painter.drawText(captionRect.adjusted(2, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
 Label::Label(QWidget *parent) : QLabel(parent)

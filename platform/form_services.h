@@ -7,7 +7,8 @@ class QWidget;
 namespace platform {
 
 // The buttons values of a message box that this program uses.
-enum MsgBoxButtons : int {
+enum MsgBoxButtons : int
+{
     OkOnly = 0,
     OkExclamation = 48,
 };
@@ -33,8 +34,7 @@ public:
 class QtFormServices : public FormServices
 {
 public:
-    void MsgBox(QWidget *parent, const QString &prompt, int buttons,
-                const QString &title) override;
+    void MsgBox(QWidget *parent, const QString &prompt, int buttons, const QString &title) override;
     void End() override;
 };
 

@@ -39,26 +39,71 @@ void TestCalculation::calculation_data()
     QTest::addColumn<QString>("focus");
 
     const QString none;
-    QTest::newRow("1261") << "1000" << "0.13" << "3" << "0.1" << "1261" << none << none << 0 << "Command1";
-    QTest::newRow("148") << "100" << "0.2" << "12" << "0.05" << "148" << none << none << 0 << "Command1";
-    QTest::newRow("rates as per cent give -359000")
-        << "1000" << "13" << "3" << "10" << "-359000" << none << none << 0 << "Command1";
-    QTest::newRow("2.5 periods count 2") << "1000" << "0.13" << "2.5" << "0.1" << "1174" << none << none << 0 << "Command1";
-    QTest::newRow("3.5 periods count 4") << "1000" << "0.13" << "3.5" << "0.1" << "1348" << none << none << 0 << "Command1";
-    QTest::newRow("0.5 periods count 0") << "1000" << "0.13" << "0.5" << "0.1" << "1000" << none << none << 0 << "Command1";
-    QTest::newRow("32767 periods") << "1000" << "0.13" << "32767" << "0.1" << "2851729" << none << none << 0 << "Command1";
-    QTest::newRow("loan too small for a single") << "." + QString(50, u'0') + "1" << "0.13" << "3" << "0.1" << "0" << none << none << 0 << "Command1";
-    QTest::newRow("loan beyond the single range") << "1" + QString(39, u'0') << "0.13" << "3" << "0.1" << "∞" << none << none << 0 << "Command1";
+    QTest::newRow("1261") << "1000"
+                          << "0.13"
+                          << "3"
+                          << "0.1"
+                          << "1261" << none << none << 0 << "Command1";
+    QTest::newRow("148") << "100"
+                         << "0.2"
+                         << "12"
+                         << "0.05"
+                         << "148" << none << none << 0 << "Command1";
+    QTest::newRow("rates as per cent give -359000") << "1000"
+                                                    << "13"
+                                                    << "3"
+                                                    << "10"
+                                                    << "-359000" << none << none << 0 << "Command1";
+    QTest::newRow("2.5 periods count 2") << "1000"
+                                         << "0.13"
+                                         << "2.5"
+                                         << "0.1"
+                                         << "1174" << none << none << 0 << "Command1";
+    QTest::newRow("3.5 periods count 4") << "1000"
+                                         << "0.13"
+                                         << "3.5"
+                                         << "0.1"
+                                         << "1348" << none << none << 0 << "Command1";
+    QTest::newRow("0.5 periods count 0") << "1000"
+                                         << "0.13"
+                                         << "0.5"
+                                         << "0.1"
+                                         << "1000" << none << none << 0 << "Command1";
+    QTest::newRow("32767 periods") << "1000"
+                                   << "0.13"
+                                   << "32767"
+                                   << "0.1"
+                                   << "2851729" << none << none << 0 << "Command1";
+    QTest::newRow("loan too small for a single") << "." + QString(50, u'0') + "1"
+                                                 << "0.13"
+                                                 << "3"
+                                                 << "0.1"
+                                                 << "0" << none << none << 0 << "Command1";
+    QTest::newRow("loan beyond the single range") << "1" + QString(39, u'0') << "0.13"
+                                                  << "3"
+                                                  << "0.1"
+                                                  << "∞" << none << none << 0 << "Command1";
     QTest::newRow("40000 periods refused")
-        << "1000" << "0.13" << "40000" << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
+        << "1000"
+        << "0.13"
+        << "40000"
+        << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
     QTest::newRow("32767.5 periods refused")
-        << "1000" << "0.13" << "32767.5" << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
+        << "1000"
+        << "0.13"
+        << "32767.5"
+        << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
     QTest::newRow("overflow about 5E+38")
-        << "1" + QString(30, u'0') << "0.5" << "1" << "1" + QString(9, u'0') << Earlier
-        << "Ошибка при вычислении!" << "Переполнение" << 0 << "Command3";
+        << "1" + QString(30, u'0') << "0.5"
+        << "1"
+        << "1" + QString(9, u'0') << Earlier << "Ошибка при вычислении!"
+        << "Переполнение" << 0 << "Command3";
     QTest::newRow("infinite rate times zero periods")
-        << "1000" << "0.13" << "0.5" << "1" + QString(400, u'0') << Earlier
-        << "Ошибка при вычислении!" << "Недопустимая операция" << 0 << "Command3";
+        << "1000"
+        << "0.13"
+        << "0.5"
+        << "1" + QString(400, u'0') << Earlier << "Ошибка при вычислении!"
+        << "Недопустимая операция" << 0 << "Command3";
 }
 
 void TestCalculation::calculation()
@@ -102,7 +147,8 @@ void TestCalculation::parameterCheck_data()
     QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3, Text9
     QTest::addColumn<QString>("focus");     // empty: the check passes
     QTest::newRow("all empty") << QStringList{"", "", "", ""} << "Text1";
-    QTest::newRow("tax rate empty, later fields not looked at") << QStringList{"100", "", "0", ""} << "Text2";
+    QTest::newRow("tax rate empty, later fields not looked at")
+        << QStringList{"100", "", "0", ""} << "Text2";
     QTest::newRow("0") << QStringList{"0", "1", "1", "1"} << "Text1";
     QTest::newRow("000") << QStringList{"000", "1", "1", "1"} << "Text1";
     QTest::newRow("0.0") << QStringList{"1", "0.0", "1", "1"} << "Text2";
@@ -133,15 +179,19 @@ void TestCalculation::parameterCheck()
     QCOMPARE(w.mode(), Mode::Calculation);
     QVERIFY(w.t().Text8->text().isEmpty());
     // Nothing is emptied.
-    QCOMPARE(QStringList({w.t().Text1->text(), w.t().Text2->text(), w.t().Text3->text(), w.t().Text9->text()}), texts);
+    QCOMPARE(QStringList({w.t().Text1->text(), w.t().Text2->text(), w.t().Text3->text(),
+                          w.t().Text9->text()}),
+             texts);
 }
 
 void TestCalculation::secondCalculationReplacesTheFirst()
 {
     WindowFixture w;
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"), QStringLiteral("0.1"));
+    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
+                QStringLiteral("0.1"));
     QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
-    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"));
+    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                QStringLiteral("0.05"));
     QCOMPARE(w.t().Text8->text(), QStringLiteral("148"));
     WindowFixture::click(w.b().Command2);
     // The heading is blanked but the number stays.
@@ -169,7 +219,8 @@ void TestCalculation::calculationClearsThePicture()
     QVERIFY(w.picture()->image() != clear);
     w.l().Label11->setText(QStringLiteral("148"));
     w.l().Label12->setVisible(true);
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"), QStringLiteral("0.1"));
+    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
+                QStringLiteral("0.1"));
     QCOMPARE(w.picture()->image(), clear);
     QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.l().Label12->isVisible());

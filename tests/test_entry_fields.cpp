@@ -30,7 +30,8 @@ void TestEntryFields::typing_data()
     QTest::newRow("lone point") << QStringLiteral(".") << QStringLiteral(".");
     QTest::newRow("1.2.3") << QStringLiteral("1.2.3") << QStringLiteral("1.2.3");
     QTest::newRow("a after 123 empties") << QStringLiteral("123a") << QString();
-    QTest::newRow("typing goes on after the emptying") << QStringLiteral("12a34") << QStringLiteral("34");
+    QTest::newRow("typing goes on after the emptying")
+        << QStringLiteral("12a34") << QStringLiteral("34");
     QTest::newRow("comma") << QStringLiteral("1,") << QString();
     QTest::newRow("leading minus") << QStringLiteral("-") << QString();
     QTest::newRow("space") << QStringLiteral("5 ") << QString();
@@ -115,15 +116,22 @@ void TestEntryFields::enterChain_data()
     QTest::addColumn<bool>("calculation");
     QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Text2") << false << true;
     QTest::newRow("Text2") << QStringLiteral("Text2") << QStringLiteral("Text3") << false << true;
-    QTest::newRow("Text3 to Text9") << QStringLiteral("Text3") << QStringLiteral("Text9") << false << true;
-    QTest::newRow("Text9 to ОК") << QStringLiteral("Text9") << QStringLiteral("Command3") << false << true;
+    QTest::newRow("Text3 to Text9")
+        << QStringLiteral("Text3") << QStringLiteral("Text9") << false << true;
+    QTest::newRow("Text9 to ОК") << QStringLiteral("Text9") << QStringLiteral("Command3") << false
+                                 << true;
     QTest::newRow("Text4") << QStringLiteral("Text4") << QStringLiteral("Text5") << false << false;
     QTest::newRow("Text5") << QStringLiteral("Text5") << QStringLiteral("Text6") << false << false;
-    QTest::newRow("Text6 to Text10") << QStringLiteral("Text6") << QStringLiteral("Text10") << false << false;
-    QTest::newRow("Text10 to Text7") << QStringLiteral("Text10") << QStringLiteral("Text7") << false << false;
-    QTest::newRow("Text7 to ОК") << QStringLiteral("Text7") << QStringLiteral("Command4") << false << false;
-    QTest::newRow("keypad Enter") << QStringLiteral("Text3") << QStringLiteral("Text9") << true << true;
-    QTest::newRow("keypad Enter in Frame2") << QStringLiteral("Text6") << QStringLiteral("Text10") << true << false;
+    QTest::newRow("Text6 to Text10")
+        << QStringLiteral("Text6") << QStringLiteral("Text10") << false << false;
+    QTest::newRow("Text10 to Text7")
+        << QStringLiteral("Text10") << QStringLiteral("Text7") << false << false;
+    QTest::newRow("Text7 to ОК") << QStringLiteral("Text7") << QStringLiteral("Command4") << false
+                                 << false;
+    QTest::newRow("keypad Enter") << QStringLiteral("Text3") << QStringLiteral("Text9") << true
+                                  << true;
+    QTest::newRow("keypad Enter in Frame2")
+        << QStringLiteral("Text6") << QStringLiteral("Text10") << true << false;
 }
 
 void TestEntryFields::enterChain()
@@ -137,7 +145,8 @@ void TestEntryFields::enterChain()
     auto *edit = w.form->findChild<QLineEdit *>(field);
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("4.5"));
-    QTest::keyClick(edit, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(edit, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(w.focusName(), next);
     // Enter moves on whatever the field holds and leaves its text alone.
     QCOMPARE(edit->text(), QStringLiteral("4.5"));

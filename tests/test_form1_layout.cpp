@@ -55,32 +55,46 @@ void TestForm1Layout::controls_data()
                             << QString::fromLatin1(container) << QString::fromUtf8(caption) << r
                             << px << bold << italic << underline << face;
     };
-    row("Command1", "button", "Form1", "Расчёт показателя", {16, 8, 153, 25}, 11, true, false, false, sans);
-    row("Frame1", "frame", "Form1", "Расчёт показателя", {16, 40, 153, 217}, 15, false, false, false, times);
-    row("Command2", "button", "Form1", "Построение графика", {16, 264, 153, 25}, 11, true, false, false, sans);
-    row("Frame2", "frame", "Form1", "Построение графика", {16, 296, 153, 257}, 15, false, false, false, times);
+    row("Command1", "button", "Form1", "Расчёт показателя", {16, 8, 153, 25}, 11, true, false,
+        false, sans);
+    row("Frame1", "frame", "Form1", "Расчёт показателя", {16, 40, 153, 217}, 15, false, false,
+        false, times);
+    row("Command2", "button", "Form1", "Построение графика", {16, 264, 153, 25}, 11, true, false,
+        false, sans);
+    row("Frame2", "frame", "Form1", "Построение графика", {16, 296, 153, 257}, 15, false, false,
+        false, times);
     row("Label8", "label", "Form1", "", {192, 8, 153, 25}, 16, true, false, true, times);
     row("Text8", "text", "Form1", "", {352, 8, 313, 27}, 11, false, false, false, sans);
     row("Picture1", "picture", "Form1", "", {192, 48, 473, 425}, 11, false, false, false, sans);
-    row("Label12", "label", "Form1", "Наращенная сумма:", {192, 480, 129, 25}, 11, true, false, false, sans);
+    row("Label12", "label", "Form1", "Наращенная сумма:", {192, 480, 129, 25}, 11, true, false,
+        false, sans);
     row("Label11", "label", "Form1", "", {328, 480, 89, 25}, 11, false, false, false, sans);
-    row("Command5", "button", "Form1", "ВЫХОД", {352, 512, 153, 41}, 19, true, true, true, QStringLiteral("Book Antiqua"));
-    row("Label1", "label", "Frame1", "Сумма кредита", {16, 24, 89, 17}, 11, false, false, false, sans);
+    row("Command5", "button", "Form1", "ВЫХОД", {352, 512, 153, 41}, 19, true, true, true,
+        QStringLiteral("Book Antiqua"));
+    row("Label1", "label", "Frame1", "Сумма кредита", {16, 24, 89, 17}, 11, false, false, false,
+        sans);
     row("Text1", "text", "Frame1", "", {16, 40, 121, 19}, 11, false, false, false, sans);
-    row("Label2", "label", "Frame1", "ставка налога на %", {16, 64, 121, 17}, 11, false, false, false, sans);
+    row("Label2", "label", "Frame1", "ставка налога на %", {16, 64, 121, 17}, 11, false, false,
+        false, sans);
     row("Text2", "text", "Frame1", "", {16, 80, 121, 19}, 11, false, false, false, sans);
-    row("Label3", "label", "Frame1", "число периодов наращения", {16, 104, 129, 17}, 11, false, false, false, sans);
+    row("Label3", "label", "Frame1", "число периодов наращения", {16, 104, 129, 17}, 11, false,
+        false, false, sans);
     row("Text3", "text", "Frame1", "", {16, 120, 121, 19}, 11, false, false, false, sans);
-    row("Label9", "label", "Frame1", "Ставка наращения(%)", {16, 144, 121, 17}, 11, false, false, false, sans);
+    row("Label9", "label", "Frame1", "Ставка наращения(%)", {16, 144, 121, 17}, 11, false, false,
+        false, sans);
     row("Text9", "text", "Frame1", "", {16, 160, 121, 19}, 11, false, false, false, sans);
     row("Command3", "button", "Frame1", "ОК", {40, 184, 73, 25}, 13, true, false, false, sans);
-    row("Label4", "label", "Frame2", "Сумма кредита", {16, 24, 97, 17}, 11, false, false, false, sans);
+    row("Label4", "label", "Frame2", "Сумма кредита", {16, 24, 97, 17}, 11, false, false, false,
+        sans);
     row("Text4", "text", "Frame2", "", {16, 40, 121, 19}, 11, false, false, false, sans);
-    row("Label5", "label", "Frame2", "ставка налога на %", {16, 64, 105, 17}, 11, false, false, false, sans);
+    row("Label5", "label", "Frame2", "ставка налога на %", {16, 64, 105, 17}, 11, false, false,
+        false, sans);
     row("Text5", "text", "Frame2", "", {16, 80, 121, 19}, 11, false, false, false, sans);
-    row("Label6", "label", "Frame2", "число периодов", {16, 104, 105, 17}, 11, false, false, false, sans);
+    row("Label6", "label", "Frame2", "число периодов", {16, 104, 105, 17}, 11, false, false, false,
+        sans);
     row("Text6", "text", "Frame2", "", {16, 120, 121, 19}, 11, false, false, false, sans);
-    row("Label10", "label", "Frame2", "Ставка наращения(%)", {16, 144, 113, 17}, 11, false, false, false, sans);
+    row("Label10", "label", "Frame2", "Ставка наращения(%)", {16, 144, 113, 17}, 11, false, false,
+        false, sans);
     row("Text10", "text", "Frame2", "", {16, 160, 121, 19}, 11, false, false, false, sans);
     row("Label7", "label", "Frame2", "Шаг", {16, 184, 73, 17}, 11, false, false, false, sans);
     row("Text7", "text", "Frame2", "", {16, 200, 121, 19}, 11, false, false, false, sans);
@@ -143,7 +157,8 @@ void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
 {
     WindowFixture w;
     // A frame's caption font must not leak into the frame's children.
-    for (QWidget *inner : std::initializer_list<QWidget *>{w.t().Text1, w.l().Label1, w.t().Text7, w.l().Label7}) {
+    for (QWidget *inner :
+         std::initializer_list<QWidget *>{w.t().Text1, w.l().Label1, w.t().Text7, w.l().Label7}) {
         QCOMPARE(inner->font().families().value(0), QStringLiteral("MS Sans Serif"));
         QCOMPARE(inner->font().pixelSize(), 11);
         QVERIFY(!inner->font().bold());
@@ -154,13 +169,17 @@ void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
 void TestForm1Layout::fontFacesShowCyrillic()
 {
     WindowFixture w;
-    const QStringList faces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                               QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                               QStringLiteral("Book Antiqua"), QStringLiteral("P052")};
-    for (QWidget *control : std::initializer_list<QWidget *>{w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
+    const QStringList faces = {
+        QStringLiteral("MS Sans Serif"),   QStringLiteral("Liberation Sans"),
+        QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+        QStringLiteral("Book Antiqua"),    QStringLiteral("P052")};
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
         // The resolved family may carry its foundry, as in "P052 [urw]".
-        const QString resolved = QFontInfo(control->font()).family().section(QStringLiteral(" ["), 0, 0);
-        QVERIFY2(faces.contains(resolved), qPrintable(control->objectName() + QStringLiteral(" got ") + resolved));
+        const QString resolved =
+            QFontInfo(control->font()).family().section(QStringLiteral(" ["), 0, 0);
+        QVERIFY2(faces.contains(resolved),
+                 qPrintable(control->objectName() + QStringLiteral(" got ") + resolved));
     }
 }
 

@@ -24,11 +24,12 @@ void TestForm1Modes::startMode()
 {
     WindowFixture w;
     QCOMPARE(w.mode(), Mode::Start);
-    for (QWidget *label : {static_cast<QWidget *>(w.l().Label1), static_cast<QWidget *>(w.l().Label2),
-                           static_cast<QWidget *>(w.l().Label3), static_cast<QWidget *>(w.l().Label4),
-                           static_cast<QWidget *>(w.l().Label5), static_cast<QWidget *>(w.l().Label6),
-                           static_cast<QWidget *>(w.l().Label7), static_cast<QWidget *>(w.l().Label9),
-                           static_cast<QWidget *>(w.l().Label10)}) {
+    for (QWidget *label :
+         {static_cast<QWidget *>(w.l().Label1), static_cast<QWidget *>(w.l().Label2),
+          static_cast<QWidget *>(w.l().Label3), static_cast<QWidget *>(w.l().Label4),
+          static_cast<QWidget *>(w.l().Label5), static_cast<QWidget *>(w.l().Label6),
+          static_cast<QWidget *>(w.l().Label7), static_cast<QWidget *>(w.l().Label9),
+          static_cast<QWidget *>(w.l().Label10)}) {
         QVERIFY(!label->isEnabled());
     }
     QVERIFY(!w.f().Frame1->isEnabled());
@@ -56,11 +57,19 @@ void TestForm1Modes::transitions_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QString>("focus");
-    enum { Calc, Graph, CalcThenReturn, GraphThenReturn };
+    enum
+    {
+        Calc,
+        Graph,
+        CalcThenReturn,
+        GraphThenReturn
+    };
     QTest::newRow("Расчёт показателя") << int(Calc) << Mode::Calculation << QStringLiteral("Text1");
     QTest::newRow("Построение графика") << int(Graph) << Mode::Graph << QStringLiteral("Text4");
-    QTest::newRow("calculation, then ReturnToStartMode") << int(CalcThenReturn) << Mode::Start << QString();
-    QTest::newRow("graph, then ReturnToStartMode") << int(GraphThenReturn) << Mode::Start << QString();
+    QTest::newRow("calculation, then ReturnToStartMode")
+        << int(CalcThenReturn) << Mode::Start << QString();
+    QTest::newRow("graph, then ReturnToStartMode")
+        << int(GraphThenReturn) << Mode::Start << QString();
 }
 
 void TestForm1Modes::transitions()
@@ -115,11 +124,14 @@ void TestForm1Modes::tabCycle_data()
     QTest::addColumn<int>("modeButton");
     QTest::addColumn<QStringList>("cycle");
     QTest::newRow("StartMode") << 0
-                               << QStringList{"Command1", "Command5", "Picture1", "Text8", "Command2"};
+                               << QStringList{"Command1", "Command5", "Picture1", "Text8",
+                                              "Command2"};
     QTest::newRow("CalculationMode")
-        << 1 << QStringList{"Text1", "Text2", "Text3", "Command5", "Picture1", "Text8", "Command3", "Text9"};
-    QTest::newRow("GraphMode")
-        << 2 << QStringList{"Text4", "Text5", "Text6", "Text7", "Command5", "Picture1", "Text8", "Command4", "Text10"};
+        << 1 << QStringList{"Text1",    "Text2", "Text3",    "Command5",
+                            "Picture1", "Text8", "Command3", "Text9"};
+    QTest::newRow("GraphMode") << 2
+                               << QStringList{"Text4",    "Text5", "Text6",    "Text7", "Command5",
+                                              "Picture1", "Text8", "Command4", "Text10"};
 }
 
 void TestForm1Modes::tabCycle()

@@ -40,11 +40,15 @@ void TestGraph::largestSum_data()
     QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
     QTest::addColumn<QString>("largest");
     QTest::newRow("rising, 12 periods") << QStringList{"100", "0.2", "12", "0.05", "1"} << "148";
-    QTest::newRow("step 3 short of the end") << QStringList{"100", "0.2", "10", "0.05", "3"} << "140";
-    QTest::newRow("step 0.1 over 1 period") << QStringList{"1000", "0.13", "1", "0.1", "0.1"} << "1087";
+    QTest::newRow("step 3 short of the end")
+        << QStringList{"100", "0.2", "10", "0.05", "3"} << "140";
+    QTest::newRow("step 0.1 over 1 period")
+        << QStringList{"1000", "0.13", "1", "0.1", "0.1"} << "1087";
     QTest::newRow("falling sums") << QStringList{"1000", "13", "3", "10", "1"} << "1000";
     QTest::newRow("zero periods") << QStringList{"100", "0.2", "0.4", "0.05", "1"} << "100";
-    QTest::newRow("every sum 0") << QStringList{"." + QString(60, u'0') + "1", "0.2", "5", "0.05", "1"} << "0";
+    QTest::newRow("every sum 0") << QStringList{"." + QString(60, u'0') + "1", "0.2", "5", "0.05",
+                                                "1"}
+                                 << "0";
 }
 
 void TestGraph::largestSum()
@@ -66,14 +70,17 @@ void TestGraph::largestSum()
 void TestGraph::secondGraphReplacesTheFirst()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     const QImage first = w.picture()->image();
-    w.graph(QStringLiteral("1000"), QStringLiteral("13"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("1"));
+    w.graph(QStringLiteral("1000"), QStringLiteral("13"), QStringLiteral("3"), QStringLiteral("10"),
+            QStringLiteral("1"));
     QCOMPARE(w.l().Label11->text(), QStringLiteral("1000"));
     QVERIFY(w.picture()->image() != first);
     // Drawing the first graph again gives the first picture exactly: nothing of the
     // second one is left over.
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     QCOMPARE(w.picture()->image(), first);
 }
 
@@ -84,14 +91,20 @@ void TestGraph::refusals_data()
     QTest::addColumn<QString>("focus");
     const QString missing = QStringLiteral("Не заданы параметры для расчета");
     QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << missing << "Text4";
-    QTest::newRow("step is checked before the rate") << QStringList{"100", "0.2", "12", "", ""} << missing << "Text7";
-    QTest::newRow("zero step") << QStringList{"100", "0.2", "12", "0.05", "0"} << missing << "Text7";
+    QTest::newRow("step is checked before the rate")
+        << QStringList{"100", "0.2", "12", "", ""} << missing << "Text7";
+    QTest::newRow("zero step") << QStringList{"100", "0.2", "12", "0.05", "0"} << missing
+                               << "Text7";
     QTest::newRow("40000 periods")
-        << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов" << "Text6";
+        << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов"
+        << "Text6";
     QTest::newRow("step too small for the single sum")
-        << QStringList{"100", "0.2", "32767", "0.05", "0.0001"} << "Слишком малый шаг" << "Text7";
+        << QStringList{"100", "0.2", "32767", "0.05", "0.0001"} << "Слишком малый шаг"
+        << "Text7";
     QTest::newRow("step below every single")
-        << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"} << "Слишком малый шаг" << "Text7";
+        << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"}
+        << "Слишком малый шаг"
+        << "Text7";
 }
 
 void TestGraph::refusals()
@@ -100,7 +113,8 @@ void TestGraph::refusals()
     QFETCH(QString, prompt);
     QFETCH(QString, focus);
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     const QImage last = w.picture()->image();
 
     w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
@@ -120,8 +134,8 @@ void TestGraph::refusals()
 void TestGraph::failureInsideTheSumKeepsGraphMode()
 {
     WindowFixture w;
-    w.graph("1" + QString(30, u'0'), QStringLiteral("0.5"), QStringLiteral("1"), "1" + QString(9, u'0'),
-            QStringLiteral("0.5"));
+    w.graph("1" + QString(30, u'0'), QStringLiteral("0.5"), QStringLiteral("1"),
+            "1" + QString(9, u'0'), QStringLiteral("0.5"));
     QCOMPARE(w.services.boxes.size(), 1);
     QCOMPARE(w.services.boxes[0].prompt, QStringLiteral("Ошибка при вычислении!"));
     QCOMPARE(w.services.boxes[0].title, QStringLiteral("Переполнение"));
@@ -136,10 +150,13 @@ void TestGraph::calculationAfterGraph()
 {
     WindowFixture w;
     const QImage clear = w.picture()->image();
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     QVERIFY(hasForeground(w.picture()->image(), w.picture()->palette().color(QPalette::Button)));
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"), QStringLiteral("0.1"));
+    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
+                QStringLiteral("0.1"));
     QCOMPARE(w.picture()->image(), clear);
+    QVERIFY(w.picture()->accessibleDescription().isEmpty());
     QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.l().Label12->isVisible());
 }
@@ -147,7 +164,8 @@ void TestGraph::calculationAfterGraph()
 void TestGraph::drawingSurvivesHideAndShow()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"), QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     const QImage drawn = w.picture()->image();
     w.form->showMinimized();
     w.form->hide();
@@ -164,7 +182,8 @@ void TestGraph::drawingSurvivesHideAndShow()
 void TestGraph::modeChangesKeepLargestSum()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("10"), QStringLiteral("0.05"), QStringLiteral("3"));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("10"),
+            QStringLiteral("0.05"), QStringLiteral("3"));
     WindowFixture::click(w.b().Command1);
     w.form->ReturnToStartMode();
     WindowFixture::click(w.b().Command2);

@@ -64,7 +64,8 @@ void TestInput::firstFailingParameter_data()
     QTest::newRow("0.0.7 stops at the second point") << QStringList{"1", "0.0.7"} << 1;
     QTest::newRow("1.2.3 passes") << QStringList{"1.2.3", "1"} << -1;
     QTest::newRow(".5 passes") << QStringList{".5", "1"} << -1;
-    QTest::newRow("too small for a single, not zero") << QStringList{"." + QString(50, u'0') + "1"} << -1;
+    QTest::newRow("too small for a single, not zero")
+        << QStringList{"." + QString(50, u'0') + "1"} << -1;
     QTest::newRow("last fails") << QStringList{"1", "2", "3", "0"} << 3;
 }
 

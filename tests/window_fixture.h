@@ -40,7 +40,8 @@ struct WindowFixture
             if (c.unicode() < 0x80) {
                 QTest::keyClick(widget, c.toLatin1());
             } else {
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
             }
         }
     }
@@ -69,8 +70,8 @@ struct WindowFixture
         click(b().Command3);
     }
 
-    void graph(const QString &loan, const QString &tax, const QString &periods,
-               const QString &rate, const QString &step)
+    void graph(const QString &loan, const QString &tax, const QString &periods, const QString &rate,
+               const QString &step)
     {
         click(b().Command2);
         type(t().Text4, loan);
@@ -87,7 +88,13 @@ struct WindowFixture
         return focus ? focus->objectName() : QString();
     }
 
-    enum class Mode { Start, Calculation, Graph, Broken };
+    enum class Mode
+    {
+        Start,
+        Calculation,
+        Graph,
+        Broken
+    };
 
     // The mode is a pattern of enabled flags; anything else is a corrupted window.
     Mode mode() const
