@@ -1,0 +1,193 @@
+// The whole graph command (sampling pass, guide lines, marker, curve) for 10^3 to 10^7
+// vertices, against the same passes without drawing (the floor), against painting every
+// operation one by one, and against painting every vertex with QPainter. peak_kB is the
+// peak resident set of the process during the benchmark.
+
+#include "app/graph_drawing.h"
+#include "core/accrued_sum.h"
+#include "core/sampling.h"
+#include "platform/picture_box.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr std::int16_t Periods = 100;
+
+core::GraphSetup setupFor(std::int64_t vertices)
+{
+    core::GraphSetup setup;
+    setup.loanSum = 100.0f;
+    setup.accrualRate = 0.05f;
+    setup.taxRate = 0.2f;
+    setup.periods = Periods;
+    setup.step = double(Periods) / (double(vertices) - 0.5);
+    return setup;
+}
+
+void sample(core::GraphSetup &setup)
+{
+    if (core::StartSampling(setup) != core::SumFailure::None ||
+        core::SamplingPass(setup) != core::SumFailure::None) {
+        qFatal("sampling failed");
+    }
+}
+
+// Linux resets the peak resident set when 5 is written to clear_refs.
+void resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("5");
+    }
+}
+
+double peakMemoryKiB()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toDouble();
+        }
+    }
+    return 0;
+}
+
+platform::PictureBox &picture()
+{
+    static platform::PictureBox *box = [] {
+        auto *created = new platform::PictureBox;
+        created->resize(473, 425);
+        return created;
+    }();
+    return *box;
+}
+
+void finish(benchmark::State &state, std::int64_t vertices)
+{
+    state.SetItemsProcessed(state.iterations() * vertices);
+    state.counters["vertices"] = double(vertices);
+    state.counters["peak_kB"] = peakMemoryKiB();
+}
+
+std::int64_t vertexCount(const core::GraphSetup &setup)
+{
+    return std::int64_t(core::GraphVertexCount(setup.periods, setup.step));
+}
+
+void runGraph(benchmark::State &state, bool merge)
+{
+    core::GraphSetup setup = setupFor(state.range(0));
+    platform::PictureBox &box = picture();
+    box.setMergeRepeats(merge);
+    resetPeakMemory();
+    for (auto _ : state) {
+        box.Cls();
+        sample(setup);
+        benchmark::DoNotOptimize(app::DrawGraph(box, setup));
+    }
+    box.setMergeRepeats(true);
+    finish(state, vertexCount(setup));
+}
+
+void BM_Graph(benchmark::State &state)
+{
+    runGraph(state, true);
+}
+
+void BM_GraphEveryOp(benchmark::State &state)
+{
+    runGraph(state, false);
+}
+
+// Both passes with every value of s they take, and nothing drawn.
+void BM_Floor(benchmark::State &state)
+{
+    core::GraphSetup setup = setupFor(state.range(0));
+    resetPeakMemory();
+    for (auto _ : state) {
+        sample(setup);
+        benchmark::DoNotOptimize(
+            core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
+        benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
+        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
+            benchmark::DoNotOptimize(
+                core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(x)));
+        }
+    }
+    finish(state, vertexCount(setup));
+}
+
+// The same curve with a QPainter on an image of the picture's size: a round point of
+// width 5 and a segment of width 1 for every vertex.
+void BM_GraphQPainter(benchmark::State &state)
+{
+    core::GraphSetup setup = setupFor(state.range(0));
+    QImage image(469, 421, QImage::Format_RGB32);
+    resetPeakMemory();
+    for (auto _ : state) {
+        image.fill(Qt::lightGray);
+        sample(setup);
+        const double sx = image.width() / double(setup.periods);
+        const double sy = image.height() / -double(setup.largestSum);
+        auto map = [&](float x, float y) {
+            return QPointF(std::floor(x * sx), std::floor((y - setup.largestSum) * sy));
+        };
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QPen dot(Qt::black, 5, Qt::SolidLine, Qt::RoundCap);
+        const QPen line(Qt::black, 1);
+        QPointF current =
+            map(0.0f, core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0).value);
+        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
+            painter.setPen(dot);
+            painter.drawPoint(current);
+            painter.setPen(line);
+            const float xs = float(x);
+            const QPointF next =
+                map(xs, core::s(setup.loanSum, setup.accrualRate, setup.taxRate, xs).value);
+            painter.drawLine(current, next);
+            current = next;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    finish(state, vertexCount(setup));
+}
+
+void sizes(benchmark::internal::Benchmark *bench)
+{
+    bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Floor)->Apply(sizes);
+BENCHMARK(BM_Graph)->Apply(sizes);
+BENCHMARK(BM_GraphEveryOp)->Apply(sizes);
+BENCHMARK(BM_GraphQPainter)->Apply(sizes)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

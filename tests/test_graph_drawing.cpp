@@ -1,0 +1,315 @@
+#include "app/graph_drawing.h"
+
+#include "platform/picture_box.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using platform::PictureBox;
+
+namespace {
+
+// Picture1 of the window: 473 x 425 outside, 469 x 421 inside the border.
+constexpr int InnerWidth = 469;
+constexpr int InnerHeight = 421;
+
+const QRgb Green = qRgb(0, 255, 0);
+
+struct Graph
+{
+    float loanSum;
+    float accrualRate;
+    float taxRate;
+    std::int16_t periods;
+    double step;
+};
+
+core::GraphSetup sampled(const Graph &graph)
+{
+    core::GraphSetup setup;
+    setup.loanSum = graph.loanSum;
+    setup.accrualRate = graph.accrualRate;
+    setup.taxRate = graph.taxRate;
+    setup.periods = graph.periods;
+    setup.step = graph.step;
+    if (core::StartSampling(setup) != core::SumFailure::None ||
+        core::SamplingPass(setup) != core::SumFailure::None) {
+        qFatal("sampling failed");
+    }
+    return setup;
+}
+
+std::unique_ptr<PictureBox> makeBox(qreal ratio = 1.0)
+{
+    auto box = std::make_unique<PictureBox>();
+    box->resize(InnerWidth + 4, InnerHeight + 4);
+    box->setImageDevicePixelRatio(ratio);
+    box->Cls();
+    return box;
+}
+
+struct Drawn
+{
+    std::unique_ptr<PictureBox> box;
+    QImage image;
+    QRgb foreground;
+    QRgb background;
+
+    [[nodiscard]] bool isForeground(int x, int y) const { return image.pixel(x, y) == foreground; }
+    [[nodiscard]] bool isGreen(int x, int y) const { return image.pixel(x, y) == Green; }
+    [[nodiscard]] bool isBackground(int x, int y) const { return image.pixel(x, y) == background; }
+};
+
+Drawn draw(const core::GraphSetup &setup, qreal ratio = 1.0, bool merge = true)
+{
+    Drawn drawn{makeBox(ratio), {}, 0, 0};
+    drawn.box->setMergeRepeats(merge);
+    if (app::DrawGraph(*drawn.box, setup) != core::SumFailure::None) {
+        qFatal("DrawGraph failed");
+    }
+    drawn.image = drawn.box->image();
+    drawn.foreground = drawn.box->palette().color(QPalette::ButtonText).rgb();
+    drawn.background = drawn.box->palette().color(QPalette::Button).rgb();
+    return drawn;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Graph)
+
+class TestGraphDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guideLines_data();
+    void guideLines();
+    void markerAtTheStart();
+    void dotsOnAllVerticesButTheLast_data();
+    void dotsOnAllVerticesButTheLast();
+    void curveStopsShortOfTheRightEdge();
+    void curveSummedInDoubleReachesTheEnd();
+    void fallingSumsLeaveTheSurface();
+    void stopsAtTheFirstFailure_data();
+    void stopsAtTheFirstFailure();
+    void mergedMatchesEveryOp_data();
+    void mergedMatchesEveryOp();
+};
+
+void TestGraphDrawing::guideLines_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<int>("row");    // the lower of the horizontal guide's two rows
+    QTest::addColumn<int>("column"); // the right one of the vertical guide's two columns
+
+    // One hundredth above the bottom edge: 0.99 * 421 = 416.79; one hundredth right of the
+    // left edge: 0.01 * 469 = 4.69. A 2-wide pen covers its pixel and the one before it.
+    QTest::newRow("rising, 12 periods") << Graph{100, 0.05f, 0.2f, 12, 1} << 416 << 4;
+    QTest::newRow("falling, 3 periods") << Graph{1000, 10, 13, 3, 1} << 416 << 4;
+}
+
+void TestGraphDrawing::guideLines()
+{
+    QFETCH(Graph, graph);
+    QFETCH(int, row);
+    QFETCH(int, column);
+
+    const Drawn drawn = draw(sampled(graph));
+    // Away from the marker and the curve, which lie near the top-left.
+    for (int x = 10; x < InnerWidth; ++x) {
+        QVERIFY2(drawn.isGreen(x, row - 1) && drawn.isGreen(x, row),
+                 qPrintable(QString::number(x)));
+        QVERIFY(drawn.isBackground(x, row - 2));
+        QVERIFY(drawn.isBackground(x, row + 1));
+    }
+    for (int y = 150; y < InnerHeight; ++y) {
+        if (y == row - 1 || y == row) {
+            continue; // the crossing
+        }
+        QVERIFY2(drawn.isGreen(column - 1, y) && drawn.isGreen(column, y),
+                 qPrintable(QString::number(y)));
+        QVERIFY(drawn.isBackground(column - 2, y));
+        QVERIFY(drawn.isBackground(column + 1, y));
+    }
+    QVERIFY(drawn.isGreen(0, row));
+    QVERIFY(drawn.isGreen(InnerWidth - 1, row));
+    QVERIFY(drawn.isGreen(column, 0));
+}
+
+void TestGraphDrawing::markerAtTheStart()
+{
+    // (0, 100) in (0, 148)-(12, 0) is row 48 / 148 * 421 = 136.5 of column 0. The 8-wide
+    // marker spans rows 132 to 139 there; the 5-wide dot on top of it only 134 to 138.
+    const Drawn drawn = draw(sampled(Graph{100, 0.05f, 0.2f, 12, 1}));
+    std::vector<int> rows;
+    for (int y = 0; y < InnerHeight; ++y) {
+        if (drawn.isForeground(0, y)) {
+            rows.push_back(y);
+        }
+    }
+    QCOMPARE(rows, (std::vector<int>{132, 133, 134, 135, 136, 137, 138, 139}));
+    // The marker's top row, where no dot reaches, is four pixels wide: columns -2 to 1.
+    QVERIFY(drawn.isForeground(1, 132));
+    QVERIFY(drawn.isBackground(2, 132));
+}
+
+void TestGraphDrawing::dotsOnAllVerticesButTheLast_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<QList<QPoint>>("vertices"); // device pixels
+    QTest::addColumn<bool>("endsOnTheLast");
+
+    QTest::newRow("periods 12, step 1")
+        << Graph{100, 0.05f, 0.2f, 12, 1}
+        << QList<QPoint>{{39, 125}, {78, 113}, {117, 102}, {156, 91}, {195, 79}, {234, 68},
+                         {273, 56}, {312, 45}, {351, 34},  {390, 22}, {429, 11}}
+        << false;
+    QTest::newRow("periods 10, step 3")
+        << Graph{100, 0.05f, 0.2f, 10, 3} << QList<QPoint>{{140, 84}, {281, 48}, {422, 12}} << true;
+    QTest::newRow("periods 1, step 0.1")
+        << Graph{1000, 0.1f, 0.13f, 1, 0.1}
+        << QList<QPoint>{{46, 30},  {93, 26},  {140, 23}, {187, 20}, {234, 16},
+                         {281, 13}, {328, 10}, {375, 6},  {422, 3}}
+        << false;
+}
+
+void TestGraphDrawing::dotsOnAllVerticesButTheLast()
+{
+    QFETCH(Graph, graph);
+    QFETCH(QList<QPoint>, vertices);
+    QFETCH(bool, endsOnTheLast);
+
+    const Drawn drawn = draw(sampled(graph));
+    // The curve is flat enough that two rows above and below a vertex only a dot reaches.
+    for (qsizetype i = 0; i < vertices.size(); ++i) {
+        const QPoint v = vertices[i];
+        QVERIFY2(drawn.isForeground(v.x(), v.y()), qPrintable(QString::number(i)));
+        const bool dotted = i + 1 < vertices.size() || !endsOnTheLast;
+        if (dotted) {
+            QVERIFY2(drawn.isForeground(v.x(), v.y() + 2) && drawn.isForeground(v.x(), v.y() - 2),
+                     qPrintable(QString::number(i)));
+        } else {
+            QVERIFY(drawn.isBackground(v.x(), v.y() + 2));
+            QVERIFY(drawn.isBackground(v.x(), v.y() - 2));
+        }
+    }
+}
+
+void TestGraphDrawing::curveStopsShortOfTheRightEdge()
+{
+    // Periods 10, step 3: the last vertex is (9, 136) at column 422, row 12; the largest
+    // sum, 140 at 10 periods, is the top edge and no vertex reaches it.
+    const core::GraphSetup setup = sampled(Graph{100, 0.05f, 0.2f, 10, 3});
+    QCOMPARE(setup.largestSum, 140.0f);
+    const Drawn drawn = draw(setup);
+    QVERIFY(drawn.isForeground(422, 12));
+    for (int x = 423; x < InnerWidth; ++x) {
+        for (int y = 0; y < InnerHeight; ++y) {
+            QVERIFY2(!drawn.isForeground(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QCOMPARE(drawn.box->currentX(), 9.0f);
+    QCOMPARE(drawn.box->currentY(), 136.0f);
+    QCOMPARE(drawn.box->drawWidth(), 1);
+}
+
+void TestGraphDrawing::curveSummedInDoubleReachesTheEnd()
+{
+    // Periods 1, step 0.1: the tenth sum in double is 0.9999999999999999, which is 1 as a
+    // single, so the curve runs on from (0.9, ...) at column 422 to the top-right corner.
+    const Drawn drawn = draw(sampled(Graph{1000, 0.1f, 0.13f, 1, 0.1}));
+    QCOMPARE(drawn.box->currentX(), 1.0f);
+    QCOMPARE(drawn.box->currentY(), 1087.0f);
+    QVERIFY(drawn.isForeground(InnerWidth - 1, 0));
+}
+
+void TestGraphDrawing::fallingSumsLeaveTheSurface()
+{
+    // (0, 1000)-(3, 0); the vertex after the marker, (1, -119000), lies 50,000 rows below
+    // the bottom edge, so the curve drops out of the picture within its first columns.
+    const Drawn drawn = draw(sampled(Graph{1000, 10, 13, 3, 1}));
+    for (int y = 0; y < 4; ++y) {
+        QVERIFY(drawn.isForeground(0, y));
+    }
+    QVERIFY(drawn.isForeground(1, InnerHeight - 1));
+    for (int x = 4; x < InnerWidth; ++x) {
+        for (int y = 0; y < InnerHeight; ++y) {
+            QVERIFY(!drawn.isForeground(x, y));
+        }
+    }
+    QCOMPARE(drawn.box->currentX(), 3.0f);
+    QCOMPARE(drawn.box->currentY(), -359000.0f);
+}
+
+void TestGraphDrawing::stopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<float>("smallestAt");
+    QTest::addColumn<float>("currentX");
+    QTest::addColumn<int>("markerRows"); // foreground rows of column 0 at the top
+
+    // 3e38 doubles every period, past the largest single after one.
+    QTest::newRow("marker") << 5.0f << 5.0f << 0;
+    QTest::newRow("second vertex") << 0.0f << 0.0f << 4;
+}
+
+void TestGraphDrawing::stopsAtTheFirstFailure()
+{
+    QFETCH(float, smallestAt);
+    QFETCH(float, currentX);
+    QFETCH(int, markerRows);
+
+    core::GraphSetup setup;
+    setup.loanSum = 3e38f;
+    setup.accrualRate = 1;
+    setup.taxRate = 0;
+    setup.periods = 10;
+    setup.step = 1;
+    setup.largestSum = 3e38f;
+    setup.smallestAt = smallestAt;
+    const auto box = makeBox();
+    QCOMPARE(app::DrawGraph(*box, setup), core::SumFailure::Overflow);
+    QCOMPARE(box->currentX(), currentX);
+    const QImage image = box->image();
+    const QRgb foreground = box->palette().color(QPalette::ButtonText).rgb();
+    int rows = 0;
+    for (int y = 0; y < InnerHeight; ++y) {
+        rows += image.pixel(0, y) == foreground ? 1 : 0;
+    }
+    QCOMPARE(rows, markerRows);
+    QCOMPARE(image.pixel(InnerWidth / 2, 416), Green);
+}
+
+void TestGraphDrawing::mergedMatchesEveryOp_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<qreal>("ratio");
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QByteArray r = ratio == 1.0 ? " @1" : " @2";
+        QTest::newRow("rising" + r) << Graph{100, 0.05f, 0.2f, 12, 1} << ratio;
+        QTest::newRow("falling below the surface" + r) << Graph{1000, 10, 13, 3, 1} << ratio;
+        QTest::newRow("periods 0" + r) << Graph{100, 0.05f, 0.2f, 0, 1} << ratio;
+        QTest::newRow("step 0.1 over 1 period" + r) << Graph{1000, 0.1f, 0.13f, 1, 0.1} << ratio;
+        QTest::newRow("ten thousand vertices" + r) << Graph{100, 0.05f, 0.2f, 100, 0.01} << ratio;
+    }
+}
+
+void TestGraphDrawing::mergedMatchesEveryOp()
+{
+    QFETCH(Graph, graph);
+    QFETCH(qreal, ratio);
+
+    const core::GraphSetup setup = sampled(graph);
+    const Drawn merged = draw(setup, ratio, true);
+    const Drawn everyOp = draw(setup, ratio, false);
+    QCOMPARE(merged.image.size(), QSize(InnerWidth, InnerHeight) * ratio);
+    QCOMPARE(merged.image, everyOp.image);
+    QCOMPARE(merged.box->currentX(), everyOp.box->currentX());
+    QCOMPARE(merged.box->currentY(), everyOp.box->currentY());
+}
+
+QTEST_MAIN(TestGraphDrawing)
+#include "test_graph_drawing.moc"
