@@ -1,10 +1,12 @@
 #include "app/form1_layout.h"
+#include "app/qt_translations.h"
 #include "window_fixture.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 class TestForm1Layout : public QObject
@@ -24,6 +26,7 @@ private slots:
     void entryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
+    void qtSpeaksRussian();
 };
 
 void TestForm1Layout::clientArea()
@@ -279,6 +282,15 @@ void TestForm1Layout::accessibleNames()
     QCOMPARE(w.t().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
     QCOMPARE(w.t().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+void TestForm1Layout::qtSpeaksRussian()
+{
+    QTranslator translator;
+    QVERIFY(app::InstallQtTranslations(translator));
+    // The entry fields' own context menu.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("В&ставить"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestForm1Layout)
