@@ -367,6 +367,12 @@ void PictureBox::rasterise(const Op &op, QRgb color)
         if (cut1 >= 0) {
             cutPoint(t1, cut1, x1, y1);
         }
+        // Next to a much farther end, the parameter of a far end's cut can round to 0 or 1,
+        // leaving that end uncut; keep it at the margin all the same.
+        x0 = std::clamp(x0, loX, hiX);
+        y0 = std::clamp(y0, loY, hiY);
+        x1 = std::clamp(x1, loX, hiX);
+        y1 = std::clamp(y1, loY, hiY);
     }
 
     const int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);

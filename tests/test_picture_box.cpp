@@ -348,6 +348,13 @@ void TestPictureBox::clipping_data()
     QTest::newRow("1e42 pixels down")
         << true << QLineF(0, 0, 1e-20, 1e-20) << QLineF(1e-22, 0, 1e-22, 1e20) << InnerHeight
         << QRect(4, 0, 1, InnerHeight);
+    // Beside -largest, 2.5e16 pixels out rounds the cut's parameter to the very end.
+    QTest::newRow("across from -largest to 2.5e16 pixels right")
+        << false << none << QLineF(-Huge, 300, 3.75e17, 300) << InnerWidth
+        << QRect(0, 20, InnerWidth, 1);
+    QTest::newRow("across from 2.5e16 pixels left to +largest")
+        << false << none << QLineF(-3.75e17, 300, Huge, 300) << InnerWidth
+        << QRect(0, 20, InnerWidth, 1);
     QTest::newRow("both ends far off, missing the surface")
         << false << none << QLineF(-Huge, -Huge, Huge, -Huge) << 0 << QRect();
     QTest::newRow("to +infinity") << false << none << QLineF(150, 150, Inf, 150) << 0 << QRect();
