@@ -1,0 +1,258 @@
+// Arbitrary coordinates (infinities, NaN, the largest singles, denormals) for Scale, Line and
+// PSet on a small picture box. After every operation each pixel that changed must have the
+// operation's colour and lie near the segment the operation names, and a dot or a segment end
+// inside the picture must be painted.
+
+#include "fuzz_check.h"
+
+#include "platform/picture_box.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+void EnsureApplication()
+{
+    if (QApplication::instance() != nullptr)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_picture_box";
+    static char *argv[] = {name, nullptr};
+    // Kept for the whole run; a static QApplication would be torn down after Qt's own statics.
+    new QApplication(argc, argv);
+}
+
+// Mostly values that matter to a mapping, otherwise any bit pattern.
+float Coordinate(fuzz::Bytes &bytes)
+{
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    constexpr float Specials[] = {0.0f,    -0.0f,  1.0f,    -1.0f,    0.5f,  Inf,
+                                  -Inf,    NAN,    FLT_MAX, -FLT_MAX, 1e30f, -1e30f,
+                                  FLT_MIN, 1e-45f, -1e-45f, 1e7f,     16.0f, 3.0f};
+    constexpr std::uint8_t Count = sizeof(Specials) / sizeof(Specials[0]);
+    const std::uint8_t tag = bytes.byte();
+    if (tag < Count)
+        return Specials[tag];
+    if (tag < 160)
+        return static_cast<float>(tag - 96) * 0.5f; // within a few picture widths
+    if (tag < 200)
+        return static_cast<float>(bytes.raw<std::int16_t>()) / 8.0f;
+    return bytes.raw<float>();
+}
+
+// Pens up to a few times the widest the graph uses. A pen of thousands of pixels is stamped
+// in full at every step of a margin as wide as itself: minutes of work, not a fault.
+int Width(fuzz::Bytes &bytes)
+{
+    constexpr int Specials[] = {std::numeric_limits<int>::min(), -1, 0};
+    const std::uint8_t tag = bytes.byte();
+    if (tag < 3)
+        return Specials[tag];
+    return tag % 24;
+}
+
+// Distance from p to the segment a-b, in long double so that ends far off the picture keep
+// their precision near it.
+long double Distance(long double px, long double py, long double ax, long double ay, long double bx,
+                     long double by)
+{
+    const long double dx = bx - ax, dy = by - ay;
+    const long double length2 = dx * dx + dy * dy;
+    long double t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0;
+    t = std::clamp<long double>(t, 0, 1);
+    const long double ex = ax + t * dx - px, ey = ay + t * dy - py;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+struct Model
+{
+    int width = 0, height = 0; // device pixels
+    qreal ratio = 1;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    int drawWidth = 1;
+    float currentX = 0, currentY = 0;
+
+    // A user point in device pixels, unsnapped; not finite where the mapping has no scale.
+    void map(float x, float y, long double &dx, long double &dy) const
+    {
+        const long double spanX = static_cast<long double>(right) - left;
+        const long double spanY = static_cast<long double>(bottom) - top;
+        dx = spanX != 0 ? (x - static_cast<long double>(left)) * width / spanX : NAN;
+        dy = spanY != 0 ? (y - static_cast<long double>(top)) * height / spanY : NAN;
+    }
+
+    [[nodiscard]] int diameter() const
+    {
+        return std::max(1, qRound(std::clamp(drawWidth, 1, 32767) * ratio));
+    }
+};
+
+bool NearInteger(long double v)
+{
+    return std::fabs(v - std::round(v)) < 1e-6L;
+}
+
+// The pixels that op changed, judged against the segment a-b in user coordinates.
+void CheckPainted(const QImage &before, const QImage &after, const Model &model, float x1, float y1,
+                  float x2, float y2, QRgb color, const char *op)
+{
+    FUZZ_REQUIRE(after.size() == before.size(), "%s resized the picture", op);
+    long double ax, ay, bx, by;
+    model.map(x1, y1, ax, ay);
+    model.map(x2, y2, bx, by);
+    const bool finite =
+        std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by);
+    // Beyond this the clipping's own double arithmetic may shift a cut end by a pixel or more.
+    constexpr long double Near = 1e9L;
+    const bool measurable = finite && std::fabs(ax) < Near && std::fabs(ay) < Near &&
+                            std::fabs(bx) < Near && std::fabs(by) < Near;
+    const long double allowed = model.diameter() / 2.0L + 3.0L;
+    for (int y = 0; y < after.height(); ++y) {
+        const QRgb *was = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const QRgb *is = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if (was[x] == is[x])
+                continue;
+            FUZZ_REQUIRE(is[x] == color, "%s painted (%d, %d) in %08x, not %08x", op, x, y, is[x],
+                         color);
+            if (measurable) {
+                const long double d = Distance(x + 0.5L, y + 0.5L, ax, ay, bx, by);
+                FUZZ_REQUIRE(d <= allowed,
+                             "%s (%a, %a)-(%a, %a) painted (%d, %d), %Lg pixels off the segment "
+                             "(%Lg, %Lg)-(%Lg, %Lg) on %dx%d",
+                             op, double(x1), double(y1), double(x2), double(y2), x, y, d, ax, ay,
+                             bx, by, after.width(), after.height());
+            }
+        }
+    }
+    // An end that maps unambiguously into a pixel of the picture is painted.
+    const auto checkEnd = [&](long double ex, long double ey) {
+        if (!measurable || NearInteger(ex) || NearInteger(ey))
+            return;
+        const long double fx = std::floor(ex), fy = std::floor(ey);
+        if (fx < 0 || fy < 0 || fx >= after.width() || fy >= after.height())
+            return;
+        const int px = static_cast<int>(fx), py = static_cast<int>(fy);
+        FUZZ_REQUIRE(after.pixel(px, py) == color, "%s left its end (%d, %d) unpainted", op, px,
+                     py);
+    };
+    checkEnd(ax, ay);
+    checkEnd(bx, by);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    EnsureApplication();
+    fuzz::Bytes bytes(data, size);
+
+    const int outerWidth = bytes.byte() % 40;
+    const int outerHeight = bytes.byte() % 40;
+    constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0};
+    const qreal ratio = Ratios[bytes.byte() % 4];
+    const bool shown = (bytes.byte() & 1) != 0;
+
+    platform::PictureBox box;
+    box.setImageDevicePixelRatio(ratio);
+    box.resize(outerWidth, outerHeight);
+    // A hidden widget gets its resize only when shown; hand it over now.
+    QResizeEvent resized(box.size(), QSize());
+    QCoreApplication::sendEvent(&box, &resized);
+    if (shown) {
+        box.setAttribute(Qt::WA_DontShowOnScreen);
+        box.show();
+    }
+    box.Cls();
+
+    Model model;
+    const QImage start = box.image();
+    model.width = start.width();
+    model.height = start.height();
+    model.ratio = start.devicePixelRatio();
+    // Twips until Scale is called.
+    model.right = static_cast<float>(model.width / model.ratio * 15.0);
+    model.bottom = static_cast<float>(model.height / model.ratio * 15.0);
+    const QRgb foreground = box.palette().color(QPalette::ButtonText).rgb();
+
+    for (int steps = 0; steps < 64 && !bytes.empty(); ++steps) {
+        const QImage before = box.image();
+        switch (bytes.byte() % 9) {
+        case 0:
+            box.Cls();
+            model.currentX = model.currentY = 0;
+            break;
+        case 1: {
+            const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
+            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            box.Scale(x1, y1, x2, y2);
+            model.left = x1, model.top = y1, model.right = x2, model.bottom = y2;
+            FUZZ_REQUIRE(box.image() == before, "Scale changed the drawing");
+            break;
+        }
+        case 2:
+            model.drawWidth = Width(bytes);
+            box.setDrawWidth(model.drawWidth);
+            break;
+        case 3: {
+            const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
+            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            const QRgb color = qRgb(bytes.byte(), bytes.byte(), bytes.byte());
+            box.Line(x1, y1, x2, y2, QColor(color));
+            CheckPainted(before, box.image(), model, x1, y1, x2, y2, color, "Line");
+            model.currentX = x2, model.currentY = y2;
+            break;
+        }
+        case 4: {
+            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            box.Line(x2, y2);
+            CheckPainted(before, box.image(), model, model.currentX, model.currentY, x2, y2,
+                         foreground, "Line from the current position");
+            model.currentX = x2, model.currentY = y2;
+            break;
+        }
+        case 5: {
+            const float x = Coordinate(bytes), y = Coordinate(bytes);
+            box.PSet(x, y);
+            CheckPainted(before, box.image(), model, x, y, x, y, foreground, "PSet");
+            model.currentX = x, model.currentY = y;
+            break;
+        }
+        case 6:
+            model.currentX = Coordinate(bytes);
+            box.setCurrentX(model.currentX);
+            break;
+        case 7:
+            model.currentY = Coordinate(bytes);
+            box.setCurrentY(model.currentY);
+            break;
+        case 8:
+            box.setMergeRepeats((bytes.byte() & 1) != 0);
+            break;
+        }
+        FUZZ_REQUIRE(fuzz::SameBits(box.currentX(), model.currentX) &&
+                         fuzz::SameBits(box.currentY(), model.currentY),
+                     "current position (%a, %a), not (%a, %a)", double(box.currentX()),
+                     double(box.currentY()), double(model.currentX), double(model.currentY));
+    }
+    if (shown && !box.size().isEmpty()) {
+        // Runs paintEvent over the whole surface.
+        QPixmap copy(box.size());
+        box.render(&copy);
+    }
+    return 0;
+}
