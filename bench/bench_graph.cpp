@@ -111,7 +111,8 @@ void BM_GraphEveryOp(benchmark::State &state)
     runGraph(state, false);
 }
 
-// Both passes with every value of s they take, and nothing drawn.
+// Both passes with every value of s they take, and nothing drawn: the sampling pass itself
+// and the curve's values, with the flags tested once per pass as the graph does.
 void BM_Floor(benchmark::State &state)
 {
     core::GraphSetup setup = setupFor(state.range(0));
@@ -121,9 +122,13 @@ void BM_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(
             core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
+        core::ClearSumFlags();
         for (double x = 0.0; !(x > setup.periods); x += setup.step) {
             benchmark::DoNotOptimize(
-                core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(x)));
+                core::SumSteps(setup.loanSum, setup.accrualRate, setup.taxRate, float(x)));
+        }
+        if (core::RaisedSumFailure() != core::SumFailure::None) {
+            qFatal("curve failed");
         }
     }
     finish(state, vertexCount(setup));

@@ -4,6 +4,66 @@
 
 namespace core {
 
+namespace {
+
+// With OncePerPass the result only says whether a tested flag went up anywhere in the pass
+// (the sums' own or a comparison's with a NaN); the values it leaves are then not to be used.
+template <FlagTesting Testing> SumFailure Pass(GraphSetup &setup, std::uint64_t &samples)
+{
+    const float limit = static_cast<float>(setup.periods);
+    // Not guarded: a step beyond the single range becomes an infinite stepS.
+    const float stepS = static_cast<float>(setup.step);
+    const float loanSum = setup.loanSum;
+    const float accrualRate = setup.accrualRate;
+    const float taxRate = setup.taxRate;
+    float largestSum = setup.largestSum;
+    float smallestSum = setup.smallestSum;
+    float smallestAt = setup.smallestAt;
+    float x = 0.0f;
+    SumFailure failure = SumFailure::None;
+
+    if constexpr (Testing == FlagTesting::OncePerPass) {
+        ClearSumFlags();
+    }
+    while (!(x > limit)) {
+        float r;
+        if constexpr (Testing == FlagTesting::OncePerPass) {
+            r = SumSteps(loanSum, accrualRate, taxRate, x);
+            ++samples;
+        } else {
+            const SumResult checked = s(loanSum, accrualRate, taxRate, x);
+            ++samples;
+            if (!checked.ok()) {
+                failure = checked.failure;
+                break;
+            }
+            r = checked.value;
+        }
+        if (smallestSum > r) {
+            smallestAt = x;
+            smallestSum = r;
+        }
+        // Written so that a NaN on either side replaces the largest sum.
+        if (!(largestSum >= r))
+            largestSum = r;
+        const float next = x + stepS;
+        // A step too small to move x would never reach the limit.
+        if (next == x)
+            break;
+        x = next;
+    }
+    if constexpr (Testing == FlagTesting::OncePerPass) {
+        failure = RaisedSumFailure();
+    }
+
+    setup.largestSum = largestSum;
+    setup.smallestSum = smallestSum;
+    setup.smallestAt = smallestAt;
+    return failure;
+}
+
+} // namespace
+
 double GraphVertexCount(std::int16_t periods, double step)
 {
     return std::floor(static_cast<double>(periods) / step) + 1.0;
@@ -19,33 +79,21 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
+SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, FlagTesting testing)
 {
-    const float limit = static_cast<float>(setup.periods);
-    const float stepS = static_cast<float>(setup.step);
-    float x = 0.0f;
     std::uint64_t samples = 0;
     SumFailure failure = SumFailure::None;
-
-    while (!(x > limit)) {
-        const SumResult r = s(setup.loanSum, setup.accrualRate, setup.taxRate, x);
-        ++samples;
-        if (!r.ok()) {
-            failure = r.failure;
-            break;
+    if (testing == FlagTesting::OncePerPass) {
+        const GraphSetup start = setup;
+        if (Pass<FlagTesting::OncePerPass>(setup, samples) != SumFailure::None) {
+            // Rare: some value may have failed. Testing every value from the same start finds
+            // the first failure and leaves what the samples before it left.
+            setup = start;
+            samples = 0;
+            failure = Pass<FlagTesting::EveryCall>(setup, samples);
         }
-        if (setup.smallestSum > r.value) {
-            setup.smallestAt = x;
-            setup.smallestSum = r.value;
-        }
-        // Written so that a NaN on either side replaces the largest sum.
-        if (!(setup.largestSum >= r.value))
-            setup.largestSum = r.value;
-        const float next = x + stepS;
-        // A step too small to move x would never reach the limit.
-        if (next == x)
-            break;
-        x = next;
+    } else {
+        failure = Pass<FlagTesting::EveryCall>(setup, samples);
     }
 
     if (sampleCount != nullptr)

@@ -32,7 +32,9 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 // Samples s from 0 to periods at the single-precision step, updating largestSum,
 // smallestSum and smallestAt from their start values. Ends also when adding the step
 // no longer moves x. Ends at the first failure of s and returns it. sampleCount, when
-// given, receives the number of values of s taken (the failing one included).
-[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr);
+// given, receives the number of values of s taken (the failing one included). Either
+// way of testing the flags gives the same outcome; EveryCall is the slower reference.
+[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr,
+                                      FlagTesting testing = FlagTesting::OncePerPass);
 
 } // namespace core

@@ -16,7 +16,6 @@ namespace {
 // Classic width of the sunken 3-D border around the drawing area.
 constexpr int BorderWidth = 2;
 constexpr double TwipsPerPixel = 15.0;
-constexpr int MaxDrawWidth = 32767;
 
 // A closed range check that is false for NaN.
 bool within(double v, double lo, double hi)
@@ -57,7 +56,7 @@ void PictureBox::Scale(float x1, float y1, float x2, float y2)
 
 void PictureBox::setDrawWidth(int width)
 {
-    m_drawWidth = std::clamp(width, 1, MaxDrawWidth);
+    m_drawWidth = clampedWidth(width);
     m_diameter = deviceDiameter(m_drawWidth);
 }
 
@@ -82,7 +81,7 @@ void PictureBox::Line(float x2, float y2)
     }
     const Snapped to = snap(x2, y2);
     const bool inPlace = to.x == m_currentSnapped.x && to.y == m_currentSnapped.y;
-    if (!inPlace || !repeatsLastDot(to)) {
+    if (!inPlace || !repeatsLastDot(to, m_diameter)) {
         paintSegment(m_currentSnapped, to, m_foreground);
     }
     moveTo(x2, y2, to);
@@ -93,7 +92,7 @@ void PictureBox::PSet(float x, float y)
     // A curve dots the point it has just reached, whose pixel is known already.
     const bool atCurrent = m_currentSnappedValid && x == m_currentX && y == m_currentY;
     const Snapped at = atCurrent ? m_currentSnapped : snap(x, y);
-    if (!repeatsLastDot(at)) {
+    if (!repeatsLastDot(at, m_diameter)) {
         paintSegment(at, at, m_foreground);
     }
     moveTo(x, y, at);
@@ -223,16 +222,11 @@ void PictureBox::updateMapping()
     forgetPainted();
 }
 
-int PictureBox::deviceDiameter(int width) const
-{
-    return std::max(1, qRound(width * m_ratio));
-}
-
 PictureBox::Snapped PictureBox::snap(float x, float y) const
 {
     Snapped p;
-    p.x = std::floor((double(x) - double(m_scaleLeft)) * m_factorX + m_offsetX);
-    p.y = std::floor((double(y) - double(m_scaleTop)) * m_factorY + m_offsetY);
+    p.x = std::floor(deviceX(x));
+    p.y = std::floor(deviceY(y));
     return p;
 }
 
@@ -250,14 +244,20 @@ void PictureBox::forgetPainted()
     m_paintedNext = 0;
 }
 
-bool PictureBox::repeatsLastDot(const Snapped &at) const
+bool PictureBox::repeatsLastDot(const Snapped &at, int diameter) const
 {
     if (!m_merge || m_paintedCount == 0 || m_paintedColor != m_foreground) {
         return false;
     }
     const Op &last = m_painted[(m_paintedNext + MemoSize - 1) % MemoSize];
     return last.isDot() && last.a.x == at.x && last.a.y == at.y &&
-           (last.diameter == m_diameter || m_diameter == 1);
+           (last.diameter == diameter || diameter == 1);
+}
+
+bool PictureBox::repeatsVertex(int dotDiameter, int lineDiameter) const
+{
+    return m_currentSnappedValid && repeatsLastDot(m_currentSnapped, dotDiameter) &&
+           repeatsLastDot(m_currentSnapped, lineDiameter);
 }
 
 bool PictureBox::alreadyPainted(const Op &op) const

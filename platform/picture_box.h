@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +37,11 @@ public:
     void Line(float x2, float y2);
     // A round dot as wide as the pen in the foreground colour; the current position becomes (x, y).
     void PSet(float x, float y);
+    // A curve: for each vertex (x, y) that next(x, y) yields until it returns false, the same
+    // as setDrawWidth(dotWidth), PSet(currentX(), currentY()), setDrawWidth(lineWidth) and
+    // Line(x, y). A vertex that all four would merge away, as nearly all of a dense curve's
+    // are, costs two pixel tests and moves the current position. next must not use the picture.
+    template <typename Next> void Curve(int dotWidth, int lineWidth, Next next);
 
     [[nodiscard]] float currentX() const;
     [[nodiscard]] float currentY() const;
@@ -82,16 +89,24 @@ private:
         int end = 0;
     };
     static constexpr int MemoSize = 4;
+    static constexpr int MaxDrawWidth = 32767;
 
     void reallocate();
     void updateMapping();
+    [[nodiscard]] static int clampedWidth(int width);
     [[nodiscard]] int deviceDiameter(int width) const;
+    // The unsnapped device coordinates of a user point; snap floors them.
+    [[nodiscard]] double deviceX(float x) const;
+    [[nodiscard]] double deviceY(float y) const;
     [[nodiscard]] Snapped snap(float x, float y) const;
+    // Whether a curve's next vertex on the current pixel would be merged away whole: its dot
+    // and its segment both repeat the last shape painted, a dot on that pixel.
+    [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
     void moveTo(float x, float y, const Snapped &snapped);
     void forgetPainted();
-    // The fast path of a curve's repeated dots: the same foreground dot as the last shape
-    // painted, or a dot of width 1 inside it.
-    [[nodiscard]] bool repeatsLastDot(const Snapped &at) const;
+    // The fast path of a curve's repeated dots: a foreground dot of that diameter at `at` is
+    // the same as the last shape painted, or of diameter 1 inside it.
+    [[nodiscard]] bool repeatsLastDot(const Snapped &at, int diameter) const;
     [[nodiscard]] bool alreadyPainted(const Op &op) const;
     void remember(const Op &op);
     void paintSegment(Snapped a, Snapped b, QRgb color);
@@ -132,5 +147,61 @@ private:
 
     std::unordered_map<int, std::vector<Span>> m_discs;
 };
+
+inline int PictureBox::clampedWidth(int width)
+{
+    return std::clamp(width, 1, MaxDrawWidth);
+}
+
+inline int PictureBox::deviceDiameter(int width) const
+{
+    return std::max(1, qRound(width * m_ratio));
+}
+
+inline double PictureBox::deviceX(float x) const
+{
+    return (double(x) - double(m_scaleLeft)) * m_factorX + m_offsetX;
+}
+
+inline double PictureBox::deviceY(float y) const
+{
+    return (double(y) - double(m_scaleTop)) * m_factorY + m_offsetY;
+}
+
+template <typename Next> void PictureBox::Curve(int dotWidth, int lineWidth, Next next)
+{
+    const int dotDiameter = deviceDiameter(clampedWidth(dotWidth));
+    const int lineDiameter = deviceDiameter(clampedWidth(lineWidth));
+    // While repeating, the device pixel [left, right) x [top, bottom) of the current position.
+    bool repeating = false;
+    double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+    float x = 0.0f, y = 0.0f;
+    while (next(x, y)) {
+        if (repeating) {
+            // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
+            // over the curve may be testing. The pen widths are lineWidth since the last vertex.
+            const double dx = deviceX(x), dy = deviceY(y);
+            if (std::islessequal(left, dx) && std::isless(dx, right) && std::islessequal(top, dy) &&
+                std::isless(dy, bottom)) {
+                m_currentX = x;
+                m_currentY = y;
+                continue;
+            }
+        }
+        setDrawWidth(dotWidth);
+        PSet(m_currentX, m_currentY);
+        setDrawWidth(lineWidth);
+        Line(x, y);
+        repeating = repeatsVertex(dotDiameter, lineDiameter);
+        if (repeating) {
+            // Snapped values are whole numbers; beyond 2^53 the range may come out empty,
+            // which only sends every vertex the long way.
+            left = m_currentSnapped.x;
+            right = left + 1.0;
+            top = m_currentSnapped.y;
+            bottom = top + 1.0;
+        }
+    }
+}
 
 } // namespace platform

@@ -173,6 +173,11 @@ void TestAccruedSum::values()
     QCOMPARE(result.failure, SumFailure::None);
     QVERIFY(result.ok());
     QCOMPARE(Bits(result.value), Bits(expected));
+
+    // The steps a pass uses without touching the flags give the same bits and raise nothing.
+    core::ClearSumFlags();
+    QCOMPARE(Bits(core::SumSteps(loanSum, accrualRate, taxRate, periods)), Bits(expected));
+    QCOMPARE(core::RaisedSumFailure(), SumFailure::None);
 }
 
 void TestAccruedSum::failures_data()
@@ -209,6 +214,19 @@ void TestAccruedSum::failures()
     const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
     QCOMPARE(result.failure, expected);
     QVERIFY(!result.ok());
+
+    // A pass that tests the flags once at its end still sees the failure after later values
+    // that succeed.
+    core::ClearSumFlags();
+    const float unchecked = core::SumSteps(loanSum, accrualRate, taxRate, periods);
+    QVERIFY(std::isnan(result.value) ? std::isnan(unchecked)
+                                     : Bits(unchecked) == Bits(result.value));
+    for (float later = 0.0f; later < 100.0f; later += 1.0f) {
+        QVERIFY(core::SumSteps(1000.0f, 0.1f, 0.13f, later) > 0.0f);
+    }
+    QCOMPARE(core::RaisedSumFailure(), expected);
+    core::ClearSumFlags();
+    QCOMPARE(core::RaisedSumFailure(), SumFailure::None);
 }
 
 void TestAccruedSum::earlierFlagsAreNotBlamed()
@@ -234,11 +252,18 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
         const float periods = RandomArgument(random);
         const Reference expected = Evaluate(loanSum, accrualRate, taxRate, periods);
         const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
+        core::ClearSumFlags();
+        const float unchecked = core::SumSteps(loanSum, accrualRate, taxRate, periods);
+        const SumFailure raised = core::RaisedSumFailure();
 
         const bool sameValue = std::isnan(expected.value)
                                    ? std::isnan(actual.value)
                                    : Bits(actual.value) == Bits(expected.value);
-        const bool same = actual.failure == expected.failure && (!actual.ok() || sameValue);
+        // Which NaN operand a step passes on is the compiler's choice, so NaNs match as NaNs.
+        const bool sameUnchecked = std::isnan(actual.value) ? std::isnan(unchecked)
+                                                            : Bits(unchecked) == Bits(actual.value);
+        const bool same = actual.failure == expected.failure && (!actual.ok() || sameValue) &&
+                          raised == actual.failure && sameUnchecked;
         if (!same && ++failures <= 5) {
             qWarning("s(%a, %a, %a, %a): got %a failure %d, expected %a failure %d",
                      static_cast<double>(loanSum), static_cast<double>(accrualRate),

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QTest>
 
+#include <bit>
+#include <limits>
 #include <memory>
 #include <vector>
 
 using platform::PictureBox;
+
+Q_DECLARE_METATYPE(core::SumFailure)
 
 namespace {
 
@@ -97,6 +101,8 @@ private slots:
     void stopsAtTheFirstFailure();
     void mergedMatchesEveryOp_data();
     void mergedMatchesEveryOp();
+    void flagsTestedOnceMatchEveryCall_data();
+    void flagsTestedOnceMatchEveryCall();
 };
 
 void TestGraphDrawing::guideLines_data()
@@ -309,6 +315,67 @@ void TestGraphDrawing::mergedMatchesEveryOp()
     QCOMPARE(merged.image, everyOp.image);
     QCOMPARE(merged.box->currentX(), everyOp.box->currentX());
     QCOMPARE(merged.box->currentY(), everyOp.box->currentY());
+}
+
+void TestGraphDrawing::flagsTestedOnceMatchEveryCall_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<float>("largestSum");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<core::SumFailure>("failure");
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QByteArray r = ratio == 1.0 ? " @1" : " @2";
+        QTest::newRow("ten thousand vertices" + r)
+            << Graph{100, 0.05f, 0.2f, 100, 0.01} << 500.0f << ratio << core::SumFailure::None;
+        QTest::newRow("steep, a new pixel at almost every vertex" + r)
+            << Graph{1, 1000, 0, 1, 0.001} << 1001.0f << ratio << core::SumFailure::None;
+        QTest::newRow("falling below the surface" + r)
+            << Graph{1000, 10, 13, 3, 1} << 1000.0f << ratio << core::SumFailure::None;
+        QTest::newRow("every sum 0, a scale of no height" + r)
+            << Graph{0, 0.05f, 0.2f, 5, 0.01} << 0.0f << ratio << core::SumFailure::None;
+        // 3e38 doubles every period, past the largest single after one.
+        QTest::newRow("overflow at the second vertex" + r)
+            << Graph{3e38f, 1, 0, 10, 1} << 3e38f << ratio << core::SumFailure::Overflow;
+    }
+    // inf * (1 - x): the double-summed x reaches 1, where the factor is 0, while the samples
+    // summed in single stop at 0.90000010.
+    QTest::newRow("invalid at a vertex the samples miss")
+        << Graph{inf, 1, 2, 1, 0.1} << 1000.0f << 1.0 << core::SumFailure::InvalidOperation;
+    QTest::newRow("invalid at a vertex the samples miss, infinite scale")
+        << Graph{inf, 1, 2, 1, 0.1} << inf << 1.0 << core::SumFailure::InvalidOperation;
+    // Every sum is infinite and fine; mapping them onto an infinite scale is inf - inf.
+    QTest::newRow("the picture's own arithmetic raises invalid")
+        << Graph{inf, 0.1f, 0, 5, 0.01} << inf << 1.0 << core::SumFailure::None;
+}
+
+void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
+{
+    QFETCH(Graph, graph);
+    QFETCH(float, largestSum);
+    QFETCH(qreal, ratio);
+    QFETCH(core::SumFailure, failure);
+
+    core::GraphSetup setup;
+    setup.loanSum = graph.loanSum;
+    setup.accrualRate = graph.accrualRate;
+    setup.taxRate = graph.taxRate;
+    setup.periods = graph.periods;
+    setup.step = graph.step;
+    setup.largestSum = largestSum;
+    // The reference tests every value of s and paints every operation.
+    const auto once = makeBox(ratio);
+    const auto everyCall = makeBox(ratio);
+    everyCall->setMergeRepeats(false);
+    QCOMPARE(app::DrawGraph(*once, setup, core::FlagTesting::OncePerPass), failure);
+    QCOMPARE(app::DrawGraph(*everyCall, setup, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(once->image(), everyCall->image());
+    QCOMPARE(std::bit_cast<quint32>(once->currentX()),
+             std::bit_cast<quint32>(everyCall->currentX()));
+    QCOMPARE(std::bit_cast<quint32>(once->currentY()),
+             std::bit_cast<quint32>(everyCall->currentY()));
+    QCOMPARE(once->drawWidth(), everyCall->drawWidth());
 }
 
 QTEST_MAIN(TestGraphDrawing)

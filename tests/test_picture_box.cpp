@@ -67,27 +67,53 @@ Painted paintedPixels(const QImage &image, QRgb background)
     return painted;
 }
 
+// How drawCurve draws its vertices.
+enum class CurveCalls
+{
+    EachOperation,
+    Curve
+};
+
 // A straight "curve" drawn the way the graph draws one: a dot on each vertex reached so
-// far, then a segment to the next, with a green line across now and then.
-void drawCurve(PictureBox &box, float start, float slope, int periods, double step, int greenEvery)
+// far, then a segment to the next, with a green line across now and then. With Curve the
+// runs of vertices between the green lines are handed to PictureBox::Curve.
+void drawCurve(PictureBox &box, float start, float slope, int periods, double step, int greenEvery,
+               int dotWidth, int lineWidth, CurveCalls calls)
 {
     box.Scale(0.0f, std::max(start, start + slope * float(periods)), float(periods), 0.0f);
     box.setCurrentX(0.0f);
     box.setCurrentY(start);
     int vertex = 0;
-    for (double x = 0.0; !(x > periods); x += step, ++vertex) {
-        box.setDrawWidth(5);
-        box.PSet(box.currentX(), box.currentY());
-        box.setDrawWidth(1);
-        const float xs = float(x);
-        const float y = start + slope * xs;
-        if (greenEvery > 0 && vertex % greenEvery == 0) {
-            box.setDrawWidth(2);
-            box.Line(xs, 0.0f, xs, y, QColor(0, 255, 0));
-            box.setDrawWidth(1);
+    double x = 0.0;
+    const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
+    while (!(x > periods)) {
+        if (calls == CurveCalls::Curve && !green()) {
+            box.Curve(dotWidth, lineWidth, [&](float &xs, float &y) {
+                if (x > periods || green()) {
+                    return false;
+                }
+                xs = float(x);
+                y = start + slope * xs;
+                x += step;
+                ++vertex;
+                return true;
+            });
             continue;
         }
-        box.Line(xs, y);
+        box.setDrawWidth(dotWidth);
+        box.PSet(box.currentX(), box.currentY());
+        box.setDrawWidth(lineWidth);
+        const float xs = float(x);
+        const float y = start + slope * xs;
+        if (green()) {
+            box.setDrawWidth(2);
+            box.Line(xs, 0.0f, xs, y, QColor(0, 255, 0));
+            box.setDrawWidth(lineWidth);
+        } else {
+            box.Line(xs, y);
+        }
+        x += step;
+        ++vertex;
     }
 }
 
@@ -458,18 +484,33 @@ void TestPictureBox::mergedMatchesEveryOp_data()
     QTest::addColumn<int>("periods");
     QTest::addColumn<double>("step");
     QTest::addColumn<int>("greenEvery");
+    QTest::addColumn<int>("dotWidth");
+    QTest::addColumn<int>("lineWidth");
 
     for (const qreal ratio : {1.0, 2.0}) {
         const QByteArray r = ratio == 1.0 ? " @1" : " @2";
-        QTest::newRow("rising" + r) << ratio << 100.0f << 4.0f << 12 << 1.0 << 0;
+        QTest::newRow("rising" + r) << ratio << 100.0f << 4.0f << 12 << 1.0 << 0 << 5 << 1;
         QTest::newRow("falling below the surface" + r)
-            << ratio << 1000.0f << -120000.0f << 3 << 1.0 << 0;
-        QTest::newRow("periods 0" + r) << ratio << 100.0f << 4.0f << 0 << 1.0 << 0;
-        QTest::newRow("step 0.1 over 1 period" + r) << ratio << 1000.0f << 87.0f << 1 << 0.1 << 0;
-        QTest::newRow("ten thousand vertices" + r) << ratio << 100.0f << 4.0f << 100 << 0.01 << 0;
-        QTest::newRow("ten thousand, steep" + r) << ratio << 5.0f << 4000.0f << 1 << 1e-4 << 0;
+            << ratio << 1000.0f << -120000.0f << 3 << 1.0 << 0 << 5 << 1;
+        QTest::newRow("periods 0" + r) << ratio << 100.0f << 4.0f << 0 << 1.0 << 0 << 5 << 1;
+        QTest::newRow("step 0.1 over 1 period" + r)
+            << ratio << 1000.0f << 87.0f << 1 << 0.1 << 0 << 5 << 1;
+        QTest::newRow("ten thousand vertices" + r)
+            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 5 << 1;
+        QTest::newRow("ten thousand, steep" + r)
+            << ratio << 5.0f << 4000.0f << 1 << 1e-4 << 0 << 5 << 1;
         QTest::newRow("ten thousand, green between" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 37;
+            << ratio << 100.0f << 4.0f << 100 << 0.01 << 37 << 5 << 1;
+        // One period to a device pixel at ratio 1: every eighth vertex lies on a pixel's edge.
+        QTest::newRow("vertices on pixel edges" + r)
+            << ratio << 100.0f << 1.0f << InnerWidth << 0.125 << 0 << 5 << 1;
+        // The segment's pen decides whether a vertex on the dotted pixel repeats the dot.
+        QTest::newRow("ten thousand, dots and lines 1 wide" + r)
+            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 1 << 1;
+        QTest::newRow("ten thousand, dots and lines 3 wide" + r)
+            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 3 << 3;
+        QTest::newRow("ten thousand, lines wider than dots" + r)
+            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
     }
 }
 
@@ -481,17 +522,23 @@ void TestPictureBox::mergedMatchesEveryOp()
     QFETCH(int, periods);
     QFETCH(double, step);
     QFETCH(int, greenEvery);
+    QFETCH(int, dotWidth);
+    QFETCH(int, lineWidth);
 
-    const auto merged = makeBox(ratio);
     const auto everyOp = makeBox(ratio);
     everyOp->setMergeRepeats(false);
-    drawCurve(*merged, start, slope, periods, step, greenEvery);
-    drawCurve(*everyOp, start, slope, periods, step, greenEvery);
-    const QImage image = merged->image();
-    QVERIFY(paintedPixels(image, backgroundOf(*merged)).count > 0);
-    QCOMPARE(image, everyOp->image());
-    QCOMPARE(merged->currentX(), everyOp->currentX());
-    QCOMPARE(merged->currentY(), everyOp->currentY());
+    drawCurve(*everyOp, start, slope, periods, step, greenEvery, dotWidth, lineWidth,
+              CurveCalls::EachOperation);
+    const QImage image = everyOp->image();
+    QVERIFY(paintedPixels(image, backgroundOf(*everyOp)).count > 0);
+    for (const CurveCalls calls : {CurveCalls::EachOperation, CurveCalls::Curve}) {
+        const auto merged = makeBox(ratio);
+        drawCurve(*merged, start, slope, periods, step, greenEvery, dotWidth, lineWidth, calls);
+        QCOMPARE(merged->image(), image);
+        QCOMPARE(merged->currentX(), everyOp->currentX());
+        QCOMPARE(merged->currentY(), everyOp->currentY());
+        QCOMPARE(merged->drawWidth(), everyOp->drawWidth());
+    }
 }
 
 void TestPictureBox::mergeKeepsWiderPens_data()

@@ -52,6 +52,8 @@ private slots:
     void stepTooSmallToMoveX();
     void failureStopsThePass_data();
     void failureStopsThePass();
+    void flagsTestedOnceMatchEveryCall_data();
+    void flagsTestedOnceMatchEveryCall();
 };
 
 void TestSampling::graphVertexCount_data()
@@ -236,6 +238,65 @@ void TestSampling::failureStopsThePass()
     QCOMPARE(core::SamplingPass(setup, &count), failure);
     QCOMPARE(quint64(count), samples);
     QCOMPARE(setup.largestSum, largestSum);
+}
+
+void TestSampling::flagsTestedOnceMatchEveryCall_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<float>("startLargest");
+    QTest::addColumn<float>("startSmallest");
+    QTest::addColumn<SumFailure>("failure");
+
+    QTest::newRow("rising, 10^5 samples") << 100.0f << 0.05f << 0.2f << std::int16_t(100) << 0.001
+                                          << 500.0f << 500.0f << SumFailure::None;
+    QTest::newRow("falling") << 1000.0f << 10.0f << 13.0f << std::int16_t(3) << 1.0 << 1000.0f
+                             << -359000.0f << SumFailure::None;
+    // The rounding of the step overflows before the pass; it is no failure of s.
+    QTest::newRow("step infinite in single") << 1000.0f << 0.1f << 0.13f << std::int16_t(5) << 1e300
+                                             << 1435.0f << 1435.0f << SumFailure::None;
+    QTest::newRow("overflow at the fifth sample")
+        << 1e30f << 1e8f << 0.0f << std::int16_t(20) << 1.0 << -Inf << Inf << SumFailure::Overflow;
+    // 3e38 * (1 + 0.0134 x) leaves the single range just past x = 10.
+    QTest::newRow("overflow after a thousand samples")
+        << 3e38f << 0.0134f << 0.0f << std::int16_t(100) << 0.01 << 0.0f << 0.0f
+        << SumFailure::Overflow;
+    QTest::newRow("invalid at the second sample") << Inf << 1.0f << 2.0f << std::int16_t(20) << 1.0
+                                                  << -Inf << Inf << SumFailure::InvalidOperation;
+    // The comparisons with NaN raise the invalid flag, though no value of s fails.
+    QTest::newRow("NaN samples") << NaN << 10.0f << 13.0f << std::int16_t(3) << 1.0 << 5.0f << 5.0f
+                                 << SumFailure::None;
+    QTest::newRow("NaN start values")
+        << 1000.0f << 10.0f << 13.0f << std::int16_t(3) << 1.0 << NaN << NaN << SumFailure::None;
+}
+
+void TestSampling::flagsTestedOnceMatchEveryCall()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, accrualRate);
+    QFETCH(float, taxRate);
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, step);
+    QFETCH(float, startLargest);
+    QFETCH(float, startSmallest);
+    QFETCH(SumFailure, failure);
+
+    GraphSetup once = Setup(loanSum, accrualRate, taxRate, periods, step);
+    once.largestSum = startLargest;
+    once.smallestSum = startSmallest;
+    once.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
+    GraphSetup everyCall = once;
+    std::uint64_t onceCount = 0;
+    std::uint64_t everyCallCount = 0;
+    QCOMPARE(core::SamplingPass(once, &onceCount, core::FlagTesting::OncePerPass), failure);
+    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(quint64(onceCount), quint64(everyCallCount));
+    QVERIFY(Same(once.largestSum, everyCall.largestSum));
+    QVERIFY(Same(once.smallestSum, everyCall.smallestSum));
+    QCOMPARE(once.smallestAt, everyCall.smallestAt);
 }
 
 QTEST_GUILESS_MAIN(TestSampling)
