@@ -167,17 +167,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qreal ratio = Ratios[bytes.byte() % 4];
     const bool shown = (bytes.byte() & 1) != 0;
 
-    platform::PictureBox box;
-    box.setImageDevicePixelRatio(ratio);
-    box.resize(outerWidth, outerHeight);
-    // A hidden widget gets its resize only when shown; hand it over now.
-    QResizeEvent resized(box.size(), QSize());
-    QCoreApplication::sendEvent(&box, &resized);
-    if (shown) {
-        box.setAttribute(Qt::WA_DontShowOnScreen);
-        box.show();
+    // The twin takes the same operations, a curve as its four single steps per vertex.
+    platform::PictureBox box, twin;
+    for (platform::PictureBox *b : {&box, &twin}) {
+        b->setImageDevicePixelRatio(ratio);
+        b->resize(outerWidth, outerHeight);
+        // A hidden widget gets its resize only when shown; hand it over now.
+        QResizeEvent resized(b->size(), QSize());
+        QCoreApplication::sendEvent(b, &resized);
+        if (shown) {
+            b->setAttribute(Qt::WA_DontShowOnScreen);
+            b->show();
+        }
+        b->Cls();
     }
-    box.Cls();
 
     Model model;
     const QImage start = box.image();
@@ -191,15 +194,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (int steps = 0; steps < 64 && !bytes.empty(); ++steps) {
         const QImage before = box.image();
-        switch (bytes.byte() % 9) {
+        switch (bytes.byte() % 10) {
         case 0:
             box.Cls();
+            twin.Cls();
             model.currentX = model.currentY = 0;
             break;
         case 1: {
             const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
             box.Scale(x1, y1, x2, y2);
+            twin.Scale(x1, y1, x2, y2);
             model.left = x1, model.top = y1, model.right = x2, model.bottom = y2;
             FUZZ_REQUIRE(box.image() == before, "Scale changed the drawing");
             break;
@@ -207,12 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 2:
             model.drawWidth = Width(bytes);
             box.setDrawWidth(model.drawWidth);
+            twin.setDrawWidth(model.drawWidth);
             break;
         case 3: {
             const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
             const QRgb color = qRgb(bytes.byte(), bytes.byte(), bytes.byte());
             box.Line(x1, y1, x2, y2, QColor(color));
+            twin.Line(x1, y1, x2, y2, QColor(color));
             CheckPainted(before, box.image(), model, x1, y1, x2, y2, color, "Line");
             model.currentX = x2, model.currentY = y2;
             break;
@@ -220,6 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 4: {
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
             box.Line(x2, y2);
+            twin.Line(x2, y2);
             CheckPainted(before, box.image(), model, model.currentX, model.currentY, x2, y2,
                          foreground, "Line from the current position");
             model.currentX = x2, model.currentY = y2;
@@ -228,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 5: {
             const float x = Coordinate(bytes), y = Coordinate(bytes);
             box.PSet(x, y);
+            twin.PSet(x, y);
             CheckPainted(before, box.image(), model, x, y, x, y, foreground, "PSet");
             model.currentX = x, model.currentY = y;
             break;
@@ -235,15 +244,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 6:
             model.currentX = Coordinate(bytes);
             box.setCurrentX(model.currentX);
+            twin.setCurrentX(model.currentX);
             break;
         case 7:
             model.currentY = Coordinate(bytes);
             box.setCurrentY(model.currentY);
+            twin.setCurrentY(model.currentY);
             break;
-        case 8:
-            box.setMergeRepeats((bytes.byte() & 1) != 0);
+        case 8: {
+            const bool merge = (bytes.byte() & 1) != 0;
+            box.setMergeRepeats(merge);
+            twin.setMergeRepeats(merge);
             break;
         }
+        case 9: {
+            const int dotWidth = Width(bytes), lineWidth = Width(bytes);
+            float xs[16], ys[16];
+            const int count = bytes.byte() % 17;
+            for (int i = 0; i < count; ++i) {
+                // Mostly runs of nearby vertices, the case the curve merges.
+                const float repeat = (bytes.byte() & 3) != 0 && i > 0 ? 1.0f : 0.0f;
+                xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
+                ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
+            }
+            int at = 0;
+            box.Curve(dotWidth, lineWidth, [&](float &x, float &y) {
+                if (at == count)
+                    return false;
+                x = xs[at];
+                y = ys[at];
+                ++at;
+                return true;
+            });
+            for (int i = 0; i < count; ++i) {
+                twin.setDrawWidth(dotWidth);
+                twin.PSet(twin.currentX(), twin.currentY());
+                twin.setDrawWidth(lineWidth);
+                twin.Line(xs[i], ys[i]);
+                model.currentX = xs[i], model.currentY = ys[i];
+            }
+            if (count > 0)
+                model.drawWidth = lineWidth;
+            break;
+        }
+        }
+        FUZZ_REQUIRE(box.image() == twin.image(), "a curve painted other pixels than its steps");
+        FUZZ_REQUIRE(box.drawWidth() == twin.drawWidth(),
+                     "pen %d after a curve, %d after its steps", box.drawWidth(), twin.drawWidth());
         FUZZ_REQUIRE(fuzz::SameBits(box.currentX(), model.currentX) &&
                          fuzz::SameBits(box.currentY(), model.currentY),
                      "current position (%a, %a), not (%a, %a)", double(box.currentX()),
