@@ -69,13 +69,13 @@ const FontSpec &FontOf(FontId id)
 
 QFont MakeFont(FontId id)
 {
-    const FontSpec &spec = FontOf(id);
+    const FontSpec &wanted = FontOf(id);
     QFont font;
-    font.setFamilies({QString::fromUtf8(spec.face), QString::fromUtf8(spec.fallback)});
-    font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
-    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setFamilies({QString::fromUtf8(wanted.face), QString::fromUtf8(wanted.fallback)});
+    font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
+    font.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     font.setStrikeOut(false);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
