@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // Records every message box and program end instead of blocking or quitting; focus
@@ -27,6 +28,22 @@ public:
     }
 
     void End() override { ++ends; }
+
+    // Every box shown so far as "prompt | buttons | title", for one comparison that
+    // names what differs.
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const Box &box : boxes) {
+            texts.append(FakeServices::box(box.prompt, box.buttons, box.title));
+        }
+        return texts;
+    }
+
+    static QString box(const QString &prompt, int buttons, const QString &title)
+    {
+        return QStringLiteral("%1 | %2 | %3").arg(prompt).arg(buttons).arg(title);
+    }
 
     QList<Box> boxes;
     int ends = 0;

@@ -129,10 +129,7 @@ void TestCalculation::calculation()
         QCOMPARE(w.mode(), Mode::Start);
         QCOMPARE(w.l().Label8->text(), Heading);
     } else {
-        QCOMPARE(w.services.boxes.size(), 1);
-        QCOMPARE(w.services.boxes[0].prompt, prompt);
-        QCOMPARE(w.services.boxes[0].title, title);
-        QCOMPARE(w.services.boxes[0].buttons, buttons);
+        QCOMPARE(w.services.shown(), QStringList{FakeServices::box(prompt, buttons, title)});
         QCOMPARE(w.mode(), Mode::Calculation);
         QVERIFY(w.l().Label8->text().isEmpty());
     }
@@ -171,10 +168,7 @@ void TestCalculation::parameterCheck()
         QCOMPARE(w.mode(), Mode::Start);
         return;
     }
-    QCOMPARE(w.services.boxes.size(), 1);
-    QCOMPARE(w.services.boxes[0].prompt, Missing);
-    QCOMPARE(w.services.boxes[0].buttons, 48);
-    QCOMPARE(w.services.boxes[0].title, ParamTitle);
+    QCOMPARE(w.services.shown(), QStringList{FakeServices::box(Missing, 48, ParamTitle)});
     QCOMPARE(w.focusName(), focus);
     QCOMPARE(w.mode(), Mode::Calculation);
     QVERIFY(w.t().Text8->text().isEmpty());

@@ -118,10 +118,7 @@ void TestGraph::refusals()
     const QImage last = w.picture()->image();
 
     w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
-    QCOMPARE(w.services.boxes.size(), 1);
-    QCOMPARE(w.services.boxes[0].prompt, prompt);
-    QCOMPARE(w.services.boxes[0].buttons, 48);
-    QCOMPARE(w.services.boxes[0].title, ParamTitle);
+    QCOMPARE(w.services.shown(), QStringList{FakeServices::box(prompt, 48, ParamTitle)});
     QCOMPARE(w.focusName(), focus);
     QCOMPARE(w.mode(), Mode::Graph);
     QCOMPARE(w.services.ends, 0);
@@ -136,10 +133,9 @@ void TestGraph::failureInsideTheSumKeepsGraphMode()
     WindowFixture w;
     w.graph("1" + QString(30, u'0'), QStringLiteral("0.5"), QStringLiteral("1"),
             "1" + QString(9, u'0'), QStringLiteral("0.5"));
-    QCOMPARE(w.services.boxes.size(), 1);
-    QCOMPARE(w.services.boxes[0].prompt, QStringLiteral("Ошибка при вычислении!"));
-    QCOMPARE(w.services.boxes[0].title, QStringLiteral("Переполнение"));
-    QCOMPARE(w.services.boxes[0].buttons, 0);
+    QCOMPARE(w.services.shown(),
+             QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"), 0,
+                                           QStringLiteral("Переполнение"))});
     QCOMPARE(w.mode(), Mode::Graph);
     QVERIFY(w.l().Label11->text().isEmpty());
     QVERIFY(!w.l().Label12->isVisible());

@@ -31,7 +31,8 @@ struct Graph
     double step;
 };
 
-core::GraphSetup sampled(const Graph &graph)
+// The graph's numbers, before any sampling.
+core::GraphSetup setupOf(const Graph &graph)
 {
     core::GraphSetup setup;
     setup.loanSum = graph.loanSum;
@@ -39,6 +40,12 @@ core::GraphSetup sampled(const Graph &graph)
     setup.taxRate = graph.taxRate;
     setup.periods = graph.periods;
     setup.step = graph.step;
+    return setup;
+}
+
+core::GraphSetup sampled(const Graph &graph)
+{
+    core::GraphSetup setup = setupOf(graph);
     if (core::StartSampling(setup) != core::SumFailure::None ||
         core::SamplingPass(setup) != core::SumFailure::None) {
         qFatal("sampling failed");
@@ -357,12 +364,7 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     QFETCH(qreal, ratio);
     QFETCH(core::SumFailure, failure);
 
-    core::GraphSetup setup;
-    setup.loanSum = graph.loanSum;
-    setup.accrualRate = graph.accrualRate;
-    setup.taxRate = graph.taxRate;
-    setup.periods = graph.periods;
-    setup.step = graph.step;
+    core::GraphSetup setup = setupOf(graph);
     setup.largestSum = largestSum;
     // The reference tests every value of s and paints every operation.
     const auto once = makeBox(ratio);
