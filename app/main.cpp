@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/qt_translations.h"
 #include "platform/form_services.h"
@@ -5,11 +6,28 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // --help, --version and usage errors are answered before QApplication exists, so they
+    // need no display and never open the window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const app::CommandLineOutcome outcome =
+        app::ReadCommandLine(arguments, app::UserMessageLanguage());
+    if (!outcome.startWindow) {
+        std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
+        return outcome.exitCode;
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("accrual"));
-    QApplication::setDesktopFileName(QStringLiteral("accrual"));
+    // The application name is the X11 window class: the desktop entry's StartupWMClass.
+    QApplication::setApplicationName(app::ApplicationId());
+    QApplication::setApplicationVersion(app::ApplicationVersion());
+    QApplication::setDesktopFileName(app::ApplicationId());
 
     QTranslator qtTranslator;
     app::InstallQtTranslations(qtTranslator);

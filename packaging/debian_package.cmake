@@ -1,0 +1,26 @@
+# The Debian package script/package builds (cpack -G DEB).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME accrual)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${ACCRUAL_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "accrued sum of a loan under simple interest, and its graph")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "accrued sum of a loan under simple interest, and its graph
+A small desktop calculator with a window in Russian for the sum a loan
+reaches under simple interest when a tax is taken from the interest,
+evaluated exactly in single precision. It computes one accrued sum from
+the loan sum, the tax rate, the number of periods and the accrual rate,
+or draws the accrued sum against the number of periods.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ACCRUAL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's fonts and Qt's Russian texts are loaded at run time, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-urw-base35, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
