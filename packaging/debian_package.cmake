@@ -4,9 +4,9 @@ set(CPACK_PACKAGE_NAME accrual)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ACCRUAL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "accrued sum of a loan under simple interest, and its graph")
+# CPack puts the summary on the first line and this text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "accrued sum of a loan under simple interest, and its graph
-A small desktop calculator with a window in Russian for the sum a loan
+    "A small desktop calculator with a window in Russian for the sum a loan
 reaches under simple interest when a tax is taken from the interest,
 evaluated exactly in single precision. It computes one accrued sum from
 the loan sum, the tax rate, the number of periods and the accrual rate,

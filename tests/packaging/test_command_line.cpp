@@ -1,0 +1,152 @@
+#include "app/command_line.h"
+
+#include <QtTest>
+
+using app::MessageLanguage;
+
+Q_DECLARE_METATYPE(MessageLanguage)
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void outcome_data();
+    void outcome();
+    void versionComesFromTheBuild();
+    void helpNamesEveryOptionInBothLanguages_data();
+    void helpNamesEveryOptionInBothLanguages();
+};
+
+void TestCommandLine::outcome_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<MessageLanguage>("language");
+    QTest::addColumn<bool>("startWindow");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+
+    const auto en = MessageLanguage::English;
+    const auto ru = MessageLanguage::Russian;
+    const QString none;
+    auto args = [](std::initializer_list<const char *> list) {
+        QStringList result{QStringLiteral("accrual")};
+        for (const char *argument : list)
+            result.append(QString::fromUtf8(argument));
+        return result;
+    };
+
+    QTest::newRow("no arguments opens the window") << args({}) << en << true << 0 << none << none;
+    QTest::newRow("-platform with its value") << args({"-platform", "offscreen"}) << en << true
+                                              << 0 << none << none;
+    QTest::newRow("--platform=value") << args({"--platform=offscreen"}) << en << true << 0 << none
+                                      << none;
+    QTest::newRow("-style, -reverse, -stylesheet")
+        << args({"-style", "fusion", "-reverse", "-stylesheet", "a.qss"}) << en << true << 0
+        << none << none;
+    QTest::newRow("-style=fusion") << args({"-style=fusion"}) << en << true << 0 << none << none;
+    QTest::newRow("xcb's -display and -name")
+        << args({"-display", ":1", "-name", "x", "-sync"}) << en << true << 0 << none << none;
+    QTest::newRow("a Qt value that looks like our option")
+        << args({"-qwindowtitle", "--version"}) << en << true << 0 << none << none;
+
+    QTest::newRow("--version") << args({"--version"}) << en << false << 0
+                               << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion())
+                               << none;
+    QTest::newRow("-v under Russian") << args({"-v"}) << ru << false << 0
+                                      << QStringLiteral("accrual %1\n")
+                                             .arg(app::ApplicationVersion())
+                                      << none;
+    QTest::newRow("--version after Qt options")
+        << args({"-platform", "offscreen", "--version"}) << en << false << 0
+        << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion()) << none;
+
+    QTest::newRow("unknown long option")
+        << args({"--frobnicate"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unknown option '--frobnicate'; try 'accrual --help'\n");
+    QTest::newRow("unknown option with a value")
+        << args({"--frobnicate=3"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unknown option '--frobnicate'; try 'accrual --help'\n");
+    QTest::newRow("unknown single-dash word")
+        << args({"-frobnicate"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unknown option '-frobnicate'; try 'accrual --help'\n");
+    QTest::newRow("unknown option in Russian")
+        << args({"-x"}) << ru << false << 2 << none
+        << QStringLiteral("accrual: неизвестный параметр «-x»; справка: accrual --help\n");
+    QTest::newRow("an error wins over --help")
+        << args({"--help", "--frobnicate"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unknown option '--frobnicate'; try 'accrual --help'\n");
+    QTest::newRow("the first of two unknown options")
+        << args({"--one", "--two"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unknown option '--one'; try 'accrual --help'\n");
+    QTest::newRow("a stray argument")
+        << args({"report.txt"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unexpected argument 'report.txt'; try 'accrual --help'\n");
+    QTest::newRow("an argument after --")
+        << args({"--", "--version"}) << en << false << 2 << none
+        << QStringLiteral("accrual: unexpected argument '--version'; try 'accrual --help'\n");
+    QTest::newRow("-style without its value")
+        << args({"-style"}) << en << false << 2 << none
+        << QStringLiteral("accrual: no value after option '-style'; try 'accrual --help'\n");
+    QTest::newRow("-platform without its value in Russian")
+        << args({"-reverse", "-platform"}) << ru << false << 2 << none
+        << QStringLiteral("accrual: нет значения у параметра «-platform»; справка: accrual --help\n");
+}
+
+void TestCommandLine::outcome()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(MessageLanguage, language);
+    QFETCH(bool, startWindow);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+
+    const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments, language);
+    QCOMPARE(outcome.startWindow, startWindow);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(outcome.standardOutput, output);
+    QCOMPARE(outcome.standardError, error);
+}
+
+void TestCommandLine::versionComesFromTheBuild()
+{
+    QCOMPARE(app::ApplicationVersion(), QStringLiteral(ACCRUAL_EXPECTED_VERSION));
+    QCOMPARE(app::ApplicationId(), QStringLiteral(ACCRUAL_EXPECTED_APP_ID));
+}
+
+void TestCommandLine::helpNamesEveryOptionInBothLanguages_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<MessageLanguage>("language");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("--help") << QStringLiteral("--help") << MessageLanguage::English
+                            << QStringLiteral("Usage: accrual");
+    QTest::newRow("-h") << QStringLiteral("-h") << MessageLanguage::English
+                        << QStringLiteral("Usage: accrual");
+    QTest::newRow("--help in Russian") << QStringLiteral("--help") << MessageLanguage::Russian
+                                       << QStringLiteral("Использование: accrual");
+}
+
+void TestCommandLine::helpNamesEveryOptionInBothLanguages()
+{
+    QFETCH(QString, option);
+    QFETCH(MessageLanguage, language);
+    QFETCH(QString, usage);
+
+    const app::CommandLineOutcome outcome =
+        app::ReadCommandLine({QStringLiteral("accrual"), option}, language);
+    QVERIFY(!outcome.startWindow);
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(outcome.standardError.isEmpty());
+    QVERIFY2(outcome.standardOutput.startsWith(usage), qPrintable(outcome.standardOutput));
+    for (const char *named : {"-h, --help", "-v, --version", "-platform", "-style", "-reverse"})
+        QVERIFY2(outcome.standardOutput.contains(QLatin1String(named)), named);
+    // The other language's words must not leak in.
+    const bool cyrillic = std::any_of(outcome.standardOutput.begin(), outcome.standardOutput.end(),
+                                      [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    QCOMPARE(cyrillic, language == MessageLanguage::Russian);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
