@@ -169,12 +169,24 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage
                                   Quoted(shown, language),
                               language);
         }
-        // The only other failure is a value-taking option at the end with no value.
-        const QString last = arguments.isEmpty() ? QString() : arguments.last();
-        const QString shown = IsQtOptionWithValue(last) ? last : parser.errorText();
-        return UsageError((russian ? QStringLiteral("нет значения у параметра ")
-                                   : QStringLiteral("no value after option ")) +
-                              Quoted(shown, language),
+        // The other failures: a value-taking option last with no value, or a value given
+        // with '=' to an option that takes none.
+        const QString last = arguments.last();
+        if (IsQtOptionWithValue(last) && !last.contains(QLatin1Char('='))) {
+            return UsageError((russian ? QStringLiteral("нет значения у параметра ")
+                                       : QStringLiteral("no value after option ")) +
+                                  Quoted(last, language),
+                              language);
+        }
+        const auto valued =
+            std::find_if(arguments.begin() + 1, arguments.end(), [](const QString &argument) {
+                return argument.startsWith(QLatin1Char('-')) &&
+                       argument.contains(QLatin1Char('=')) && !IsQtOptionWithValue(argument);
+            });
+        const QString shown =
+            Quoted(valued != arguments.end() ? *valued : parser.errorText(), language);
+        return UsageError(russian ? QStringLiteral("параметр %1 не принимает значения").arg(shown)
+                                  : QStringLiteral("option %1 takes no value").arg(shown),
                           language);
     }
     if (!parser.positionalArguments().isEmpty()) {

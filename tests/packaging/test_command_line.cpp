@@ -37,13 +37,13 @@ void TestCommandLine::outcome_data()
     };
 
     QTest::newRow("no arguments opens the window") << args({}) << en << true << 0 << none << none;
-    QTest::newRow("-platform with its value") << args({"-platform", "offscreen"}) << en << true
-                                              << 0 << none << none;
-    QTest::newRow("--platform=value") << args({"--platform=offscreen"}) << en << true << 0 << none
-                                      << none;
+    QTest::newRow("-platform with its value")
+        << args({"-platform", "offscreen"}) << en << true << 0 << none << none;
+    QTest::newRow("--platform=value")
+        << args({"--platform=offscreen"}) << en << true << 0 << none << none;
     QTest::newRow("-style, -reverse, -stylesheet")
-        << args({"-style", "fusion", "-reverse", "-stylesheet", "a.qss"}) << en << true << 0
-        << none << none;
+        << args({"-style", "fusion", "-reverse", "-stylesheet", "a.qss"}) << en << true << 0 << none
+        << none;
     QTest::newRow("-style=fusion") << args({"-style=fusion"}) << en << true << 0 << none << none;
     QTest::newRow("xcb's -display and -name")
         << args({"-display", ":1", "-name", "x", "-sync"}) << en << true << 0 << none << none;
@@ -53,10 +53,9 @@ void TestCommandLine::outcome_data()
     QTest::newRow("--version") << args({"--version"}) << en << false << 0
                                << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion())
                                << none;
-    QTest::newRow("-v under Russian") << args({"-v"}) << ru << false << 0
-                                      << QStringLiteral("accrual %1\n")
-                                             .arg(app::ApplicationVersion())
-                                      << none;
+    QTest::newRow("-v under Russian")
+        << args({"-v"}) << ru << false << 0
+        << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion()) << none;
     QTest::newRow("--version after Qt options")
         << args({"-platform", "offscreen", "--version"}) << en << false << 0
         << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion()) << none;
@@ -90,7 +89,15 @@ void TestCommandLine::outcome_data()
         << QStringLiteral("accrual: no value after option '-style'; try 'accrual --help'\n");
     QTest::newRow("-platform without its value in Russian")
         << args({"-reverse", "-platform"}) << ru << false << 2 << none
-        << QStringLiteral("accrual: нет значения у параметра «-platform»; справка: accrual --help\n");
+        << QStringLiteral(
+               "accrual: нет значения у параметра «-platform»; справка: accrual --help\n");
+    QTest::newRow("a value for a flag")
+        << args({"-reverse", "--version=2"}) << en << false << 2 << none
+        << QStringLiteral("accrual: option '--version=2' takes no value; try 'accrual --help'\n");
+    QTest::newRow("a value for a Qt flag in Russian")
+        << args({"-reverse=1"}) << ru << false << 2 << none
+        << QStringLiteral(
+               "accrual: параметр «-reverse=1» не принимает значения; справка: accrual --help\n");
 }
 
 void TestCommandLine::outcome()
