@@ -112,7 +112,26 @@ struct Host
             qWarning("the test window did not become active");
         }
     }
+
+    // A focused entry field under the window's entry rule.
+    platform::TextBox *addField()
+    {
+        auto *field = new platform::TextBox(&window);
+        filterLikeTheWindow(field);
+        field->show();
+        field->setFocus();
+        return field;
+    }
 };
+
+// The buttons value as the type MsgBox takes it, a plain number or a typed one.
+template <typename Buttons>
+Buttons asButtons(void (platform::FormServices::*)(QWidget *, const QString &, Buttons,
+                                                   const QString &),
+                  int value)
+{
+    return static_cast<Buttons>(value);
+}
 
 enum class PastePath
 {
@@ -266,16 +285,16 @@ void TestControls::buttonFocusRectangleAtScaleTwo()
 void TestControls::msgBoxShowsWholeTitle_data()
 {
     QTest::addColumn<QString>("prompt");
-    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("buttons"); // 0: OK alone; 48: OK with the exclamation icon
     QTest::addColumn<QString>("title");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::newRow("parameter warning")
-        << QStringLiteral("Не заданы параметры для расчета") << int(platform::OkExclamation)
+        << QStringLiteral("Не заданы параметры для расчета") << 48
         << QStringLiteral("Ошибка при задании параметров") << QMessageBox::Warning;
-    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!") << int(platform::OkOnly)
+    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!") << 0
                               << QStringLiteral("Переполнение") << QMessageBox::NoIcon;
     QTest::newRow("title far longer than the prompt")
-        << QStringLiteral("!") << int(platform::OkOnly)
+        << QStringLiteral("!") << 0
         << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
         << QMessageBox::NoIcon;
 }
@@ -337,7 +356,7 @@ void TestControls::msgBoxShowsWholeTitle()
     });
 
     platform::QtFormServices services;
-    services.MsgBox(nullptr, prompt, buttons, title);
+    services.MsgBox(nullptr, prompt, asButtons(&platform::FormServices::MsgBox, buttons), title);
 
     QVERIFY(seen.found);
     QCOMPARE(seen.text, prompt);
@@ -393,10 +412,7 @@ void TestControls::keypadDecimalKey()
     QFETCH(QString, shown);
 
     Host host;
-    auto *field = new platform::TextBox(&host.window);
-    filterLikeTheWindow(field);
-    field->show();
-    field->setFocus();
+    platform::TextBox *field = host.addField();
     QTest::keyClicks(field, QStringLiteral("0"));
     sendKey(field, Qt::Key(key), modifiers, text, scanCode);
     QTest::keyClicks(field, QStringLiteral("13"));
@@ -406,9 +422,7 @@ void TestControls::keypadDecimalKey()
 void TestControls::keypadDecimalKeyPressIsAPoint()
 {
     Host host;
-    auto *field = new platform::TextBox(&host.window);
-    field->show();
-    field->setFocus();
+    platform::TextBox *field = host.addField();
     QSignalSpy spy(field, &platform::TextBox::KeyPress);
     sendKey(field, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 91);
     QCOMPARE(spy.size(), 1);
@@ -447,10 +461,7 @@ void TestControls::pasteTakesFirstLine()
     QFETCH(QString, shown);
 
     Host host;
-    auto *field = new platform::TextBox(&host.window);
-    filterLikeTheWindow(field);
-    field->show();
-    field->setFocus();
+    platform::TextBox *field = host.addField();
     QTest::keyClicks(field, QStringLiteral("5"));
     QGuiApplication::clipboard()->setText(clipboard);
 
@@ -487,11 +498,9 @@ void TestControls::pasteTakesFirstLine()
 void TestControls::pasteIntoReadOnlyChangesNothing()
 {
     Host host;
-    auto *field = new platform::TextBox(&host.window);
+    platform::TextBox *field = host.addField();
     field->setText(QStringLiteral("148"));
     field->setReadOnly(true);
-    field->show();
-    field->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("9\n"));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     field->pasteFirstLine();
