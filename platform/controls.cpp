@@ -23,9 +23,10 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// The X11 and Wayland key code of the keypad's decimal key. Layouts that give it a plain
-// comma (the Russian one does) deliver it without the keypad modifier; its code tells it
-// from the comma of the main keyboard.
+// The X11 and Wayland key code of the keypad's decimal key. The Russian layout gives it the
+// keypad separator (a comma with the keypad modifier); layouts that give it a plain comma or
+// another character deliver it without the modifier, and only its code tells it from the
+// main keyboard's key.
 constexpr quint32 KeypadDecimalKeyCode = 91;
 
 bool isKeypadDecimal(const QKeyEvent *event)
