@@ -379,12 +379,15 @@ void TestControls::keypadDecimalKey_data()
     QTest::addColumn<quint32>("scanCode");
     QTest::addColumn<QString>("shown");
     // X11 and Wayland: the keypad's decimal key is key code 91, the main comma 59.
-    QTest::newRow("Russian layout: keypad gives a plain comma")
-        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::NoModifier) << QStringLiteral(",")
+    QTest::newRow("Russian layout: keypad separator")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(",")
         << quint32(91) << QStringLiteral("0.13");
-    QTest::newRow("keypad separator with the keypad modifier")
+    QTest::newRow("keypad separator, no key code")
         << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(",")
         << quint32(0) << QStringLiteral("0.13");
+    QTest::newRow("layout giving the keypad key a plain comma")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::NoModifier) << QStringLiteral(",")
+        << quint32(91) << QStringLiteral("0.13");
     QTest::newRow("keypad decimal point")
         << int(Qt::Key_Period) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(".")
         << quint32(91) << QStringLiteral("0.13");
@@ -424,7 +427,7 @@ void TestControls::keypadDecimalKeyPressIsAPoint()
     Host host;
     platform::TextBox *field = host.addField();
     QSignalSpy spy(field, &platform::TextBox::KeyPress);
-    sendKey(field, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 91);
+    sendKey(field, Qt::Key_Comma, Qt::KeypadModifier, QStringLiteral(","), 91);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.front().front().toInt(), int('.'));
 }
