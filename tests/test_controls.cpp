@@ -568,52 +568,64 @@ void TestControls::disabledTextStandsApart()
     }
     Host host;
     auto *frame = new platform::Frame(QStringLiteral("Расчёт показателя"), &host.window);
-    frame->setGeometry(0, 0, 280, 180);
+    frame->setGeometry(0, 0, 280, 200);
     auto *field = new platform::TextBox(frame);
     auto *label = new platform::Label(frame);
+    auto *button = new platform::CommandButton(frame);
+    field->setText(QStringLiteral("ШШШ"));
+    label->setText(QStringLiteral("ШШШ"));
+    button->setText(QStringLiteral("ШШШ"));
+
+    struct Painted
+    {
+        const char *name;
+        QWidget *widget;
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    };
+    const Painted controls[] = {{"field", field, QPalette::Text, QPalette::Base},
+                                {"label", label, QPalette::WindowText, QPalette::Button},
+                                {"button", button, QPalette::ButtonText, QPalette::Button}};
     QFont big = field->font();
     big.setPixelSize(28);
     big.setBold(true);
-    for (QWidget *w : {static_cast<QWidget *>(field), static_cast<QWidget *>(label)}) {
-        w->setFont(big);
+    int top = 30;
+    for (const Painted &c : controls) {
+        c.widget->setFont(big);
+        c.widget->setGeometry(10, top, 200, 44);
+        top += 52;
     }
-    field->setGeometry(10, 30, 200, 40);
-    field->setText(QStringLiteral("ШШШ"));
-    label->setGeometry(10, 100, 200, 40);
-    label->setText(QStringLiteral("ШШШ"));
     frame->show();
     if (themeChangedLater) {
         QApplication::setPalette(palette);
     }
     host.window.setFocus();
 
-    const QColor fieldBack = field->palette().color(QPalette::Active, QPalette::Base);
-    const QColor labelBack = label->palette().color(QPalette::Active, QPalette::Button);
-    const QColor fieldOn = inkOf(field, fieldBack);
-    const QColor labelOn = inkOf(label, labelBack);
-    QCOMPARE(fieldOn, field->palette().color(QPalette::Active, QPalette::Text));
-    QCOMPARE(labelOn, label->palette().color(QPalette::Active, QPalette::WindowText));
+    QList<QColor> enabledInk;
+    for (const Painted &c : controls) {
+        const QPalette &p = c.widget->palette();
+        enabledInk << inkOf(c.widget, p.color(QPalette::Active, c.background));
+        QVERIFY2(enabledInk.back() == p.color(QPalette::Active, c.text), c.name);
+    }
 
     frame->setEnabled(false);
-    const QColor fieldOff =
-        inkOf(field, field->palette().color(QPalette::Disabled, QPalette::Base));
-    const QColor labelOff =
-        inkOf(label, label->palette().color(QPalette::Disabled, QPalette::Button));
-    QCOMPARE(fieldOff, field->palette().color(QPalette::Disabled, QPalette::Text));
-    QCOMPARE(labelOff, label->palette().color(QPalette::Disabled, QPalette::WindowText));
-
-    QVERIFY2(contrast(fieldOn, fieldOff) >= 1.5,
-             qPrintable(QStringLiteral("field %1").arg(contrast(fieldOn, fieldOff))));
-    QVERIFY2(contrast(labelOn, labelOff) >= 1.5,
-             qPrintable(QStringLiteral("label %1").arg(contrast(labelOn, labelOff))));
-    // Still readable: the disabled text is not lost in its background.
-    QVERIFY(contrast(fieldOff, field->palette().color(QPalette::Disabled, QPalette::Base)) >= 1.5);
-    QVERIFY(contrast(labelOff, label->palette().color(QPalette::Disabled, QPalette::Button)) >=
-            1.5);
-    // A theme whose disabled text already stands apart keeps it.
-    const QColor themeDisabled = palette.color(QPalette::Disabled, QPalette::Text);
-    if (contrast(palette.color(QPalette::Active, QPalette::Text), themeDisabled) >= 1.5) {
-        QCOMPARE(fieldOff, themeDisabled);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const Painted &c = controls[i];
+        const QPalette &p = c.widget->palette();
+        const QColor back = p.color(QPalette::Disabled, c.background);
+        const QColor ink = inkOf(c.widget, back);
+        // Painted from the palette's disabled group.
+        QVERIFY2(ink == p.color(QPalette::Disabled, c.text), c.name);
+        QVERIFY2(contrast(enabledInk[qsizetype(i)], ink) >= 1.5,
+                 qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(
+                     contrast(enabledInk[qsizetype(i)], ink))));
+        // Still readable: not lost in its background.
+        QVERIFY2(contrast(ink, back) >= 1.5, c.name);
+        // A theme whose disabled text already stands apart keeps it.
+        const QColor themeDisabled = palette.color(QPalette::Disabled, c.text);
+        if (contrast(palette.color(QPalette::Active, c.text), themeDisabled) >= 1.5) {
+            QVERIFY2(ink == themeDisabled, c.name);
+        }
     }
 }
 
