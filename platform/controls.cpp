@@ -1,9 +1,18 @@
 #include "platform/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -14,24 +23,252 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// The X11 and Wayland key code of the keypad's decimal key. The Russian layout gives it the
+// keypad separator (a comma with the keypad modifier); layouts that give it a plain comma or
+// another character deliver it without the modifier, and only its code tells it from the
+// main keyboard's key.
+constexpr quint32 KeypadDecimalKeyCode = 91;
+
+bool isKeypadDecimal(const QKeyEvent *event)
+{
+    // With Num Lock off the key is Delete and types nothing; on other systems the same
+    // code can be a keypad digit.
+    const QString text = event->text();
+    if (text.size() != 1 || !text.front().isPrint() || text.front().isDigit()) {
+        return false;
+    }
+    if (event->modifiers() & Qt::KeypadModifier) {
+        return event->key() == Qt::Key_Comma || event->key() == Qt::Key_Period;
+    }
+    return event->nativeScanCode() == KeypadDecimalKeyCode;
+}
+
+QString firstLine(const QString &text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    return QString(text.cbegin(), end - text.cbegin());
+}
+
+double relativeLuminance(const QColor &color)
+{
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor mixed(const QColor &from, const QColor &to, double t)
+{
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto channel = [t](int x, int y) {
+        return static_cast<int>(std::lround(x + (y - x) * t));
+    };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()));
+}
+
+// Greyed text halfway to its background, the classic look; further if that is not enough.
+QColor distinctDisabled(const QColor &enabled, const QColor &background)
+{
+    const QColor toward = contrastRatio(enabled, background) >= 2 * MinDisabledTextContrast
+                              ? background
+                          : relativeLuminance(enabled) > 0.18 ? QColor(Qt::black)
+                                                              : QColor(Qt::white);
+    QColor candidate = enabled;
+    for (int step = 16; step <= 32; ++step) {
+        candidate = mixed(enabled, toward, step / 32.0);
+        if (contrastRatio(enabled, candidate) >= MinDisabledTextContrast) {
+            break;
+        }
+    }
+    return candidate;
+}
+
+void keepDisabledTextApart(QWidget *control)
+{
+    const QPalette current = control->palette();
+    const QPalette wanted = WithDistinctDisabledText(current);
+    if (wanted != current) {
+        control->setPalette(wanted);
+    }
+}
+
+// Every second pixel of the outline, as whole pixels: a dash pattern would be stretched
+// or smoothed at other scales.
+void drawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
+{
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) {
+            painter.fillRect(x, y, 1, 1, color);
+        }
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+}
+
+bool isPaletteChange(const QEvent *event)
+{
+    return event->type() == QEvent::PaletteChange;
+}
+
+class FrameAccessible : public QAccessibleWidget
+{
+public:
+    explicit FrameAccessible(Frame *frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const Frame *>(widget())->caption();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *frameAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *frame = qobject_cast<Frame *>(object)) {
+        return new FrameAccessible(frame);
+    }
+    return nullptr;
+}
+
 } // namespace
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+QPalette WithDistinctDisabledText(const QPalette &palette)
+{
+    // Labels, frames and the window paint their text on the button face.
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::WindowText, QPalette::Button},
+        {QPalette::ButtonText, QPalette::Button}};
+    QPalette result = palette;
+    for (const auto &[text, background] : roles) {
+        const QColor enabled = palette.color(QPalette::Active, text);
+        if (contrastRatio(enabled, palette.color(QPalette::Disabled, text)) <
+            MinDisabledTextContrast) {
+            result.setColor(
+                QPalette::Disabled, text,
+                distinctDisabled(enabled, palette.color(QPalette::Disabled, background)));
+        }
+    }
+    return result;
+}
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    keepDisabledTextApart(this);
+}
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (typeKeypadDecimalAsPoint(event)) {
+        return;
+    }
     if (isEnter(event)) {
         emit KeyPress(13);
     } else if (!event->text().isEmpty()) {
         emit KeyPress(event->text().front().unicode());
     }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        pasteFirstLine();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+// The keypad's decimal key goes on as the key of a point, KeyPress included.
+bool TextBox::typeKeypadDecimalAsPoint(QKeyEvent *event)
+{
+    if (!isKeypadDecimal(event) || event->text() == QLatin1String(".")) {
+        return false;
+    }
+    QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), QStringLiteral("."),
+                    event->isAutoRepeat(), event->count());
+    keyPressEvent(&point);
+    event->setAccepted(point.isAccepted());
+    return true;
+}
+
+void TextBox::pasteFirstLine()
+{
+    if (isReadOnly()) {
+        return;
+    }
+    const QString line = firstLine(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    if (!line.isEmpty() || hasSelectedText()) {
+        insert(line);
+    }
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the X11 selection.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        insert(firstLine(clipboard->text(QClipboard::Selection)));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The entry's text is QLineEdit's own, translated the same way.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(pasteText)) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &TextBox::pasteFirstLine);
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TextBox::changeEvent(QEvent *event)
+{
+    if (isPaletteChange(event)) {
+        keepDisabledTextApart(this);
+    }
+    QLineEdit::changeEvent(event);
 }
 
 CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
+    keepDisabledTextApart(this);
+}
+
+QRect CommandButton::focusRect() const
+{
+    constexpr int inset = 3;
+    return rect().adjusted(inset, inset, -inset, -inset);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
@@ -46,14 +283,43 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
+void CommandButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style's own focus cue is a faint tint; the dotted rectangle takes its place.
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (!hasFocus()) {
+        return;
+    }
+    drawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
+}
+
+void CommandButton::changeEvent(QEvent *event)
+{
+    if (isPaletteChange(event)) {
+        keepDisabledTextApart(this);
+    }
+    QPushButton::changeEvent(event);
+}
+
 Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption)
 {
+    static const bool accessibleAsGrouping = [] {
+        QAccessible::installFactory(frameAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsGrouping);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    keepDisabledTextApart(this);
 }
 
 void Frame::paintEvent(QPaintEvent *)
 {
+    // palette() is in the disabled group while the frame is disabled.
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int top = metrics.height() / 2;
@@ -74,6 +340,14 @@ void Frame::paintEvent(QPaintEvent *)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
+void Frame::changeEvent(QEvent *event)
+{
+    if (isPaletteChange(event)) {
+        keepDisabledTextApart(this);
+    }
+    QWidget::changeEvent(event);
+}
+
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
@@ -82,6 +356,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    keepDisabledTextApart(this);
 }
 
 void Label::fitCaptionToWidth()
@@ -96,6 +371,14 @@ void Label::fitCaptionToWidth()
     if (narrowed.stretch() != 100) {
         setFont(narrowed);
     }
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    if (isPaletteChange(event)) {
+        keepDisabledTextApart(this);
+    }
+    QLabel::changeEvent(event);
 }
 
 } // namespace platform

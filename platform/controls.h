@@ -2,40 +2,60 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
+
+class QKeyEvent;
 
 namespace platform {
 
 // A text box. KeyPress carries the key's character code (Enter is 13) before the key
 // reaches the text; Change is QLineEdit::textChanged, which also fires on setText.
+// A paste inserts the clipboard's first line only, the way a one-line field takes a
+// copied cell ("1000\n"); the keypad's decimal key types the program's decimal point.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
+    // Inserts the first line of the clipboard's text at the cursor, over the selection.
+    void pasteFirstLine();
+
 signals:
     void KeyPress(int keyAscii);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool typeKeypadDecimalAsPoint(QKeyEvent *event);
 };
 
 // A push button that is never a default button and that Enter presses like Space
-// while it has the focus.
+// while it has the focus. The focus shows as a dotted rectangle inside the button.
 class CommandButton : public QPushButton
 {
     Q_OBJECT
 public:
     explicit CommandButton(QWidget *parent = nullptr);
 
+    // The focus rectangle, in the button's own coordinates.
+    [[nodiscard]] QRect focusRect() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };
 
 // A frame: an etched border with its caption set into the top edge. Its children are
 // placed from its outer top-left corner; disabling it keeps them from focus and input.
+// Screen readers see it as a grouping named by its caption.
 class Frame : public QWidget
 {
     Q_OBJECT
@@ -46,6 +66,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString m_caption;
@@ -61,6 +82,17 @@ public:
     // A stand-in face can be wider than the one the layout was made for: narrow the font
     // just enough that the caption fits the label's fixed width on one line.
     void fitCaptionToWidth();
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
+
+// The least luminance contrast between a text colour and its disabled twin.
+inline constexpr double MinDisabledTextContrast = 1.5;
+
+// Some themes give disabled text nearly the colour of enabled text. Returns the palette
+// with each such disabled text colour moved toward its background until the two stand
+// apart; colours already apart are kept.
+[[nodiscard]] QPalette WithDistinctDisabledText(const QPalette &palette);
 
 } // namespace platform

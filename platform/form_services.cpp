@@ -1,11 +1,68 @@
 #include "platform/form_services.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// A dialog's title bar: the title, a window menu and a close button; no minimise or
+// maximise button.
+constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// The width a title bar needs to show the whole title beside its buttons: the title in
+// the system's title-bar font (window managers often draw it bold, so the wider of the
+// two), plus the room the style's title bar leaves for the buttons of these flags.
+int titleBarWidth(const QWidget &window, const QString &title)
+{
+    const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    QFont boldTitleFont = titleFont;
+    boldTitleFont.setBold(true);
+    const int textWidth = std::max(QFontMetrics(titleFont).horizontalAdvance(title),
+                                   QFontMetrics(boldTitleFont).horizontalAdvance(title));
+
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.text = title;
+    option.titleBarFlags = window.windowFlags();
+    option.subControls = QStyle::SC_All;
+    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    option.rect = QRect(0, 0, textWidth + 20 * height, height);
+    const QRect label = window.style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                       QStyle::SC_TitleBarLabel, &window);
+    // A title bar that centres its title needs the larger side's room on both sides.
+    const int room =
+        std::max(label.left() - option.rect.left(), option.rect.right() - label.right());
+    return textWidth + 2 * room;
+}
+
+// QMessageBox sizes itself to its layout whenever it is shown, so the width goes in as an
+// empty row of the layout.
+void widenForTitle(QMessageBox &box, const QString &title)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidth(box, title) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 void FormServices::SetFocus(QWidget *control)
 {
@@ -16,8 +73,9 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, int buttons,
                             const QString &title)
 {
     QMessageBox box(buttons == OkExclamation ? QMessageBox::Warning : QMessageBox::NoIcon, title,
-                    prompt, QMessageBox::Ok, parent);
+                    prompt, QMessageBox::Ok, parent, MsgBoxFlags);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    widenForTitle(box, title);
     box.exec();
 }
 

@@ -1,0 +1,633 @@
+#include "input/numeric_field_filter.h"
+#include "platform/controls.h"
+#include "platform/form_services.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// WCAG relative luminance and contrast, written out here apart from the controls' own.
+double luminance(const QColor &c)
+{
+    const auto lin = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette lightPalette()
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardPalette();
+}
+
+// A dark theme whose disabled text is the given colour; its enabled text is #eeeeec.
+QPalette darkPalette(const QColor &disabledText)
+{
+    QPalette p(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+        p.setColor(group, QPalette::Button, QColor(0x35, 0x35, 0x35));
+        p.setColor(group, QPalette::Window, QColor(0x35, 0x35, 0x35));
+        for (QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            p.setColor(group, role, off ? disabledText : QColor(0xee, 0xee, 0xec));
+        }
+    }
+    return p;
+}
+
+// The painted colour farthest in luminance from the background: the solid part of glyphs.
+QColor inkOf(QWidget *widget, const QColor &background)
+{
+    // Inside the field's own border.
+    const QRect inner = widget->rect().adjusted(4, 4, -4, -4);
+    const QImage image = widget->grab().toImage();
+    QColor ink = background;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(luminance(c) - luminance(background)) >
+                std::abs(luminance(ink) - luminance(background))) {
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+// The entry rule of the window: anything but digits and points empties the field.
+void filterLikeTheWindow(platform::TextBox *field)
+{
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+        if (!input::IsNumericText(text)) {
+            field->clear();
+        }
+    });
+}
+
+void sendKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text,
+             quint32 scanCode)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// A shown, active top-level window holding the controls under test.
+struct Host
+{
+    QWidget window;
+    Host()
+    {
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qWarning("the test window did not become active");
+        }
+    }
+
+    // A focused entry field under the window's entry rule.
+    platform::TextBox *addField()
+    {
+        auto *field = new platform::TextBox(&window);
+        filterLikeTheWindow(field);
+        field->show();
+        field->setFocus();
+        return field;
+    }
+};
+
+// The buttons value as the type MsgBox takes it, a plain number or a typed one.
+template <typename Buttons>
+Buttons asButtons(void (platform::FormServices::*)(QWidget *, const QString &, Buttons,
+                                                   const QString &),
+                  int value)
+{
+    return static_cast<Buttons>(value);
+}
+
+enum class PastePath
+{
+    CtrlV,
+    ShiftInsert,
+    ContextMenu
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PastePath)
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void buttonFocusRectangle_data();
+    void buttonFocusRectangle();
+    void buttonFocusRectangleAtScaleTwo();
+
+    void msgBoxShowsWholeTitle_data();
+    void msgBoxShowsWholeTitle();
+
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
+    void keypadDecimalKeyPressIsAPoint();
+
+    void pasteTakesFirstLine_data();
+    void pasteTakesFirstLine();
+    void pasteIntoReadOnlyChangesNothing();
+
+    void frameIsANamedGrouping_data();
+    void frameIsANamedGrouping();
+
+    void disabledTextStandsApart_data();
+    void disabledTextStandsApart();
+
+private:
+    QPalette m_appPalette;
+};
+
+void TestControls::init()
+{
+    m_appPalette = QApplication::palette();
+}
+
+void TestControls::cleanup()
+{
+    QApplication::setPalette(m_appPalette);
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestControls::buttonFocusRectangle_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << lightPalette();
+    QTest::newRow("dark") << darkPalette(QColor(0x91, 0x91, 0x90));
+}
+
+// Dotted: every second pixel of the rectangle's top and left edges is the text colour
+// while the button has the focus, and none is once the focus has left.
+void TestControls::buttonFocusRectangle()
+{
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    Host host;
+    auto *button = new platform::CommandButton(&host.window);
+    button->setText(QStringLiteral("ОК"));
+    button->setGeometry(10, 10, 153, 25);
+    auto *other = new platform::CommandButton(&host.window);
+    other->setGeometry(10, 50, 153, 25);
+    button->show();
+    other->show();
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+
+    const QColor ink = button->palette().color(QPalette::ButtonText);
+    const QRect r = button->focusRect();
+    QVERIFY(r.left() >= 2 && r.top() >= 2);
+    QVERIFY(r.right() <= button->width() - 3 && r.bottom() <= button->height() - 3);
+
+    const auto inkOnEdges = [&](const QImage &image) {
+        int onTop = 0;
+        int alternations = 0;
+        for (int x = r.left() + 1; x < r.right(); ++x) {
+            const bool on = image.pixelColor(x, r.top()) == ink;
+            onTop += on;
+            alternations += on != (image.pixelColor(x - 1, r.top()) == ink);
+        }
+        int onLeft = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            onLeft += image.pixelColor(r.left(), y) == ink;
+        }
+        return std::tuple{onTop, alternations, onLeft};
+    };
+
+    const QImage focused = button->grab().toImage();
+    const auto [onTop, alternations, onLeft] = inkOnEdges(focused);
+    const int topLength = r.right() - r.left() - 1;
+    QVERIFY2(onTop >= topLength / 2 - 1 && onTop <= topLength / 2 + 1,
+             qPrintable(QStringLiteral("%1 of %2 pixels inked").arg(onTop).arg(topLength)));
+    QVERIFY(alternations >= topLength - 3);
+    QVERIFY(onLeft >= (r.height() - 1) / 2 - 1);
+    // Seen against its face, not only differing by a shade.
+    QVERIFY(contrast(ink, focused.pixelColor(r.left() + 2, r.top() + 1)) >= 3.0);
+
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    const auto [offTop, offAlternations, offLeft] = inkOnEdges(button->grab().toImage());
+    QCOMPARE(offTop, 0);
+    QCOMPARE(offLeft, 0);
+    Q_UNUSED(offAlternations);
+}
+
+// At twice the scale the rectangle's line is two device pixels wide, dotted in pairs.
+void TestControls::buttonFocusRectangleAtScaleTwo()
+{
+    Host host;
+    auto *button = new platform::CommandButton(&host.window);
+    button->setText(QStringLiteral("ОК"));
+    button->setGeometry(10, 10, 153, 25);
+    button->show();
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+
+    QImage image(button->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    button->render(&image);
+
+    const QColor ink = button->palette().color(QPalette::ButtonText);
+    const QRect r = button->focusRect();
+    int inkedRows = 0;
+    for (int y = 2 * r.top() - 1; y <= 2 * r.top() + 1; ++y) {
+        int on = 0;
+        for (int x = 2 * r.left() + 4; x < 2 * r.right() - 4; ++x) {
+            on += image.pixelColor(x, y) == ink;
+        }
+        // About half of the row: dotted, neither missing nor solid.
+        const int length = 2 * r.right() - 4 - (2 * r.left() + 4);
+        if (on >= length / 2 - 3 && on <= length / 2 + 3) {
+            ++inkedRows;
+        }
+    }
+    QCOMPARE(inkedRows, 2);
+}
+
+void TestControls::msgBoxShowsWholeTitle_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("buttons"); // 0: OK alone; 48: OK with the exclamation icon
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("parameter warning")
+        << QStringLiteral("Не заданы параметры для расчета") << 48
+        << QStringLiteral("Ошибка при задании параметров") << QMessageBox::Warning;
+    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!") << 0
+                              << QStringLiteral("Переполнение") << QMessageBox::NoIcon;
+    QTest::newRow("title far longer than the prompt")
+        << QStringLiteral("!") << 0
+        << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
+        << QMessageBox::NoIcon;
+}
+
+// The real box, looked at while its modal loop runs and closed with its own button.
+void TestControls::msgBoxShowsWholeTitle()
+{
+    QFETCH(QString, prompt);
+    QFETCH(int, buttons);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::Icon, icon);
+
+    struct Seen
+    {
+        bool found = false;
+        int width = 0;
+        Qt::WindowFlags flags;
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttonTexts;
+        int requiredWidth = 0;
+    } seen;
+
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen.found = true;
+        seen.width = box->width();
+        seen.flags = box->windowFlags();
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons()) {
+            seen.buttonTexts << b->text();
+        }
+
+        // The style's title bar at the box's width: its label, centred, must hold the title
+        // in the title-bar font, bold or not.
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        int textWidth = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+        font.setBold(true);
+        textWidth = std::max(textWidth, QFontMetrics(font).horizontalAdvance(box->windowTitle()));
+        QStyleOptionTitleBar option;
+        option.initFrom(box);
+        option.titleBarFlags = box->windowFlags();
+        option.subControls = QStyle::SC_All;
+        option.rect = QRect(0, 0, box->width(),
+                            box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
+        const QRect label = box->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                         QStyle::SC_TitleBarLabel, box);
+        const int room = std::max(label.left(), option.rect.right() - label.right());
+        seen.requiredWidth = textWidth + 2 * room;
+        QVERIFY(room > 0);
+
+        box->buttons().front()->click();
+    });
+
+    platform::QtFormServices services;
+    services.MsgBox(nullptr, prompt, asButtons(&platform::FormServices::MsgBox, buttons), title);
+
+    QVERIFY(seen.found);
+    QCOMPARE(seen.text, prompt);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
+    QVERIFY2(seen.width >= seen.requiredWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.requiredWidth)));
+    QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+}
+
+void TestControls::keypadDecimalKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<QString>("shown");
+    // X11 and Wayland: the keypad's decimal key is key code 91, the main comma 59.
+    QTest::newRow("Russian layout: keypad separator")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(",")
+        << quint32(91) << QStringLiteral("0.13");
+    QTest::newRow("keypad separator, no key code")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(",")
+        << quint32(0) << QStringLiteral("0.13");
+    QTest::newRow("layout giving the keypad key a plain comma")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::NoModifier) << QStringLiteral(",")
+        << quint32(91) << QStringLiteral("0.13");
+    QTest::newRow("keypad decimal point")
+        << int(Qt::Key_Period) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral(".")
+        << quint32(91) << QStringLiteral("0.13");
+    QTest::newRow("keypad key with another character of the layout")
+        << int(Qt::Key_unknown) << Qt::KeyboardModifiers(Qt::NoModifier) << QString(QChar(0x066B))
+        << quint32(91) << QStringLiteral("0.13");
+    QTest::newRow("main keyboard comma still empties the field")
+        << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::NoModifier) << QStringLiteral(",")
+        << quint32(59) << QStringLiteral("13");
+    QTest::newRow("keypad key with Num Lock off types nothing")
+        << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString()
+        << quint32(91) << QStringLiteral("013");
+    QTest::newRow("keypad plus is not a point")
+        << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral("+")
+        << quint32(86) << QStringLiteral("13");
+}
+
+// Typed as 0, the key, 1, 3.
+void TestControls::keypadDecimalKey()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(quint32, scanCode);
+    QFETCH(QString, shown);
+
+    Host host;
+    platform::TextBox *field = host.addField();
+    QTest::keyClicks(field, QStringLiteral("0"));
+    sendKey(field, Qt::Key(key), modifiers, text, scanCode);
+    QTest::keyClicks(field, QStringLiteral("13"));
+    QCOMPARE(field->text(), shown);
+}
+
+void TestControls::keypadDecimalKeyPressIsAPoint()
+{
+    Host host;
+    platform::TextBox *field = host.addField();
+    QSignalSpy spy(field, &platform::TextBox::KeyPress);
+    sendKey(field, Qt::Key_Comma, Qt::KeypadModifier, QStringLiteral(","), 91);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.front().front().toInt(), int('.'));
+}
+
+void TestControls::pasteTakesFirstLine_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<PastePath>("path");
+    QTest::addColumn<QString>("shown");
+    const std::pair<PastePath, const char *> paths[] = {{PastePath::CtrlV, "Ctrl+V"},
+                                                        {PastePath::ShiftInsert, "Shift+Insert"},
+                                                        {PastePath::ContextMenu, "menu"}};
+    for (const auto &[path, name] : paths) {
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
+        };
+        row("cell with LF") << QStringLiteral("1000\n") << path << QStringLiteral("51000");
+        row("cell with CRLF") << QStringLiteral("1000\r\n") << path << QStringLiteral("51000");
+        row("two lines") << QStringLiteral("12\n34") << path << QStringLiteral("512");
+        row("blank first line") << QStringLiteral("\n34") << path << QStringLiteral("5");
+        row("space is kept and empties") << QStringLiteral("1 000") << path << QString();
+        row("comma in the first line empties") << QStringLiteral("0,5\n") << path << QString();
+    }
+    QTest::newRow("Ctrl+V, line separator")
+        << QString::fromUtf16(u"7\u2028 8") << PastePath::CtrlV << QStringLiteral("57");
+    QTest::newRow("Ctrl+V, lone CR")
+        << QStringLiteral("25\r") << PastePath::CtrlV << QStringLiteral("525");
+}
+
+void TestControls::pasteTakesFirstLine()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(PastePath, path);
+    QFETCH(QString, shown);
+
+    Host host;
+    platform::TextBox *field = host.addField();
+    QTest::keyClicks(field, QStringLiteral("5"));
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    switch (path) {
+    case PastePath::CtrlV:
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PastePath::ShiftInsert:
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PastePath::ContextMenu: {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        // The entry that the standard menu has in the paste place, whatever its language.
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                paste = action;
+            }
+        }
+        QVERIFY(paste != nullptr);
+        QVERIFY(paste->isEnabled());
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    }
+    QCOMPARE(field->text(), shown);
+}
+
+void TestControls::pasteIntoReadOnlyChangesNothing()
+{
+    Host host;
+    platform::TextBox *field = host.addField();
+    field->setText(QStringLiteral("148"));
+    field->setReadOnly(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("9\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    field->pasteFirstLine();
+    QCOMPARE(field->text(), QStringLiteral("148"));
+}
+
+void TestControls::frameIsANamedGrouping_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("calculation") << QStringLiteral("Расчёт показателя");
+    QTest::newRow("graph") << QStringLiteral("Построение графика");
+}
+
+// The fields inside are announced within their frame.
+void TestControls::frameIsANamedGrouping()
+{
+    QFETCH(QString, caption);
+    Host host;
+    auto *frame = new platform::Frame(caption, &host.window);
+    auto *field = new platform::TextBox(frame);
+    field->setAccessibleName(QStringLiteral("Сумма кредита"));
+    frame->show();
+
+    QAccessibleInterface *frameInterface = QAccessible::queryAccessibleInterface(frame);
+    QVERIFY(frameInterface != nullptr);
+    QCOMPARE(frameInterface->role(), QAccessible::Grouping);
+    QCOMPARE(frameInterface->text(QAccessible::Name), caption);
+
+    QAccessibleInterface *fieldInterface = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(fieldInterface != nullptr);
+    QCOMPARE(fieldInterface->role(), QAccessible::EditableText);
+    QCOMPARE(fieldInterface->parent(), frameInterface);
+    QCOMPARE(frameInterface->indexOfChild(fieldInterface), 0);
+
+    frame->setEnabled(false);
+    QVERIFY(frameInterface->state().disabled);
+}
+
+void TestControls::disabledTextStandsApart_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("themeChangedLater");
+    QTest::newRow("light") << lightPalette() << false;
+    QTest::newRow("dark, disabled text as enabled")
+        << darkPalette(QColor(0xee, 0xee, 0xec)) << false;
+    QTest::newRow("dark, disabled text a shade off")
+        << darkPalette(QColor(0xd0, 0xd0, 0xd0)) << false;
+    QTest::newRow("dark theme arrives after the controls")
+        << darkPalette(QColor(0xee, 0xee, 0xec)) << true;
+    QTest::newRow("dark with a usable disabled text")
+        << darkPalette(QColor(0x91, 0x91, 0x90)) << false;
+}
+
+// What the field and the label paint, enabled and then inside a disabled frame: the two
+// text colours stand apart, and the disabled one is the palette's disabled colour.
+void TestControls::disabledTextStandsApart()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, themeChangedLater);
+    if (!themeChangedLater) {
+        QApplication::setPalette(palette);
+    }
+    Host host;
+    auto *frame = new platform::Frame(QStringLiteral("Расчёт показателя"), &host.window);
+    frame->setGeometry(0, 0, 280, 200);
+    auto *field = new platform::TextBox(frame);
+    auto *label = new platform::Label(frame);
+    auto *button = new platform::CommandButton(frame);
+    field->setText(QStringLiteral("ШШШ"));
+    label->setText(QStringLiteral("ШШШ"));
+    button->setText(QStringLiteral("ШШШ"));
+
+    struct Painted
+    {
+        const char *name;
+        QWidget *widget;
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    };
+    const Painted controls[] = {{"field", field, QPalette::Text, QPalette::Base},
+                                {"label", label, QPalette::WindowText, QPalette::Button},
+                                {"button", button, QPalette::ButtonText, QPalette::Button}};
+    QFont big = field->font();
+    big.setPixelSize(28);
+    big.setBold(true);
+    int top = 30;
+    for (const Painted &c : controls) {
+        c.widget->setFont(big);
+        c.widget->setGeometry(10, top, 200, 44);
+        top += 52;
+    }
+    frame->show();
+    if (themeChangedLater) {
+        QApplication::setPalette(palette);
+    }
+    host.window.setFocus();
+
+    QList<QColor> enabledInk;
+    for (const Painted &c : controls) {
+        const QPalette &p = c.widget->palette();
+        enabledInk << inkOf(c.widget, p.color(QPalette::Active, c.background));
+        QVERIFY2(enabledInk.back() == p.color(QPalette::Active, c.text), c.name);
+    }
+
+    frame->setEnabled(false);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const Painted &c = controls[i];
+        const QPalette &p = c.widget->palette();
+        const QColor back = p.color(QPalette::Disabled, c.background);
+        const QColor ink = inkOf(c.widget, back);
+        // Painted from the palette's disabled group.
+        QVERIFY2(ink == p.color(QPalette::Disabled, c.text), c.name);
+        QVERIFY2(contrast(enabledInk[qsizetype(i)], ink) >= 1.5,
+                 qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(
+                     contrast(enabledInk[qsizetype(i)], ink))));
+        // Still readable: not lost in its background.
+        QVERIFY2(contrast(ink, back) >= 1.5, c.name);
+        // A theme whose disabled text already stands apart keeps it.
+        const QColor themeDisabled = palette.color(QPalette::Disabled, c.text);
+        if (contrast(palette.color(QPalette::Active, c.text), themeDisabled) >= 1.5) {
+            QVERIFY2(ink == themeDisabled, c.name);
+        }
+    }
+}
+
+QTEST_MAIN(TestControls)
+#include "test_controls.moc"
