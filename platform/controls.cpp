@@ -14,6 +14,12 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// The keypad Enter arrives with KeypadModifier; it is the same key.
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
@@ -21,7 +27,12 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     if (isEnter(event)) {
-        emit KeyPress(13);
+        const Qt::KeyboardModifiers modifiers = modifiersOf(event);
+        if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            emit KeyPress(EnterKeyAscii);
+        } else if (modifiers == Qt::ControlModifier) {
+            emit KeyPress(CtrlEnterKeyAscii);
+        }
     } else if (!event->text().isEmpty()) {
         emit KeyPress(event->text().front().unicode());
     }
@@ -36,8 +47,8 @@ CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
-    // The keypad Enter arrives with KeypadModifier; any other modifier is not a press.
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Any modifier makes it no press.
+    const bool plain = modifiersOf(event) == Qt::NoModifier;
     if (isEnter(event) && plain && !event->isAutoRepeat()) {
         event->accept();
         click();
