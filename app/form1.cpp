@@ -151,8 +151,7 @@ void Form1::orderTabs()
 
 Form1::ModeGroup Form1::resolve(const ModeLayout &mode) const
 {
-    ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {},
-                    m_buttons.*mode.ok};
+    ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {}, m_buttons.*mode.ok};
     for (const EntryFieldLayout &entry : mode.fields) {
         group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption});
     }
@@ -404,11 +403,10 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 
 void Form1::showSumFailure(core::SumFailure failure)
 {
-    m_services.MsgBox(this, QStringLiteral("Ошибка при вычислении!"),
-                      platform::MsgBoxButtons::OkOnly,
-                      failure == core::SumFailure::Overflow
-                          ? QStringLiteral("Переполнение")
-                          : QStringLiteral("Недопустимая операция"));
+    m_services.MsgBox(
+        this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
+        failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
+                                              : QStringLiteral("Недопустимая операция"));
 }
 
 } // namespace app

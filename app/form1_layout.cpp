@@ -24,10 +24,11 @@ constexpr platform::Frame *F::*Window = nullptr;
 constexpr std::array<ControlLayout, 30> layout{{
     {CONTROL(B, Command1), Window, "Расчёт показателя", 240, 120, 2295, 375, 0, Font::Bold},
     {CONTROL(F, Frame1), Window, "Расчёт показателя", 240, 600, 2295, 3255, 1, Font::FrameCaption},
-    {CONTROL(B, Command2), Window, "Построение графика", 240, 3960, 2295, 375, 16,
-     Font::Bold},
-    {CONTROL(F, Frame2), Window, "Построение графика", 240, 4440, 2295, 3855, 2, Font::FrameCaption},
-    {CONTROL(L, Label8), Window, "Наращенная сумма:", 2880, 120, 2295, 375, 23, Font::ResultHeading},
+    {CONTROL(B, Command2), Window, "Построение графика", 240, 3960, 2295, 375, 16, Font::Bold},
+    {CONTROL(F, Frame2), Window, "Построение графика", 240, 4440, 2295, 3855, 2,
+     Font::FrameCaption},
+    {CONTROL(L, Label8), Window, "Наращенная сумма:", 2880, 120, 2295, 375, 23,
+     Font::ResultHeading},
     {CONTROL(T, Text8), Window, nullptr, 5280, 120, 4695, 405, 15, Font::Window},
     {CONTROL(P, Picture1), Window, nullptr, 2880, 720, 7095, 6375, 14, Font::Window},
     {CONTROL(L, Label12), Window, "Наращенная сумма:", 2880, 7200, 1935, 375, 29, Font::Bold},
@@ -37,7 +38,8 @@ constexpr std::array<ControlLayout, 30> layout{{
     {CONTROL(T, Text1), &F::Frame1, nullptr, 240, 600, 1815, 285, 3, Font::Window},
     {CONTROL(L, Label2), &F::Frame1, "ставка налога на %", 240, 960, 1815, 255, 11, Font::Window},
     {CONTROL(T, Text2), &F::Frame1, nullptr, 240, 1200, 1815, 285, 4, Font::Window},
-    {CONTROL(L, Label3), &F::Frame1, "число периодов наращения", 240, 1560, 1935, 255, 12, Font::Window},
+    {CONTROL(L, Label3), &F::Frame1, "число периодов наращения", 240, 1560, 1935, 255, 12,
+     Font::Window},
     {CONTROL(T, Text3), &F::Frame1, nullptr, 240, 1800, 1815, 285, 5, Font::Window},
     {CONTROL(L, Label9), &F::Frame1, "Ставка наращения(%)", 240, 2160, 1815, 255, 25, Font::Window},
     {CONTROL(T, Text9), &F::Frame1, nullptr, 240, 2400, 1815, 285, 24, Font::Window},
@@ -48,7 +50,8 @@ constexpr std::array<ControlLayout, 30> layout{{
     {CONTROL(T, Text5), &F::Frame2, nullptr, 240, 1200, 1815, 285, 7, Font::Window},
     {CONTROL(L, Label6), &F::Frame2, "число периодов", 240, 1560, 1575, 255, 21, Font::Window},
     {CONTROL(T, Text6), &F::Frame2, nullptr, 240, 1800, 1815, 285, 8, Font::Window},
-    {CONTROL(L, Label10), &F::Frame2, "Ставка наращения(%)", 240, 2160, 1695, 255, 27, Font::Window},
+    {CONTROL(L, Label10), &F::Frame2, "Ставка наращения(%)", 240, 2160, 1695, 255, 27,
+     Font::Window},
     {CONTROL(T, Text10), &F::Frame2, nullptr, 240, 2400, 1815, 285, 26, Font::Window},
     {CONTROL(L, Label7), &F::Frame2, "Шаг", 240, 2760, 1095, 255, 22, Font::Window},
     {CONTROL(T, Text7), &F::Frame2, nullptr, 240, 3000, 1815, 285, 9, Font::Window},
@@ -62,8 +65,8 @@ constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1},
                                                   {&T::Text3, &L::Label3},
                                                   {&T::Text9, &L::Label9}};
 constexpr TextBoxSlot calculationChain[] = {&T::Text1, &T::Text2, &T::Text3, &T::Text9};
-constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields,
-                                     calculationChain, &B::Command3};
+constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, calculationChain,
+                                     &B::Command3};
 
 // The step is checked before the accrual rate, although Enter visits the rate first.
 constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4},

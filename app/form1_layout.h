@@ -45,11 +45,10 @@ struct Form1Controls
 };
 
 // The slot of a control; its alternative is the control's kind.
-using ControlSlot = std::variant<platform::CommandButton *Form1Controls::Buttons::*,
-                                 platform::Frame *Form1Controls::Frames::*,
-                                 platform::Label *Form1Controls::Labels::*,
-                                 platform::TextBox *Form1Controls::TextBoxes::*,
-                                 platform::PictureBox *Form1Controls::Pictures::*>;
+using ControlSlot = std::variant<
+    platform::CommandButton * Form1Controls::Buttons::*, platform::Frame * Form1Controls::Frames::*,
+    platform::Label * Form1Controls::Labels::*, platform::TextBox * Form1Controls::TextBoxes::*,
+    platform::PictureBox * Form1Controls::Pictures::*>;
 
 // In the order of ControlSlot's alternatives.
 enum class ControlKind
@@ -90,7 +89,7 @@ struct ControlLayout
     const char *name;
     ControlSlot slot;
     platform::Frame *Form1Controls::Frames::*container; // nullptr: the window itself
-    const char *caption;                                  // UTF-8; nullptr: no caption
+    const char *caption;                                // UTF-8; nullptr: no caption
     int left;
     int top;
     int width;

@@ -15,8 +15,9 @@ void FormServices::SetFocus(QWidget *control)
 void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                             const QString &title)
 {
-    QMessageBox box(buttons == MsgBoxButtons::OkExclamation ? QMessageBox::Warning : QMessageBox::NoIcon, title,
-                    prompt, QMessageBox::Ok, parent);
+    QMessageBox box(buttons == MsgBoxButtons::OkExclamation ? QMessageBox::Warning
+                                                            : QMessageBox::NoIcon,
+                    title, prompt, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     box.exec();
 }

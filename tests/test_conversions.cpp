@@ -277,11 +277,9 @@ void TestConversions::textToNumberLongTextMatchesFromChars()
 
 void TestConversions::oracleCorpus()
 {
-    const char *folder = std::getenv("ACCRUAL_ORACLES");
-    const std::string path = std::string(folder ? folder : "") + "/decimal_no_exponent.txt";
-    std::ifstream file(path);
-    if (!folder || !file)
-        QSKIP("The decimal conversion oracle is not available");
+    // Unpacked by the build from tests/data.
+    std::ifstream file(ACCRUAL_DECIMAL_ORACLE);
+    QVERIFY2(file, "cannot read " ACCRUAL_DECIMAL_ORACLE);
 
     std::string line;
     int lines = 0;

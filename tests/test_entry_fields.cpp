@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -44,9 +44,9 @@ void TestEntryFields::typing()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
-    WindowFixture::keys(w.t().Text1, typed);
-    QCOMPARE(w.t().Text1->text(), shown);
+    WindowFixture::click(w.buttons().Command1);
+    WindowFixture::keys(w.textBoxes().Text1, typed);
+    QCOMPARE(w.textBoxes().Text1->text(), shown);
     QVERIFY(w.services.boxes.isEmpty());
 }
 
@@ -72,29 +72,30 @@ void TestEntryFields::pasting()
     QFETCH(QString, pasted);
     QFETCH(bool, kept);
     WindowFixture w;
-    WindowFixture::click(w.b().Command2);
-    QTest::keyClicks(w.t().Text4, QStringLiteral("77"));
+    WindowFixture::click(w.buttons().Command2);
+    QTest::keyClicks(w.textBoxes().Text4, QStringLiteral("77"));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(w.t().Text4, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.textBoxes().Text4, Qt::Key_V, Qt::ControlModifier);
     // A rejected paste empties the field whole; the earlier 77 is not restored.
     const QString expected = kept ? (QStringLiteral("77") + pasted).left(32766) : QString();
-    QCOMPARE(w.t().Text4->text(), expected);
+    QCOMPARE(w.textBoxes().Text4->text(), expected);
 }
 
 void TestEntryFields::programAssignmentIsFiltered()
 {
     WindowFixture w;
-    w.t().Text6->setText(QStringLiteral("12a"));
-    QVERIFY(w.t().Text6->text().isEmpty());
-    w.t().Text6->setText(QStringLiteral("12"));
-    QCOMPARE(w.t().Text6->text(), QStringLiteral("12"));
+    w.textBoxes().Text6->setText(QStringLiteral("12a"));
+    QVERIFY(w.textBoxes().Text6->text().isEmpty());
+    w.textBoxes().Text6->setText(QStringLiteral("12"));
+    QCOMPARE(w.textBoxes().Text6->text(), QStringLiteral("12"));
 }
 
 void TestEntryFields::everyEntryFieldFilters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
-                             w.t().Text6, w.t().Text7, w.t().Text9, w.t().Text10}) {
+    for (QLineEdit *field : {w.textBoxes().Text1, w.textBoxes().Text2, w.textBoxes().Text3,
+                             w.textBoxes().Text4, w.textBoxes().Text5, w.textBoxes().Text6,
+                             w.textBoxes().Text7, w.textBoxes().Text9, w.textBoxes().Text10}) {
         field->setText(QStringLiteral("1,5"));
         QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     }
@@ -103,9 +104,9 @@ void TestEntryFields::everyEntryFieldFilters()
 void TestEntryFields::resultBoxTakesAnyText()
 {
     WindowFixture w;
-    w.t().Text8->setFocus();
-    WindowFixture::keys(w.t().Text8, QStringLiteral("итог: 1,5e3"));
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("итог: 1,5e3"));
+    w.textBoxes().Text8->setFocus();
+    WindowFixture::keys(w.textBoxes().Text8, QStringLiteral("итог: 1,5e3"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("итог: 1,5e3"));
 }
 
 void TestEntryFields::enterChain_data()
@@ -141,7 +142,7 @@ void TestEntryFields::enterChain()
     QFETCH(bool, keypad);
     QFETCH(bool, calculation);
     WindowFixture w;
-    WindowFixture::click(calculation ? w.b().Command1 : w.b().Command2);
+    WindowFixture::click(calculation ? w.buttons().Command1 : w.buttons().Command2);
     auto *edit = w.form->findChild<QLineEdit *>(field);
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("4.5"));
@@ -156,23 +157,23 @@ void TestEntryFields::enterChain()
 void TestEntryFields::enterOnOkPressesIt()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     for (const char *value : {"1000", "0.13", "3", "0.1"}) {
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(value));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(w.focusName(), QStringLiteral("Command3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
 }
 
 void TestEntryFields::enterElsewherePressesNothing()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     // Enter in the result box or on the picture reaches no button.
-    w.t().Text8->setFocus();
-    QTest::keyClick(w.t().Text8, Qt::Key_Return);
+    w.textBoxes().Text8->setFocus();
+    QTest::keyClick(w.textBoxes().Text8, Qt::Key_Return);
     w.picture()->setFocus();
     QTest::keyClick(w.picture(), Qt::Key_Return);
     QVERIFY(w.services.boxes.isEmpty());

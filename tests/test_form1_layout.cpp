@@ -1,6 +1,6 @@
 #include "app/form1_layout.h"
 #include "app/qt_translations.h"
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -160,13 +160,13 @@ void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
 {
     WindowFixture w;
     // A frame's caption font must not leak into the frame's children.
-    for (QWidget *inner :
-         std::initializer_list<QWidget *>{w.t().Text1, w.l().Label1, w.t().Text7, w.l().Label7}) {
+    for (QWidget *inner : std::initializer_list<QWidget *>{
+             w.textBoxes().Text1, w.labels().Label1, w.textBoxes().Text7, w.labels().Label7}) {
         QCOMPARE(inner->font().families().value(0), QStringLiteral("MS Sans Serif"));
         QCOMPARE(inner->font().pixelSize(), 11);
         QVERIFY(!inner->font().bold());
     }
-    QCOMPARE(w.b().Command3->font().pixelSize(), 13);
+    QCOMPARE(w.buttons().Command3->font().pixelSize(), 13);
 }
 
 void TestForm1Layout::fontFacesShowCyrillic()
@@ -177,7 +177,8 @@ void TestForm1Layout::fontFacesShowCyrillic()
         QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
         QStringLiteral("Book Antiqua"),    QStringLiteral("P052")};
     for (QWidget *control : std::initializer_list<QWidget *>{
-             w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
+             w.buttons().Command1, w.frames().Frame1, w.buttons().Command5, w.labels().Label8,
+             w.textBoxes().Text1}) {
         // The resolved family may carry its foundry, as in "P052 [urw]".
         const QString resolved =
             QFontInfo(control->font()).family().section(QStringLiteral(" ["), 0, 0);
@@ -201,7 +202,7 @@ void TestForm1Layout::captionsFitTheirControls()
 {
     WindowFixture w;
     // Label8 is blank at start-up; its later caption must fit as well.
-    w.l().Label8->setText(QStringLiteral("Наращенная сумма"));
+    w.labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     for (QLabel *label : w.form->findChildren<QLabel *>()) {
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
@@ -217,8 +218,8 @@ void TestForm1Layout::okCaptionsAreCyrillic()
 {
     WindowFixture w;
     const QString cyrillicOk = QString::fromUtf16(u"\u041E\u041A");
-    QCOMPARE(w.b().Command3->text(), cyrillicOk);
-    QCOMPARE(w.b().Command4->text(), cyrillicOk);
+    QCOMPARE(w.buttons().Command3->text(), cyrillicOk);
+    QCOMPARE(w.buttons().Command4->text(), cyrillicOk);
 }
 
 void TestForm1Layout::noDefaultButton()
@@ -234,21 +235,22 @@ void TestForm1Layout::resizingMovesNothing()
 {
     WindowFixture w;
     const QRect picture = w.picture()->geometry();
-    const QRect exit = w.b().Command5->geometry();
+    const QRect exit = w.buttons().Command5->geometry();
     w.form->resize(1200, 900);
     QCOMPARE(w.picture()->geometry(), picture);
-    QCOMPARE(w.b().Command5->geometry(), exit);
+    QCOMPARE(w.buttons().Command5->geometry(), exit);
     w.form->resize(300, 200);
     QCOMPARE(w.picture()->geometry(), picture);
     w.form->showMaximized();
-    QCOMPARE(w.b().Command5->geometry(), exit);
+    QCOMPARE(w.buttons().Command5->geometry(), exit);
 }
 
 void TestForm1Layout::entryFieldsHoldAtMost32766Characters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
-                             w.t().Text6, w.t().Text7, w.t().Text9, w.t().Text10}) {
+    for (QLineEdit *field : {w.textBoxes().Text1, w.textBoxes().Text2, w.textBoxes().Text3,
+                             w.textBoxes().Text4, w.textBoxes().Text5, w.textBoxes().Text6,
+                             w.textBoxes().Text7, w.textBoxes().Text9, w.textBoxes().Text10}) {
         QCOMPARE(field->maxLength(), 32766);
     }
 }
@@ -277,10 +279,10 @@ void TestForm1Layout::icon()
 void TestForm1Layout::accessibleNames()
 {
     WindowFixture w;
-    QCOMPARE(w.l().Label1->buddy(), w.t().Text1);
-    QCOMPARE(w.l().Label10->buddy(), w.t().Text10);
-    QCOMPARE(w.t().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
-    QCOMPARE(w.t().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
+    QCOMPARE(w.labels().Label1->buddy(), w.textBoxes().Text1);
+    QCOMPARE(w.labels().Label10->buddy(), w.textBoxes().Text10);
+    QCOMPARE(w.textBoxes().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
+    QCOMPARE(w.textBoxes().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
 }
 
