@@ -235,7 +235,7 @@ void Form1::EnterMode(const ModeGroup &entered)
     for (const ModeGroup *mode : m_groups) {
         mode->frame->setEnabled(mode == &entered);
     }
-    m_services.SetFocus(entered.fields.front().field);
+    m_services.SetFocus(entered.enterChain.front());
     for (const ModeGroup *mode : m_groups) {
         mode->modeButton->setEnabled(false);
     }

@@ -14,9 +14,14 @@ private slots:
     void programAssignmentIsFiltered();
     void everyEntryFieldFilters();
     void resultBoxTakesAnyText();
+    void resultBoxHasNoLengthLimit();
     void enterChain_data();
     void enterChain();
+    void enterWithModifiers_data();
+    void enterWithModifiers();
     void enterOnOkPressesIt();
+    void autoRepeatedEnterOnOkPressesNothing_data();
+    void autoRepeatedEnterOnOkPressesNothing();
     void enterElsewherePressesNothing();
 };
 
@@ -109,6 +114,19 @@ void TestEntryFields::resultBoxTakesAnyText()
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("итог: 1,5e3"));
 }
 
+void TestEntryFields::resultBoxHasNoLengthLimit()
+{
+    WindowFixture w;
+    const QString longer(100000, u'7');
+    w.textBoxes().Text8->setText(longer);
+    QCOMPARE(w.textBoxes().Text8->text().size(), longer.size());
+    w.textBoxes().Text8->setFocus();
+    w.textBoxes().Text8->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("итог"));
+    QTest::keyClick(w.textBoxes().Text8, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.textBoxes().Text8->text(), longer + QStringLiteral("итог"));
+}
+
 void TestEntryFields::enterChain_data()
 {
     QTest::addColumn<QString>("field");
@@ -154,6 +172,44 @@ void TestEntryFields::enterChain()
     QVERIFY(w.services.boxes.isEmpty());
 }
 
+// Only Enter as character code 13 moves on: plain or with Shift, from either Enter key.
+void TestEntryFields::enterWithModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+    const int ret = Qt::Key_Return;
+    const int pad = Qt::Key_Enter;
+    QTest::newRow("Shift+Enter moves on")
+        << ret << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("Text2");
+    QTest::newRow("Shift with the keypad Enter moves on")
+        << pad << (Qt::ShiftModifier | Qt::KeypadModifier) << QStringLiteral("Text2");
+    QTest::newRow("Ctrl+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringLiteral("Text1");
+    QTest::newRow("Ctrl with the keypad Enter stays")
+        << pad << (Qt::ControlModifier | Qt::KeypadModifier) << QStringLiteral("Text1");
+    QTest::newRow("Alt+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("Text1");
+    QTest::newRow("Ctrl+Shift+Enter stays")
+        << ret << (Qt::ControlModifier | Qt::ShiftModifier) << QStringLiteral("Text1");
+    QTest::newRow("Meta+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::MetaModifier) << QStringLiteral("Text1");
+}
+
+void TestEntryFields::enterWithModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    WindowFixture w;
+    w.enterMode(WindowFixture::Mode::Calculation);
+    QTest::keyClicks(w.textBoxes().Text1, QStringLiteral("12"));
+    QTest::keyClick(w.textBoxes().Text1, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(w.focusName(), focus);
+    QCOMPARE(w.textBoxes().Text1->text(), QStringLiteral("12"));
+    QVERIFY(w.services.boxes.isEmpty());
+}
+
 void TestEntryFields::enterOnOkPressesIt()
 {
     WindowFixture w;
@@ -165,6 +221,57 @@ void TestEntryFields::enterOnOkPressesIt()
     QCOMPARE(w.focusName(), QStringLiteral("Command3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
+}
+
+// Holding Enter walks the fields onto "ОК", but only a fresh press clicks it.
+void TestEntryFields::autoRepeatedEnterOnOkPressesNothing_data()
+{
+    QTest::addColumn<WindowFixture::Mode>("mode");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("Command3") << WindowFixture::Mode::Calculation << false;
+    QTest::newRow("Command3, keypad Enter") << WindowFixture::Mode::Calculation << true;
+    QTest::newRow("Command4") << WindowFixture::Mode::Graph << false;
+}
+
+void TestEntryFields::autoRepeatedEnterOnOkPressesNothing()
+{
+    QFETCH(WindowFixture::Mode, mode);
+    QFETCH(bool, keypad);
+    WindowFixture w;
+    w.enterMode(mode);
+    const app::Form1::TextBoxes &t = w.textBoxes();
+    QWidget *ok = nullptr;
+    if (mode == WindowFixture::Mode::Calculation) {
+        WindowFixture::type(t.Text1, QStringLiteral("1000"));
+        WindowFixture::type(t.Text2, QStringLiteral("0.13"));
+        WindowFixture::type(t.Text3, QStringLiteral("3"));
+        WindowFixture::type(t.Text9, QStringLiteral("0.1"));
+        ok = w.buttons().Command3;
+    } else {
+        WindowFixture::type(t.Text4, QStringLiteral("100"));
+        WindowFixture::type(t.Text5, QStringLiteral("0.2"));
+        WindowFixture::type(t.Text6, QStringLiteral("12"));
+        WindowFixture::type(t.Text10, QStringLiteral("0.05"));
+        WindowFixture::type(t.Text7, QStringLiteral("1"));
+        ok = w.buttons().Command4;
+    }
+    ok->setFocus();
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    const int key = keypad ? Qt::Key_Enter : Qt::Key_Return;
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+        QApplication::sendEvent(ok, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QStringLiteral("\r"), true);
+    QApplication::sendEvent(ok, &release);
+
+    QCOMPARE(w.mode(), mode);
+    QVERIFY(t.Text8->text().isEmpty());
+    QVERIFY(w.labels().Label11->text().isEmpty());
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), ok);
 }
 
 void TestEntryFields::enterElsewherePressesNothing()

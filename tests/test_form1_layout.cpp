@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTranslator>
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private slots:
     void entryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
+    void modeGroupsFollowTheLayout_data();
+    void modeGroupsFollowTheLayout();
     void qtSpeaksRussian();
 };
 
@@ -284,6 +287,72 @@ void TestForm1Layout::accessibleNames()
     QCOMPARE(w.textBoxes().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
     QCOMPARE(w.textBoxes().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+void TestForm1Layout::modeGroupsFollowTheLayout_data()
+{
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("calculation") << false << QStringLiteral("Frame1");
+    QTest::newRow("graph") << true << QStringLiteral("Frame2");
+}
+
+// The groups the handlers use, held against the built widgets: each frame's fields with the
+// label just above each, walked top to bottom onto the frame's one button.
+void TestForm1Layout::modeGroupsFollowTheLayout()
+{
+    QFETCH(bool, graph);
+    QFETCH(QString, frame);
+    WindowFixture w;
+    const app::Form1::ModeGroup &group = graph ? w.form->graphGroup() : w.form->calculationGroup();
+    QCOMPARE(w.form->modeGroups()[graph ? 1 : 0], &group);
+    QCOMPARE(group.frame->objectName(), frame);
+    QCOMPARE(group.frame->caption(), group.modeButton->text());
+    QCOMPARE(group.modeButton->parentWidget(), w.form.get());
+
+    const QList<QPushButton *> buttons =
+        group.frame->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons, QList<QPushButton *>{group.ok});
+
+    QSet<QLineEdit *> inFrame;
+    for (QLineEdit *field : group.frame->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        inFrame.insert(field);
+    }
+    QSet<QLineEdit *> checked;
+    for (const app::Form1::EntryField &entry : group.fields) {
+        checked.insert(entry.field);
+    }
+    QSet<QLineEdit *> chained;
+    for (QLineEdit *field : group.enterChain) {
+        chained.insert(field);
+    }
+    QCOMPARE(checked.size(), qsizetype(group.fields.size()));
+    QCOMPARE(checked, inFrame);
+    QCOMPARE(chained, inFrame);
+    QCOMPARE(qsizetype(group.enterChain.size()), inFrame.size());
+
+    for (std::size_t i = 1; i < group.enterChain.size(); ++i) {
+        QVERIFY(group.enterChain[i - 1]->geometry().top() < group.enterChain[i]->geometry().top());
+    }
+    QVERIFY(group.enterChain.back()->geometry().bottom() < group.ok->geometry().top());
+
+    // Each caption is the frame's label nearest above its field, and every label there is one.
+    const QList<QLabel *> labels = group.frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), qsizetype(group.fields.size()));
+    for (const app::Form1::EntryField &entry : group.fields) {
+        const QRect field = entry.field->geometry();
+        QLabel *nearest = nullptr;
+        for (QLabel *label : labels) {
+            if (label->geometry().top() < field.top() &&
+                (!nearest || label->geometry().top() > nearest->geometry().top())) {
+                nearest = label;
+            }
+        }
+        QVERIFY2(nearest == entry.caption, qPrintable(entry.field->objectName()));
+        QCOMPARE(entry.caption->geometry().left(), field.left());
+        QCOMPARE(entry.caption->buddy(), entry.field);
+        QCOMPARE(entry.field->accessibleName(), entry.caption->text());
+    }
 }
 
 void TestForm1Layout::qtSpeaksRussian()
