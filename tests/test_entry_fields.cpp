@@ -238,23 +238,15 @@ void TestEntryFields::autoRepeatedEnterOnOkPressesNothing()
     QFETCH(WindowFixture::Mode, mode);
     QFETCH(bool, keypad);
     WindowFixture w;
-    w.enterMode(mode);
-    const app::Form1::TextBoxes &t = w.textBoxes();
-    QWidget *ok = nullptr;
-    if (mode == WindowFixture::Mode::Calculation) {
-        WindowFixture::type(t.Text1, QStringLiteral("1000"));
-        WindowFixture::type(t.Text2, QStringLiteral("0.13"));
-        WindowFixture::type(t.Text3, QStringLiteral("3"));
-        WindowFixture::type(t.Text9, QStringLiteral("0.1"));
-        ok = w.buttons().Command3;
+    const bool calculation = mode == WindowFixture::Mode::Calculation;
+    if (calculation) {
+        w.fillCalculation(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
+                          QStringLiteral("0.1"));
     } else {
-        WindowFixture::type(t.Text4, QStringLiteral("100"));
-        WindowFixture::type(t.Text5, QStringLiteral("0.2"));
-        WindowFixture::type(t.Text6, QStringLiteral("12"));
-        WindowFixture::type(t.Text10, QStringLiteral("0.05"));
-        WindowFixture::type(t.Text7, QStringLiteral("1"));
-        ok = w.buttons().Command4;
+        w.fillGraph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                    QStringLiteral("0.05"), QStringLiteral("1"));
     }
+    QWidget *ok = calculation ? w.buttons().Command3 : w.buttons().Command4;
     ok->setFocus();
     QCOMPARE(QApplication::focusWidget(), ok);
 
@@ -268,7 +260,7 @@ void TestEntryFields::autoRepeatedEnterOnOkPressesNothing()
     QApplication::sendEvent(ok, &release);
 
     QCOMPARE(w.mode(), mode);
-    QVERIFY(t.Text8->text().isEmpty());
+    QVERIFY(w.textBoxes().Text8->text().isEmpty());
     QVERIFY(w.labels().Label11->text().isEmpty());
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(QApplication::focusWidget(), ok);

@@ -58,19 +58,25 @@ void WindowFixture::type(QLineEdit *field, const QString &text)
     }
 }
 
-void WindowFixture::calculate(const QString &loan, const QString &tax, const QString &periods,
-                              const QString &rate) const
+void WindowFixture::fillCalculation(const QString &loan, const QString &tax, const QString &periods,
+                                    const QString &rate) const
 {
     enterMode(Mode::Calculation);
     type(textBoxes().Text1, loan);
     type(textBoxes().Text2, tax);
     type(textBoxes().Text3, periods);
     type(textBoxes().Text9, rate);
+}
+
+void WindowFixture::calculate(const QString &loan, const QString &tax, const QString &periods,
+                              const QString &rate) const
+{
+    fillCalculation(loan, tax, periods, rate);
     click(buttons().Command3);
 }
 
-void WindowFixture::graph(const QString &loan, const QString &tax, const QString &periods,
-                          const QString &rate, const QString &step) const
+void WindowFixture::fillGraph(const QString &loan, const QString &tax, const QString &periods,
+                              const QString &rate, const QString &step) const
 {
     enterMode(Mode::Graph);
     type(textBoxes().Text4, loan);
@@ -78,6 +84,12 @@ void WindowFixture::graph(const QString &loan, const QString &tax, const QString
     type(textBoxes().Text6, periods);
     type(textBoxes().Text10, rate);
     type(textBoxes().Text7, step);
+}
+
+void WindowFixture::graph(const QString &loan, const QString &tax, const QString &periods,
+                          const QString &rate, const QString &step) const
+{
+    fillGraph(loan, tax, periods, rate, step);
     click(buttons().Command4);
 }
 

@@ -42,10 +42,16 @@ struct WindowFixture
     // Types into a field as a user would: focus, select all, then key by key.
     static void type(QLineEdit *field, const QString &text);
 
-    // Enters CalculationMode, types the four values in the order of the frame and presses "ОК".
+    // Enters CalculationMode and types the four values in the order of the frame.
+    void fillCalculation(const QString &loan, const QString &tax, const QString &periods,
+                         const QString &rate) const;
+    // The same, then "ОК".
     void calculate(const QString &loan, const QString &tax, const QString &periods,
                    const QString &rate) const;
-    // Enters GraphMode, types the five values in the order of the frame and presses "ОК".
+    // Enters GraphMode and types the five values in the order of the frame.
+    void fillGraph(const QString &loan, const QString &tax, const QString &periods,
+                   const QString &rate, const QString &step) const;
+    // The same, then "ОК".
     void graph(const QString &loan, const QString &tax, const QString &periods, const QString &rate,
                const QString &step) const;
 
