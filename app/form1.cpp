@@ -91,8 +91,7 @@ Form1::Form1(platform::FormServices &services, QWidget *parent)
 
 void Form1::buildFromLayout()
 {
-    createControls();
-    orderTabs();
+    orderTabs(createControls());
     m_calculation = resolve(CalculationModeLayout());
     m_graph = resolve(GraphModeLayout());
     describeForScreenReaders();
@@ -101,7 +100,10 @@ void Form1::buildFromLayout()
 // Creates the control of one row and stores it in the row's slot.
 QWidget *Form1::createControl(const ControlLayout &c)
 {
-    QWidget *container = c.container ? static_cast<QWidget *>(m_frames.*c.container) : this;
+    QWidget *container = this;
+    if (c.container) {
+        container = m_frames.*c.container;
+    }
     return std::visit(
         [&](auto slot) -> QWidget * {
             using Member = decltype(slot); // Control *Group::*
@@ -119,8 +121,9 @@ QWidget *Form1::createControl(const ControlLayout &c)
         c.slot);
 }
 
-void Form1::createControls()
+std::vector<Form1::TabStop> Form1::createControls()
 {
+    std::vector<TabStop> focusable;
     for (const ControlLayout &c : Form1Layout()) {
         QWidget *control = createControl(c);
         control->setObjectName(QString::fromLatin1(c.name));
@@ -134,18 +137,19 @@ void Form1::createControls()
             control->setFocusPolicy(Qt::StrongFocus);
         }
         if (takesFocus(c.kind())) {
-            m_focusable.emplace_back(c.tabIndex, control);
+            focusable.push_back({c.tabIndex, control});
         }
     }
+    return focusable;
 }
 
 // Ascending tab index over the controls that can take the focus.
-void Form1::orderTabs()
+void Form1::orderTabs(std::vector<TabStop> focusable)
 {
-    std::sort(m_focusable.begin(), m_focusable.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < m_focusable.size(); ++i) {
-        QWidget::setTabOrder(m_focusable[i - 1].second, m_focusable[i].second);
+    std::sort(focusable.begin(), focusable.end(),
+              [](const TabStop &a, const TabStop &b) { return a.tabIndex < b.tabIndex; });
+    for (std::size_t i = 1; i < focusable.size(); ++i) {
+        QWidget::setTabOrder(focusable[i - 1].control, focusable[i].control);
     }
 }
 

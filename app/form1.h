@@ -36,7 +36,6 @@
 
 #include <array>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -93,8 +92,15 @@ public:
     void ReturnToStartMode();
 
 private:
+    // A control that takes the focus, with its place in the tab order.
+    struct TabStop
+    {
+        int tabIndex;
+        QWidget *control;
+    };
+
     void buildFromLayout();
-    void createControls();
+    [[nodiscard]] std::vector<TabStop> createControls();
     QWidget *createControl(const ControlLayout &c);
     // The group that a slot for this kind of control points into.
     Buttons &groupOf(platform::CommandButton *) { return m_buttons; }
@@ -102,7 +108,7 @@ private:
     Labels &groupOf(platform::Label *) { return m_labels; }
     TextBoxes &groupOf(platform::TextBox *) { return m_text; }
     Form1Controls::Pictures &groupOf(platform::PictureBox *) { return m_pictures; }
-    void orderTabs();
+    static void orderTabs(std::vector<TabStop> focusable);
     [[nodiscard]] ModeGroup resolve(const ModeLayout &mode) const;
     void describeForScreenReaders();
     void bindEvents();
@@ -134,8 +140,6 @@ private:
     Labels m_labels{};
     TextBoxes m_text{};
     Form1Controls::Pictures m_pictures{};
-    // Tab index and control, for every control that takes the focus.
-    std::vector<std::pair<int, QWidget *>> m_focusable;
     ModeGroup m_calculation{};
     ModeGroup m_graph{};
     std::array<const ModeGroup *, 2> m_groups{&m_calculation, &m_graph};

@@ -60,6 +60,26 @@ constexpr std::array<ControlLayout, 30> layout{{
 
 #undef CONTROL
 
+// A control's frame is created before it, so that the frame is there to hold it.
+constexpr bool ContainersComeFirst()
+{
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!layout[i].container) {
+            continue;
+        }
+        bool found = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto *frame = std::get_if<platform::Frame * F::*>(&layout[j].slot);
+            found = found || (frame && *frame == layout[i].container);
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ContainersComeFirst());
+
 constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1},
                                                   {&T::Text2, &L::Label2},
                                                   {&T::Text3, &L::Label3},
