@@ -207,7 +207,8 @@ void TestConversions::textToNumberReadsOnlyTheLongestPrefix()
         }
         const std::u16string prefix = text.substr(0, end);
         // A leading zero changes no value and gives from_chars something to read after a point.
-        const std::string ascii = "0" + std::string(prefix.begin(), prefix.end());
+        std::string ascii = "0";
+        ascii.append(prefix.begin(), prefix.end());
         double expected = 0.0;
         std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
 
