@@ -22,9 +22,10 @@
 // halves of ReturnToStartMode (ReopenModeButtons, then DisableInputLabels). Command4 ("ОК"
 // of Frame2) runs the same check and also refuses a step that would give too many
 // vertices, clears Picture1, runs core::SamplingPass for the largest sum, DrawGraph for
-// the curve, writes the largest sum into Label11 and ends with ReturnToStartMode whole. A
-// failure of s shows its message box and stops the command with the window as it was;
-// the program goes on.
+// the curve, writes the largest sum into Label11 and runs ReturnToStartMode whole. Both
+// then rest the focus on their own mode button, since their frame is disabled. A failure
+// of s shows its message box and stops the command with the window as it was; the
+// program goes on.
 //
 // Message boxes, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
