@@ -429,13 +429,18 @@ QWidget *TestRandomSession::runEvent()
         return nullptr;
     }
     if (roll < 460) {
-        // Enter, the keypad's Enter, Space; with Shift an Enter presses nothing.
-        const std::uint64_t which = pick(8);
-        const Qt::Key key = which < 4 ? Qt::Key_Return : which < 6 ? Qt::Key_Space : Qt::Key_Enter;
+        // Enter, the keypad's Enter, Space; with Shift, Ctrl or Alt an Enter presses nothing.
+        const std::uint64_t which = pick(10);
+        const Qt::Key key = which < 4 || which >= 8 ? Qt::Key_Return
+                            : which < 6             ? Qt::Key_Space
+                                                    : Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = which == 6   ? Qt::KeypadModifier
                                                 : which == 7 ? Qt::ShiftModifier
+                                                : which == 8 ? Qt::ControlModifier
+                                                : which == 9 ? Qt::AltModifier
                                                              : Qt::NoModifier;
-        QWidget *pressed = modifiers == Qt::ShiftModifier ? nullptr : pressedOf(focus);
+        const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+        QWidget *pressed = plain ? pressedOf(focus) : nullptr;
         if (guarded(pressed))
             return nullptr;
         describe(QStringLiteral("key %1 mod %2").arg(int(key), 0, 16).arg(int(modifiers), 0, 16));
