@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace app {
 
@@ -17,6 +18,16 @@ using P = Form1Controls::Pictures;
 using Font = FontId;
 
 constexpr platform::Frame *F::*Window = nullptr;
+
+// ControlLayout::kind() reads the kind from the slot's alternative.
+template <ControlKind kind, typename Slot>
+constexpr bool KindIs =
+    std::is_same_v<std::variant_alternative_t<std::size_t(kind), ControlSlot>, Slot>;
+static_assert(KindIs<ControlKind::CommandButton, platform::CommandButton * B::*>);
+static_assert(KindIs<ControlKind::Frame, platform::Frame * F::*>);
+static_assert(KindIs<ControlKind::Label, platform::Label * L::*>);
+static_assert(KindIs<ControlKind::TextBox, platform::TextBox * T::*>);
+static_assert(KindIs<ControlKind::PictureBox, platform::PictureBox * P::*>);
 
 // The control's name and its slot, from one spelling.
 #define CONTROL(Group, control) #control, &Group::control
