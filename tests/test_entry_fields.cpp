@@ -98,9 +98,11 @@ void TestEntryFields::programAssignmentIsFiltered()
 void TestEntryFields::everyEntryFieldFilters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.textBoxes().Text1, w.textBoxes().Text2, w.textBoxes().Text3,
-                             w.textBoxes().Text4, w.textBoxes().Text5, w.textBoxes().Text6,
-                             w.textBoxes().Text7, w.textBoxes().Text9, w.textBoxes().Text10}) {
+    // The nine fields inside the frames.
+    QList<QLineEdit *> fields = w.frames().Frame1->findChildren<QLineEdit *>();
+    fields += w.frames().Frame2->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 9);
+    for (QLineEdit *field : fields) {
         field->setText(QStringLiteral("1,5"));
         QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     }

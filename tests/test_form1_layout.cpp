@@ -10,6 +10,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <limits>
+
 class TestForm1Layout : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ private slots:
     void okCaptionsAreCyrillic();
     void noDefaultButton();
     void resizingMovesNothing();
-    void entryFieldsHoldAtMost32766Characters();
+    void onlyEntryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
     void modeGroupsFollowTheLayout_data();
@@ -248,13 +250,13 @@ void TestForm1Layout::resizingMovesNothing()
     QCOMPARE(w.buttons().Command5->geometry(), exit);
 }
 
-void TestForm1Layout::entryFieldsHoldAtMost32766Characters()
+void TestForm1Layout::onlyEntryFieldsHoldAtMost32766Characters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.textBoxes().Text1, w.textBoxes().Text2, w.textBoxes().Text3,
-                             w.textBoxes().Text4, w.textBoxes().Text5, w.textBoxes().Text6,
-                             w.textBoxes().Text7, w.textBoxes().Text9, w.textBoxes().Text10}) {
-        QCOMPARE(field->maxLength(), 32766);
+    // The nine fields inside the frames; the result box outside them has no limit.
+    for (QLineEdit *field : w.form->findChildren<QLineEdit *>()) {
+        const bool entryField = field->parentWidget() != w.form.get();
+        QCOMPARE(field->maxLength(), entryField ? 32766 : std::numeric_limits<int>::max());
     }
 }
 

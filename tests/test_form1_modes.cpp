@@ -1,5 +1,7 @@
 #include "tests/support/window_fixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
@@ -24,24 +26,23 @@ void TestForm1Modes::startMode()
 {
     WindowFixture w;
     QCOMPARE(w.mode(), Mode::Start);
-    for (QWidget *label :
-         {static_cast<QWidget *>(w.labels().Label1), static_cast<QWidget *>(w.labels().Label2),
-          static_cast<QWidget *>(w.labels().Label3), static_cast<QWidget *>(w.labels().Label4),
-          static_cast<QWidget *>(w.labels().Label5), static_cast<QWidget *>(w.labels().Label6),
-          static_cast<QWidget *>(w.labels().Label7), static_cast<QWidget *>(w.labels().Label9),
-          static_cast<QWidget *>(w.labels().Label10)}) {
-        QVERIFY(!label->isEnabled());
+    // Every caption inside the frames is dimmed.
+    for (platform::Frame *frame : {w.frames().Frame1, w.frames().Frame2}) {
+        const QList<QLabel *> captions = frame->findChildren<QLabel *>();
+        QCOMPARE(captions.size(), frame == w.frames().Frame1 ? 4 : 5);
+        for (QLabel *label : captions) {
+            QVERIFY2(!WindowFixture::ownEnabled(label), qPrintable(label->objectName()));
+        }
     }
     QVERIFY(!w.frames().Frame1->isEnabled());
     QVERIFY(!w.frames().Frame2->isEnabled());
     QVERIFY(w.labels().Label8->text().isEmpty());
     QVERIFY(!w.labels().Label12->isVisible());
     QVERIFY(w.labels().Label11->text().isEmpty());
-    for (QLineEdit *field :
-         {w.textBoxes().Text1, w.textBoxes().Text2, w.textBoxes().Text3, w.textBoxes().Text4,
-          w.textBoxes().Text5, w.textBoxes().Text6, w.textBoxes().Text7, w.textBoxes().Text8,
-          w.textBoxes().Text9, w.textBoxes().Text10}) {
-        QVERIFY(field->text().isEmpty());
+    const QList<QLineEdit *> fields = w.form->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 10);
+    for (QLineEdit *field : fields) {
+        QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     }
     QVERIFY(w.buttons().Command1->isEnabled());
     QVERIFY(w.buttons().Command2->isEnabled());
