@@ -10,11 +10,13 @@
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
 
-#include <QHash>
 #include <QIcon>
 
 #include <algorithm>
-#include <array>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 // The icon lives in this static library; make sure the linker keeps it. The macro
@@ -32,41 +34,37 @@ const QString ParameterErrorTitle = QStringLiteral("Ошибка при зада
 
 QRect pixelGeometry(const ControlLayout &c)
 {
+    using platform::TwipsToPixels;
     return {TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
             TwipsToPixels(c.height)};
 }
 
-QWidget *createControl(const ControlLayout &c, QWidget *container)
+QString captionOf(const ControlLayout &c)
 {
-    const QString caption = c.caption ? QString::fromUtf8(c.caption) : QString();
-    switch (c.kind) {
-    case ControlKind::CommandButton: {
-        auto *button = new platform::CommandButton(container);
-        button->setText(caption);
-        return button;
-    }
-    case ControlKind::Frame: {
-        return new platform::Frame(caption, container);
-    }
-    case ControlKind::Label: {
-        auto *label = new platform::Label(container);
-        label->setText(caption);
-        return label;
-    }
-    case ControlKind::TextBox:
-        return new platform::TextBox(container);
-    case ControlKind::PictureBox: {
-        auto *picture = new platform::PictureBox(container);
-        picture->setFocusPolicy(Qt::StrongFocus);
-        return picture;
-    }
-    }
-    return nullptr;
+    return c.caption ? QString::fromUtf8(c.caption) : QString();
 }
 
-template <typename T> T *take(const QHash<QString, QWidget *> &controls, const char *name)
+template <typename Member> struct MemberType;
+template <typename T, typename Group> struct MemberType<T Group::*>
 {
-    return static_cast<T *>(controls.value(QString::fromLatin1(name)));
+    using type = T;
+};
+
+template <typename Control> void setCaption(Control *control, const QString &caption)
+{
+    if constexpr (std::is_same_v<Control, platform::CommandButton> ||
+                  std::is_same_v<Control, platform::Label>) {
+        control->setText(caption);
+    } else {
+        Q_UNUSED(control);
+        Q_UNUSED(caption);
+    }
+}
+
+bool takesFocus(ControlKind kind)
+{
+    return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
+           kind == ControlKind::PictureBox;
 }
 
 } // namespace
@@ -81,22 +79,53 @@ Form1::Form1(platform::FormServices &services, QWidget *parent)
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    resize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
+    resize(platform::TwipsToPixels(ClientWidthTwips), platform::TwipsToPixels(ClientHeightTwips));
 
     buildFromLayout();
     bindEvents();
     Form_Load();
 
     // The platform's first focus: the lowest tab index that can take it.
-    m_buttons.Command1->setFocus(Qt::OtherFocusReason);
+    buttons().Command1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::buildFromLayout()
 {
-    QHash<QString, QWidget *> controls;
-    controls.insert(objectName(), this);
+    orderTabs(createControls());
+    m_calculation = resolve(CalculationModeLayout());
+    m_graph = resolve(GraphModeLayout());
+    describeForScreenReaders();
+}
+
+// Creates the control of one row and stores it in the row's slot.
+QWidget *Form1::createControl(const ControlLayout &c)
+{
+    QWidget *container = this;
+    if (c.container) {
+        container = m_frames.*c.container;
+    }
+    return std::visit(
+        [&](auto slot) -> QWidget * {
+            using Member = decltype(slot); // Control *Group::*
+            using Control = std::remove_pointer_t<typename MemberType<Member>::type>;
+            Control *control = nullptr;
+            if constexpr (std::is_same_v<Control, platform::Frame>) {
+                control = new platform::Frame(captionOf(c), container);
+            } else {
+                control = new Control(container);
+                setCaption(control, captionOf(c));
+            }
+            groupOf(control).*slot = control;
+            return control;
+        },
+        c.slot);
+}
+
+std::vector<Form1::TabStop> Form1::createControls()
+{
+    std::vector<TabStop> focusable;
     for (const ControlLayout &c : Form1Layout()) {
-        QWidget *control = createControl(c, controls.value(QString::fromLatin1(c.container)));
+        QWidget *control = createControl(c);
         control->setObjectName(QString::fromLatin1(c.name));
         control->setGeometry(pixelGeometry(c));
         // Set on every control: a font set only on a frame would pass to its children.
@@ -104,173 +133,155 @@ void Form1::buildFromLayout()
         if (auto *label = qobject_cast<platform::Label *>(control)) {
             label->fitCaptionToWidth();
         }
-        controls.insert(control->objectName(), control);
-    }
-
-    m_buttons = {take<platform::CommandButton>(controls, "Command1"),
-                 take<platform::CommandButton>(controls, "Command2"),
-                 take<platform::CommandButton>(controls, "Command3"),
-                 take<platform::CommandButton>(controls, "Command4"),
-                 take<platform::CommandButton>(controls, "Command5")};
-    m_frames = {take<platform::Frame>(controls, "Frame1"),
-                take<platform::Frame>(controls, "Frame2")};
-    m_labels = {
-        take<platform::Label>(controls, "Label1"),  take<platform::Label>(controls, "Label2"),
-        take<platform::Label>(controls, "Label3"),  take<platform::Label>(controls, "Label4"),
-        take<platform::Label>(controls, "Label5"),  take<platform::Label>(controls, "Label6"),
-        take<platform::Label>(controls, "Label7"),  take<platform::Label>(controls, "Label8"),
-        take<platform::Label>(controls, "Label9"),  take<platform::Label>(controls, "Label10"),
-        take<platform::Label>(controls, "Label11"), take<platform::Label>(controls, "Label12")};
-    m_text = {
-        take<platform::TextBox>(controls, "Text1"), take<platform::TextBox>(controls, "Text2"),
-        take<platform::TextBox>(controls, "Text3"), take<platform::TextBox>(controls, "Text4"),
-        take<platform::TextBox>(controls, "Text5"), take<platform::TextBox>(controls, "Text6"),
-        take<platform::TextBox>(controls, "Text7"), take<platform::TextBox>(controls, "Text8"),
-        take<platform::TextBox>(controls, "Text9"), take<platform::TextBox>(controls, "Text10")};
-    m_picture = take<platform::PictureBox>(controls, "Picture1");
-
-    // Tab order: ascending tab index over the controls that can take the focus.
-    std::vector<const ControlLayout *> focusable;
-    for (const ControlLayout &c : Form1Layout()) {
-        if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox ||
-            c.kind == ControlKind::PictureBox) {
-            focusable.push_back(&c);
+        if (c.kind() == ControlKind::PictureBox) {
+            control->setFocusPolicy(Qt::StrongFocus);
+        }
+        if (takesFocus(c.kind())) {
+            focusable.push_back({c.tabIndex, control});
         }
     }
-    std::sort(
-        focusable.begin(), focusable.end(),
-        [](const ControlLayout *a, const ControlLayout *b) { return a->tabIndex < b->tabIndex; });
-    for (std::size_t i = 1; i < focusable.size(); ++i) {
-        QWidget::setTabOrder(controls.value(QString::fromLatin1(focusable[i - 1]->name)),
-                             controls.value(QString::fromLatin1(focusable[i]->name)));
-    }
+    return focusable;
+}
 
-    // Screen readers announce each entry field by its caption.
-    const std::pair<platform::Label *, platform::TextBox *> captions[] = {
-        {m_labels.Label1, m_text.Text1}, {m_labels.Label2, m_text.Text2},
-        {m_labels.Label3, m_text.Text3}, {m_labels.Label9, m_text.Text9},
-        {m_labels.Label4, m_text.Text4}, {m_labels.Label5, m_text.Text5},
-        {m_labels.Label6, m_text.Text6}, {m_labels.Label10, m_text.Text10},
-        {m_labels.Label7, m_text.Text7}};
-    for (const auto &[label, field] : captions) {
-        label->setBuddy(field);
-        field->setAccessibleName(label->text());
-        field->setMaxLength(EntryFieldMaxLength);
+// Ascending tab index over the controls that can take the focus.
+void Form1::orderTabs(std::vector<TabStop> focusable)
+{
+    std::sort(focusable.begin(), focusable.end(),
+              [](const TabStop &a, const TabStop &b) { return a.tabIndex < b.tabIndex; });
+    for (std::size_t i = 1; i < focusable.size(); ++i) {
+        QWidget::setTabOrder(focusable[i - 1].control, focusable[i].control);
     }
-    m_text.Text8->setAccessibleName(QStringLiteral("Наращенная сумма"));
-    m_picture->setAccessibleName(QStringLiteral("График наращенной суммы"));
+}
+
+Form1::ModeGroup Form1::resolve(const ModeLayout &mode) const
+{
+    ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {}, m_buttons.*mode.ok};
+    for (const EntryFieldLayout &entry : mode.fields) {
+        group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption});
+    }
+    for (const TextBoxSlot field : mode.enterChain) {
+        group.enterChain.push_back(m_text.*field);
+    }
+    return group;
+}
+
+void Form1::describeForScreenReaders()
+{
+    // Screen readers announce each entry field by its caption.
+    for (const ModeGroup *mode : m_groups) {
+        for (const EntryField &entry : mode->fields) {
+            entry.caption->setBuddy(entry.field);
+            entry.field->setAccessibleName(entry.caption->text());
+            entry.field->setMaxLength(EntryFieldMaxLength);
+        }
+    }
+    // A result box the user types into takes any length.
+    textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
+    textBoxes().Text8->setAccessibleName(QStringLiteral("Наращенная сумма"));
+    picture()->setAccessibleName(QStringLiteral("График наращенной суммы"));
 }
 
 void Form1::bindEvents()
 {
-    connect(m_buttons.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(m_buttons.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(m_buttons.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(m_buttons.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(m_buttons.Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    const Buttons &b = buttons();
+    connect(b.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(b.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(b.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(b.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(b.Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
 
     // The nine entry fields share two handlers; only the field and its successor differ.
-    const std::pair<platform::TextBox *, QWidget *> chain[] = {
-        {m_text.Text1, m_text.Text2},      {m_text.Text2, m_text.Text3},
-        {m_text.Text3, m_text.Text9},      {m_text.Text9, m_buttons.Command3},
-        {m_text.Text4, m_text.Text5},      {m_text.Text5, m_text.Text6},
-        {m_text.Text6, m_text.Text10},     {m_text.Text10, m_text.Text7},
-        {m_text.Text7, m_buttons.Command4}};
-    for (const auto &[field, successor] : chain) {
-        connect(field, &QLineEdit::textChanged, this,
-                [this, field = field] { NumericFieldFilter(field); });
-        connect(field, &platform::TextBox::KeyPress, this,
-                [this, successor = successor](int keyAscii) { EnterChain(successor, keyAscii); });
+    for (const ModeGroup *mode : m_groups) {
+        const std::vector<platform::TextBox *> &chain = mode->enterChain;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            platform::TextBox *field = chain[i];
+            QWidget *successor = i + 1 < chain.size() ? static_cast<QWidget *>(chain[i + 1])
+                                                      : static_cast<QWidget *>(mode->ok);
+            connect(field, &QLineEdit::textChanged, this,
+                    [this, field] { NumericFieldFilter(field); });
+            connect(field, &platform::TextBox::KeyPress, this,
+                    [this, successor](int keyAscii) { EnterChain(successor, keyAscii); });
+        }
     }
-}
-
-std::array<platform::Label *, 9> Form1::inputLabels() const
-{
-    return {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label4, m_labels.Label5,
-            m_labels.Label6, m_labels.Label7, m_labels.Label9, m_labels.Label10};
 }
 
 void Form1::Form_Load()
 {
-    m_picture->Cls();
-    for (platform::Label *label : inputLabels()) {
-        label->setEnabled(false);
+    picture()->Cls();
+    DisableInputLabels();
+    labels().Label12->setVisible(false);
+    labels().Label8->setText(QString());
+    for (const ModeGroup *mode : m_groups) {
+        for (platform::TextBox *field : mode->enterChain) {
+            field->setText(QString());
+        }
     }
-    m_labels.Label12->setVisible(false);
-    m_labels.Label8->setText(QString());
-    for (platform::TextBox *field :
-         {m_text.Text1, m_text.Text2, m_text.Text3, m_text.Text4, m_text.Text5, m_text.Text6,
-          m_text.Text7, m_text.Text8, m_text.Text9, m_text.Text10}) {
-        field->setText(QString());
+    textBoxes().Text8->setText(QString());
+    for (const ModeGroup *mode : m_groups) {
+        mode->frame->setEnabled(false);
     }
-    m_frames.Frame1->setEnabled(false);
-    m_frames.Frame2->setEnabled(false);
 }
 
 void Form1::Command1_Click()
 {
-    m_frames.Frame1->setEnabled(true);
-    m_frames.Frame2->setEnabled(false);
-    m_services.SetFocus(m_text.Text1);
-    m_buttons.Command1->setEnabled(false);
-    m_buttons.Command2->setEnabled(false);
-    for (platform::Label *label :
-         {m_labels.Label1, m_labels.Label2, m_labels.Label3, m_labels.Label9}) {
-        label->setEnabled(true);
-    }
-    m_labels.Label8->setText(QString());
+    EnterMode(m_calculation);
 }
 
 void Form1::Command2_Click()
 {
-    m_frames.Frame1->setEnabled(false);
-    m_frames.Frame2->setEnabled(true);
-    m_services.SetFocus(m_text.Text4);
-    m_buttons.Command1->setEnabled(false);
-    m_buttons.Command2->setEnabled(false);
-    for (platform::Label *label :
-         {m_labels.Label4, m_labels.Label5, m_labels.Label6, m_labels.Label7, m_labels.Label10}) {
-        label->setEnabled(true);
+    EnterMode(m_graph);
+}
+
+// The frame is enabled before the focus moves into it, and the focus has left the clicked
+// button before the button is disabled.
+void Form1::EnterMode(const ModeGroup &entered)
+{
+    for (const ModeGroup *mode : m_groups) {
+        mode->frame->setEnabled(mode == &entered);
     }
-    m_labels.Label8->setText(QString());
+    m_services.SetFocus(entered.enterChain.front());
+    for (const ModeGroup *mode : m_groups) {
+        mode->modeButton->setEnabled(false);
+    }
+    for (const EntryField &entry : entered.fields) {
+        entry.caption->setEnabled(true);
+    }
+    labels().Label8->setText(QString());
 }
 
 void Form1::Command3_Click()
 {
-    if (!ParameterCheck({m_text.Text1, m_text.Text2, m_text.Text3, m_text.Text9})) {
+    if (!ParameterCheck(m_calculation)) {
         return;
     }
-    if (!PeriodsCheck(m_text.Text3)) {
+    const TextBoxes &t = textBoxes();
+    if (!PeriodsCheck(t.Text3)) {
         return;
     }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text1->text()));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text9->text()));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text2->text()));
-    const std::int16_t periods = *input::PeriodsOf(m_text.Text3->text());
+    const float loanSum = core::DoubleToSingle(input::NumberOf(t.Text1->text()));
+    const float accrualRate = core::DoubleToSingle(input::NumberOf(t.Text9->text()));
+    const float taxRate = core::DoubleToSingle(input::NumberOf(t.Text2->text()));
+    const std::int16_t periods = *input::PeriodsOf(t.Text3->text());
 
     const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
     if (!result.ok()) {
         showSumFailure(result.failure);
         return;
     }
-    m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
-    m_frames.Frame1->setEnabled(false);
-    m_frames.Frame2->setEnabled(false);
-    m_buttons.Command1->setEnabled(true);
-    m_buttons.Command2->setEnabled(true);
-    m_picture->Cls();
-    m_picture->setAccessibleDescription(QString());
-    for (platform::Label *label : inputLabels()) {
-        label->setEnabled(false);
-    }
-    m_labels.Label8->setText(QStringLiteral("Наращенная сумма"));
+    t.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
+    // ReturnToStartMode in its two halves, with an earlier graph erased between them.
+    ReopenModeButtons();
+    picture()->Cls();
+    picture()->setAccessibleDescription(QString());
+    DisableInputLabels();
+    labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     // The frame that held the focus is disabled now; rest it on the task just finished.
-    m_services.SetFocus(m_buttons.Command1);
+    m_services.SetFocus(m_calculation.modeButton);
 }
 
 void Form1::Command4_Click()
 {
-    if (!ParameterCheck({m_text.Text4, m_text.Text5, m_text.Text6, m_text.Text7, m_text.Text10})) {
+    if (!ParameterCheck(m_graph)) {
         return;
     }
     if (!PeriodsCheck(m_text.Text6)) {
@@ -283,7 +294,7 @@ void Form1::Command4_Click()
         return;
     }
 
-    m_picture->Cls();
+    picture()->Cls();
     core::GraphSetup setup;
     setup.loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text4->text()));
     setup.accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text10->text()));
@@ -300,7 +311,7 @@ void Form1::Command4_Click()
         showSumFailure(failure);
         return;
     }
-    if (const core::SumFailure failure = DrawGraph(*m_picture, setup);
+    if (const core::SumFailure failure = DrawGraph(*picture(), setup);
         failure != core::SumFailure::None) {
         showSumFailure(failure);
         return;
@@ -310,7 +321,7 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    m_picture->setAccessibleDescription(
+    picture()->setAccessibleDescription(
         QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
             .arg(setup.periods)
             .arg(largest));
@@ -324,12 +335,26 @@ void Form1::Command5_Click()
 
 void Form1::ReturnToStartMode()
 {
-    m_frames.Frame1->setEnabled(false);
-    m_frames.Frame2->setEnabled(false);
-    m_buttons.Command1->setEnabled(true);
-    m_buttons.Command2->setEnabled(true);
-    for (platform::Label *label : inputLabels()) {
-        label->setEnabled(false);
+    ReopenModeButtons();
+    DisableInputLabels();
+}
+
+void Form1::ReopenModeButtons()
+{
+    for (const ModeGroup *mode : m_groups) {
+        mode->frame->setEnabled(false);
+    }
+    for (const ModeGroup *mode : m_groups) {
+        mode->modeButton->setEnabled(true);
+    }
+}
+
+void Form1::DisableInputLabels()
+{
+    for (const ModeGroup *mode : m_groups) {
+        for (const EntryField &entry : mode->fields) {
+            entry.caption->setEnabled(false);
+        }
     }
 }
 
@@ -344,23 +369,23 @@ void Form1::NumericFieldFilter(platform::TextBox *field)
 
 void Form1::EnterChain(QWidget *successor, int keyAscii)
 {
-    if (keyAscii == 13) {
+    if (keyAscii == platform::EnterKeyAscii) {
         m_services.SetFocus(successor);
     }
 }
 
-bool Form1::ParameterCheck(std::initializer_list<platform::TextBox *> fields)
+bool Form1::ParameterCheck(const ModeGroup &mode)
 {
     std::vector<QString> texts;
-    texts.reserve(fields.size());
-    for (platform::TextBox *field : fields) {
-        texts.push_back(field->text());
+    texts.reserve(mode.fields.size());
+    for (const EntryField &entry : mode.fields) {
+        texts.push_back(entry.field->text());
     }
     const std::optional<std::size_t> failing = input::FirstFailingParameter(texts);
     if (!failing) {
         return true;
     }
-    warnParameter(fields.begin()[*failing], QStringLiteral("Не заданы параметры для расчета"));
+    warnParameter(mode.fields[*failing].field, QStringLiteral("Не заданы параметры для расчета"));
     return false;
 }
 
@@ -375,16 +400,17 @@ bool Form1::PeriodsCheck(platform::TextBox *field)
 
 void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 {
-    m_services.MsgBox(this, prompt, platform::OkExclamation, ParameterErrorTitle);
+    // The box first, then the focus: the user closes the box before the field takes it.
+    m_services.MsgBox(this, prompt, platform::MsgBoxButtons::OkExclamation, ParameterErrorTitle);
     m_services.SetFocus(field);
 }
 
 void Form1::showSumFailure(core::SumFailure failure)
 {
-    m_services.MsgBox(this, QStringLiteral("Ошибка при вычислении!"), platform::OkOnly,
-                      failure == core::SumFailure::Overflow
-                          ? QStringLiteral("Переполнение")
-                          : QStringLiteral("Недопустимая операция"));
+    m_services.MsgBox(
+        this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
+        failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
+                                              : QStringLiteral("Недопустимая операция"));
 }
 
 } // namespace app

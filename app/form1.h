@@ -5,9 +5,12 @@
 // The window is built from the stored layout (form1_layout.h) and Form_Load puts it
 // into StartMode. No variable holds the mode: StartMode, CalculationMode and GraphMode
 // are patterns of the Enabled flags of the two frames, the two mode buttons and the nine
-// input labels. Command1 ("Расчёт показателя") enables Frame1 and focuses Text1;
-// Command2 ("Построение графика") enables Frame2 and focuses Text4; Command5 ("ВЫХОД")
-// ends the program through the services.
+// input labels. The layout's two ModeLayouts name, for each task, its mode button, its
+// frame, the frame's entry fields with their captions, and its "ОК"; every handler below
+// works on those groups. Command1 ("Расчёт показателя") and Command2 ("Построение
+// графика") enter their mode through EnterMode: their frame enabled, the other disabled,
+// the focus on the frame's first field. Command5 ("ВЫХОД") ends the program through the
+// services.
 //
 // Every entry field runs NumericFieldFilter on each change of its text (anything but
 // digits and points empties it) and EnterChain on each key (Enter moves the focus down
@@ -15,21 +18,26 @@
 //
 // Command3 ("ОК" of Frame1) runs ParameterCheck, refuses a number of periods beyond the
 // 16-bit range, converts the four fields, calls core::s and writes the sum into Text8,
-// then returns to StartMode with Picture1 cleared. Command4 ("ОК" of Frame2) runs the
-// same check and also refuses a step that would give too many vertices, clears
-// Picture1, runs core::SamplingPass for the largest sum, DrawGraph for the curve, and
-// writes the largest sum into Label11. A failure of s shows its message box and stops
-// the command with the window as it was; the program goes on.
+// then returns to StartMode with Picture1 cleared: the clearing comes between the two
+// halves of ReturnToStartMode (ReopenModeButtons, then DisableInputLabels). Command4 ("ОК"
+// of Frame2) runs the same check and also refuses a step that would give too many
+// vertices, clears Picture1, runs core::SamplingPass for the largest sum, DrawGraph for
+// the curve, writes the largest sum into Label11 and runs ReturnToStartMode whole. Both
+// then rest the focus on their own mode button, since their frame is disabled. A failure
+// of s shows its message box and stops the command with the window as it was; the
+// program goes on.
 //
 // Message boxes, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
 
+#include "app/form1_layout.h"
 #include "core/accrued_sum.h"
 
 #include <QWidget>
 
 #include <array>
-#include <initializer_list>
+#include <span>
+#include <vector>
 
 namespace platform {
 class CommandButton;
@@ -46,23 +54,26 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    struct Buttons
+    using Buttons = Form1Controls::Buttons;
+    using Frames = Form1Controls::Frames;
+    using Labels = Form1Controls::Labels;
+    using TextBoxes = Form1Controls::TextBoxes;
+
+    // An entry field and the label that captions it.
+    struct EntryField
     {
-        platform::CommandButton *Command1, *Command2, *Command3, *Command4, *Command5;
+        platform::TextBox *field;
+        platform::Label *caption;
     };
-    struct Frames
+
+    // The controls of one task, resolved from its ModeLayout.
+    struct ModeGroup
     {
-        platform::Frame *Frame1, *Frame2;
-    };
-    struct Labels
-    {
-        platform::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8,
-            *Label9, *Label10, *Label11, *Label12;
-    };
-    struct TextBoxes
-    {
-        platform::TextBox *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9,
-            *Text10;
+        platform::CommandButton *modeButton;
+        platform::Frame *frame;
+        std::vector<EntryField> fields;              // in the order the parameter check reads them
+        std::vector<platform::TextBox *> enterChain; // top to bottom
+        platform::CommandButton *ok;
     };
 
     explicit Form1(platform::FormServices &services, QWidget *parent = nullptr);
@@ -71,16 +82,43 @@ public:
     [[nodiscard]] const Frames &frames() const { return m_frames; }
     [[nodiscard]] const Labels &labels() const { return m_labels; }
     [[nodiscard]] const TextBoxes &textBoxes() const { return m_text; }
-    [[nodiscard]] platform::PictureBox *picture() const { return m_picture; }
+    [[nodiscard]] platform::PictureBox *picture() const { return m_pictures.Picture1; }
 
-    // Both "ОК" commands end a successful run with it.
+    [[nodiscard]] const ModeGroup &calculationGroup() const { return m_calculation; }
+    [[nodiscard]] const ModeGroup &graphGroup() const { return m_graph; }
+    // Both groups, calculation first.
+    [[nodiscard]] std::span<const ModeGroup *const, 2> modeGroups() const { return m_groups; }
+
+    // Both "ОК" commands end a successful run with its two halves.
     void ReturnToStartMode();
 
 private:
+    // A control that takes the focus, with its place in the tab order.
+    struct TabStop
+    {
+        int tabIndex;
+        QWidget *control;
+    };
+
     void buildFromLayout();
-    // The captions of the nine entry fields, in the order the handlers set them.
-    [[nodiscard]] std::array<platform::Label *, 9> inputLabels() const;
+    [[nodiscard]] std::vector<TabStop> createControls();
+    QWidget *createControl(const ControlLayout &c);
+    // The group that a slot for this kind of control points into.
+    Buttons &groupOf(platform::CommandButton *) { return m_buttons; }
+    Frames &groupOf(platform::Frame *) { return m_frames; }
+    Labels &groupOf(platform::Label *) { return m_labels; }
+    TextBoxes &groupOf(platform::TextBox *) { return m_text; }
+    Form1Controls::Pictures &groupOf(platform::PictureBox *) { return m_pictures; }
+    static void orderTabs(std::vector<TabStop> focusable);
+    [[nodiscard]] ModeGroup resolve(const ModeLayout &mode) const;
+    void describeForScreenReaders();
     void bindEvents();
+
+    // The halves of ReturnToStartMode: the frames closed and the mode buttons open again;
+    // the captions of all entry fields dimmed.
+    void ReopenModeButtons();
+    void DisableInputLabels();
+    void EnterMode(const ModeGroup &entered);
 
     void Form_Load();
     void Command1_Click();
@@ -92,7 +130,7 @@ private:
     void NumericFieldFilter(platform::TextBox *field);
     void EnterChain(QWidget *successor, int keyAscii);
 
-    bool ParameterCheck(std::initializer_list<platform::TextBox *> fields);
+    bool ParameterCheck(const ModeGroup &mode);
     bool PeriodsCheck(platform::TextBox *field);
     void warnParameter(platform::TextBox *field, const QString &prompt);
     void showSumFailure(core::SumFailure failure);
@@ -102,7 +140,10 @@ private:
     Frames m_frames{};
     Labels m_labels{};
     TextBoxes m_text{};
-    platform::PictureBox *m_picture = nullptr;
+    Form1Controls::Pictures m_pictures{};
+    ModeGroup m_calculation{};
+    ModeGroup m_graph{};
+    std::array<const ModeGroup *, 2> m_groups{&m_calculation, &m_graph};
 };
 
 } // namespace app

@@ -4,49 +4,111 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace app {
 
 namespace {
 
-using K = ControlKind;
-using F = FontId;
+using B = Form1Controls::Buttons;
+using F = Form1Controls::Frames;
+using L = Form1Controls::Labels;
+using T = Form1Controls::TextBoxes;
+using P = Form1Controls::Pictures;
+using Font = FontId;
+
+constexpr platform::Frame *F::*Window = nullptr;
+
+// ControlLayout::kind() reads the kind from the slot's alternative.
+template <ControlKind kind, typename Slot>
+constexpr bool KindIs =
+    std::is_same_v<std::variant_alternative_t<std::size_t(kind), ControlSlot>, Slot>;
+static_assert(KindIs<ControlKind::CommandButton, platform::CommandButton * B::*>);
+static_assert(KindIs<ControlKind::Frame, platform::Frame * F::*>);
+static_assert(KindIs<ControlKind::Label, platform::Label * L::*>);
+static_assert(KindIs<ControlKind::TextBox, platform::TextBox * T::*>);
+static_assert(KindIs<ControlKind::PictureBox, platform::PictureBox * P::*>);
+
+// The control's name and its slot, from one spelling.
+#define CONTROL(Group, control) #control, &Group::control
 
 constexpr std::array<ControlLayout, 30> layout{{
-    {"Command1", K::CommandButton, "Form1", "Расчёт показателя", 240, 120, 2295, 375, 0, F::Bold},
-    {"Frame1", K::Frame, "Form1", "Расчёт показателя", 240, 600, 2295, 3255, 1, F::FrameCaption},
-    {"Command2", K::CommandButton, "Form1", "Построение графика", 240, 3960, 2295, 375, 16,
-     F::Bold},
-    {"Frame2", K::Frame, "Form1", "Построение графика", 240, 4440, 2295, 3855, 2, F::FrameCaption},
-    {"Label8", K::Label, "Form1", "Наращенная сумма:", 2880, 120, 2295, 375, 23, F::ResultHeading},
-    {"Text8", K::TextBox, "Form1", nullptr, 5280, 120, 4695, 405, 15, F::Window},
-    {"Picture1", K::PictureBox, "Form1", nullptr, 2880, 720, 7095, 6375, 14, F::Window},
-    {"Label12", K::Label, "Form1", "Наращенная сумма:", 2880, 7200, 1935, 375, 29, F::Bold},
-    {"Label11", K::Label, "Form1", "", 4920, 7200, 1335, 375, 28, F::Window},
-    {"Command5", K::CommandButton, "Form1", "ВЫХОД", 5280, 7680, 2295, 615, 13, F::ExitButton},
-    {"Label1", K::Label, "Frame1", "Сумма кредита", 240, 360, 1335, 255, 10, F::Window},
-    {"Text1", K::TextBox, "Frame1", nullptr, 240, 600, 1815, 285, 3, F::Window},
-    {"Label2", K::Label, "Frame1", "ставка налога на %", 240, 960, 1815, 255, 11, F::Window},
-    {"Text2", K::TextBox, "Frame1", nullptr, 240, 1200, 1815, 285, 4, F::Window},
-    {"Label3", K::Label, "Frame1", "число периодов наращения", 240, 1560, 1935, 255, 12, F::Window},
-    {"Text3", K::TextBox, "Frame1", nullptr, 240, 1800, 1815, 285, 5, F::Window},
-    {"Label9", K::Label, "Frame1", "Ставка наращения(%)", 240, 2160, 1815, 255, 25, F::Window},
-    {"Text9", K::TextBox, "Frame1", nullptr, 240, 2400, 1815, 285, 24, F::Window},
-    {"Command3", K::CommandButton, "Frame1", "ОК", 600, 2760, 1095, 375, 17, F::OkButton},
-    {"Label4", K::Label, "Frame2", "Сумма кредита", 240, 360, 1455, 255, 19, F::Window},
-    {"Text4", K::TextBox, "Frame2", nullptr, 240, 600, 1815, 285, 6, F::Window},
-    {"Label5", K::Label, "Frame2", "ставка налога на %", 240, 960, 1575, 255, 20, F::Window},
-    {"Text5", K::TextBox, "Frame2", nullptr, 240, 1200, 1815, 285, 7, F::Window},
-    {"Label6", K::Label, "Frame2", "число периодов", 240, 1560, 1575, 255, 21, F::Window},
-    {"Text6", K::TextBox, "Frame2", nullptr, 240, 1800, 1815, 285, 8, F::Window},
-    {"Label10", K::Label, "Frame2", "Ставка наращения(%)", 240, 2160, 1695, 255, 27, F::Window},
-    {"Text10", K::TextBox, "Frame2", nullptr, 240, 2400, 1815, 285, 26, F::Window},
-    {"Label7", K::Label, "Frame2", "Шаг", 240, 2760, 1095, 255, 22, F::Window},
-    {"Text7", K::TextBox, "Frame2", nullptr, 240, 3000, 1815, 285, 9, F::Window},
-    {"Command4", K::CommandButton, "Frame2", "ОК", 600, 3360, 1095, 375, 18, F::OkButton},
+    {CONTROL(B, Command1), Window, "Расчёт показателя", 240, 120, 2295, 375, 0, Font::Bold},
+    {CONTROL(F, Frame1), Window, "Расчёт показателя", 240, 600, 2295, 3255, 1, Font::FrameCaption},
+    {CONTROL(B, Command2), Window, "Построение графика", 240, 3960, 2295, 375, 16, Font::Bold},
+    {CONTROL(F, Frame2), Window, "Построение графика", 240, 4440, 2295, 3855, 2,
+     Font::FrameCaption},
+    {CONTROL(L, Label8), Window, "Наращенная сумма:", 2880, 120, 2295, 375, 23,
+     Font::ResultHeading},
+    {CONTROL(T, Text8), Window, nullptr, 5280, 120, 4695, 405, 15, Font::Window},
+    {CONTROL(P, Picture1), Window, nullptr, 2880, 720, 7095, 6375, 14, Font::Window},
+    {CONTROL(L, Label12), Window, "Наращенная сумма:", 2880, 7200, 1935, 375, 29, Font::Bold},
+    {CONTROL(L, Label11), Window, "", 4920, 7200, 1335, 375, 28, Font::Window},
+    {CONTROL(B, Command5), Window, "ВЫХОД", 5280, 7680, 2295, 615, 13, Font::ExitButton},
+    {CONTROL(L, Label1), &F::Frame1, "Сумма кредита", 240, 360, 1335, 255, 10, Font::Window},
+    {CONTROL(T, Text1), &F::Frame1, nullptr, 240, 600, 1815, 285, 3, Font::Window},
+    {CONTROL(L, Label2), &F::Frame1, "ставка налога на %", 240, 960, 1815, 255, 11, Font::Window},
+    {CONTROL(T, Text2), &F::Frame1, nullptr, 240, 1200, 1815, 285, 4, Font::Window},
+    {CONTROL(L, Label3), &F::Frame1, "число периодов наращения", 240, 1560, 1935, 255, 12,
+     Font::Window},
+    {CONTROL(T, Text3), &F::Frame1, nullptr, 240, 1800, 1815, 285, 5, Font::Window},
+    {CONTROL(L, Label9), &F::Frame1, "Ставка наращения(%)", 240, 2160, 1815, 255, 25, Font::Window},
+    {CONTROL(T, Text9), &F::Frame1, nullptr, 240, 2400, 1815, 285, 24, Font::Window},
+    {CONTROL(B, Command3), &F::Frame1, "ОК", 600, 2760, 1095, 375, 17, Font::OkButton},
+    {CONTROL(L, Label4), &F::Frame2, "Сумма кредита", 240, 360, 1455, 255, 19, Font::Window},
+    {CONTROL(T, Text4), &F::Frame2, nullptr, 240, 600, 1815, 285, 6, Font::Window},
+    {CONTROL(L, Label5), &F::Frame2, "ставка налога на %", 240, 960, 1575, 255, 20, Font::Window},
+    {CONTROL(T, Text5), &F::Frame2, nullptr, 240, 1200, 1815, 285, 7, Font::Window},
+    {CONTROL(L, Label6), &F::Frame2, "число периодов", 240, 1560, 1575, 255, 21, Font::Window},
+    {CONTROL(T, Text6), &F::Frame2, nullptr, 240, 1800, 1815, 285, 8, Font::Window},
+    {CONTROL(L, Label10), &F::Frame2, "Ставка наращения(%)", 240, 2160, 1695, 255, 27,
+     Font::Window},
+    {CONTROL(T, Text10), &F::Frame2, nullptr, 240, 2400, 1815, 285, 26, Font::Window},
+    {CONTROL(L, Label7), &F::Frame2, "Шаг", 240, 2760, 1095, 255, 22, Font::Window},
+    {CONTROL(T, Text7), &F::Frame2, nullptr, 240, 3000, 1815, 285, 9, Font::Window},
+    {CONTROL(B, Command4), &F::Frame2, "ОК", 600, 3360, 1095, 375, 18, Font::OkButton},
 }};
 
-constexpr std::array<FontSpec, 6> fonts{{
+#undef CONTROL
+
+// A control's frame is created before it, so that the frame is there to hold it.
+constexpr bool ContainersComeFirst()
+{
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!layout[i].container) {
+            continue;
+        }
+        bool found = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto *frame = std::get_if<platform::Frame * F::*>(&layout[j].slot);
+            found = found || (frame && *frame == layout[i].container);
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ContainersComeFirst());
+
+constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1},
+                                                  {&T::Text2, &L::Label2},
+                                                  {&T::Text3, &L::Label3},
+                                                  {&T::Text9, &L::Label9}};
+constexpr TextBoxSlot calculationChain[] = {&T::Text1, &T::Text2, &T::Text3, &T::Text9};
+constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, calculationChain,
+                                     &B::Command3};
+
+// The step is checked before the accrual rate, although Enter visits the rate first.
+constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4},
+                                            {&T::Text5, &L::Label5},
+                                            {&T::Text6, &L::Label6},
+                                            {&T::Text7, &L::Label7},
+                                            {&T::Text10, &L::Label10}};
+constexpr TextBoxSlot graphChain[] = {&T::Text4, &T::Text5, &T::Text6, &T::Text10, &T::Text7};
+constexpr ModeLayout graphMode{&B::Command2, &F::Frame2, graphFields, graphChain, &B::Command4};
+
+constexpr std::array<LayoutFont, 6> fonts{{
     {"MS Sans Serif", "Liberation Sans", 8.25, 400, false, false},     // Window
     {"MS Sans Serif", "Liberation Sans", 8.25, 700, false, false},     // Bold
     {"MS Sans Serif", "Liberation Sans", 9.75, 700, false, false},     // OkButton
@@ -62,14 +124,24 @@ std::span<const ControlLayout> Form1Layout()
     return layout;
 }
 
-const FontSpec &FontOf(FontId id)
+const ModeLayout &CalculationModeLayout()
+{
+    return calculationMode;
+}
+
+const ModeLayout &GraphModeLayout()
+{
+    return graphMode;
+}
+
+const LayoutFont &FontOf(FontId id)
 {
     return fonts[static_cast<std::size_t>(id)];
 }
 
 QFont MakeFont(FontId id)
 {
-    const FontSpec &wanted = FontOf(id);
+    const LayoutFont &wanted = FontOf(id);
     QFont font;
     font.setFamilies({QString::fromUtf8(wanted.face), QString::fromUtf8(wanted.fallback)});
     font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));

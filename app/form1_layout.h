@@ -3,9 +3,54 @@
 #include <QFont>
 
 #include <span>
+#include <variant>
+
+namespace platform {
+class CommandButton;
+class Frame;
+class Label;
+class PictureBox;
+class TextBox;
+} // namespace platform
 
 namespace app {
 
+// The window's controls, grouped by kind. Each row of the layout names the slot its control
+// fills, so the pointers are set while the controls are created and a misspelt name does not
+// compile.
+struct Form1Controls
+{
+    struct Buttons
+    {
+        platform::CommandButton *Command1, *Command2, *Command3, *Command4, *Command5;
+    };
+    struct Frames
+    {
+        platform::Frame *Frame1, *Frame2;
+    };
+    struct Labels
+    {
+        platform::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8,
+            *Label9, *Label10, *Label11, *Label12;
+    };
+    struct TextBoxes
+    {
+        platform::TextBox *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9,
+            *Text10;
+    };
+    struct Pictures
+    {
+        platform::PictureBox *Picture1;
+    };
+};
+
+// The slot of a control; its alternative is the control's kind.
+using ControlSlot = std::variant<
+    platform::CommandButton * Form1Controls::Buttons::*, platform::Frame * Form1Controls::Frames::*,
+    platform::Label * Form1Controls::Labels::*, platform::TextBox * Form1Controls::TextBoxes::*,
+    platform::PictureBox * Form1Controls::Pictures::*>;
+
+// In the order of ControlSlot's alternatives.
 enum class ControlKind
 {
     CommandButton,
@@ -26,7 +71,8 @@ enum class FontId
     ResultHeading
 };
 
-struct FontSpec
+// One font entry of the layout.
+struct LayoutFont
 {
     const char *face;
     const char *fallback; // a face from Debian's packages that shows Cyrillic
@@ -41,32 +87,55 @@ struct FontSpec
 struct ControlLayout
 {
     const char *name;
-    ControlKind kind;
-    const char *container;
-    const char *caption; // UTF-8; nullptr for controls without a caption
+    ControlSlot slot;
+    platform::Frame *Form1Controls::Frames::*container; // nullptr: the window itself
+    const char *caption;                                // UTF-8; nullptr: no caption
     int left;
     int top;
     int width;
     int height;
     int tabIndex;
     FontId font;
+
+    [[nodiscard]] constexpr ControlKind kind() const
+    {
+        return static_cast<ControlKind>(slot.index());
+    }
 };
 
-inline constexpr int TwipsPerPixel = 15; // 1440 twips an inch at 96 dpi
+// An entry field and the label that captions it.
+struct EntryFieldLayout
+{
+    platform::TextBox *Form1Controls::TextBoxes::*field;
+    platform::Label *Form1Controls::Labels::*caption;
+};
+
+using TextBoxSlot = platform::TextBox *Form1Controls::TextBoxes::*;
+
+// One of the two tasks of the window: the button that enters its mode, the frame it
+// enables, the frame's entry fields with their captions in the order the parameter check
+// reads them, the same fields from top to bottom (the order Enter walks them), and the
+// frame's "ОК", where Enter on the last field goes.
+struct ModeLayout
+{
+    platform::CommandButton *Form1Controls::Buttons::*modeButton;
+    platform::Frame *Form1Controls::Frames::*frame;
+    std::span<const EntryFieldLayout> fields;
+    std::span<const TextBoxSlot> enterChain;
+    platform::CommandButton *Form1Controls::Buttons::*ok;
+};
+
 inline constexpr int ClientWidthTwips = 10230;
 inline constexpr int ClientHeightTwips = 8340;
 inline constexpr int EntryFieldMaxLength = 32766;
 
-// Twips to logical pixels; Qt's device-pixel-ratio scaling takes it from there.
-[[nodiscard]] constexpr int TwipsToPixels(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 // The 30 controls of the window, in creation order (containers first).
 [[nodiscard]] std::span<const ControlLayout> Form1Layout();
 
-[[nodiscard]] const FontSpec &FontOf(FontId id);
+[[nodiscard]] const ModeLayout &CalculationModeLayout();
+[[nodiscard]] const ModeLayout &GraphModeLayout();
+
+[[nodiscard]] const LayoutFont &FontOf(FontId id);
 
 // Sized in pixels (points * 96 / 72), so a caption fits its fixed control at any dpi.
 [[nodiscard]] QFont MakeFont(FontId id);

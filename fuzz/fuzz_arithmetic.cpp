@@ -2,7 +2,7 @@
 // the conversions, each against an independent evaluation.
 
 #include "fuzz_check.h"
-#include "reference_arithmetic.h"
+#include "tests/support/reference_arithmetic.h"
 
 #include "core/accrued_sum.h"
 #include "core/conversions.h"

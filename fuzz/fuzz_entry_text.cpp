@@ -2,7 +2,7 @@
 // sequences become replacement characters), judged by the field's rule and read as a number.
 
 #include "fuzz_check.h"
-#include "reference_arithmetic.h"
+#include "tests/support/reference_arithmetic.h"
 
 #include "core/conversions.h"
 #include "input/numeric_field_filter.h"

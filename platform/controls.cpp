@@ -152,6 +152,12 @@ QAccessibleInterface *frameAccessibleFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+// The keypad Enter arrives with KeypadModifier; it is the same key.
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
 } // namespace
 
 QPalette WithDistinctDisabledText(const QPalette &palette)
@@ -185,7 +191,12 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isEnter(event)) {
-        emit KeyPress(13);
+        const Qt::KeyboardModifiers modifiers = modifiersOf(event);
+        if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            emit KeyPress(EnterKeyAscii);
+        } else if (modifiers == Qt::ControlModifier) {
+            emit KeyPress(CtrlEnterKeyAscii);
+        }
     } else if (!event->text().isEmpty()) {
         emit KeyPress(event->text().front().unicode());
     }
@@ -273,8 +284,8 @@ QRect CommandButton::focusRect() const
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
-    // The keypad Enter arrives with KeypadModifier; any other modifier is not a press.
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Any modifier makes it no press.
+    const bool plain = modifiersOf(event) == Qt::NoModifier;
     if (isEnter(event) && plain && !event->isAutoRepeat()) {
         event->accept();
         click();

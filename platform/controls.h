@@ -10,8 +10,22 @@ class QKeyEvent;
 
 namespace platform {
 
-// A text box. KeyPress carries the key's character code (Enter is 13) before the key
-// reaches the text; Change is QLineEdit::textChanged, which also fires on setText.
+inline constexpr int TwipsPerPixel = 15; // 1440 twips an inch at 96 dpi
+
+// Twips to logical pixels; Qt's device-pixel-ratio scaling takes it from there.
+[[nodiscard]] constexpr int TwipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+// The character code of Enter, alone or with Shift.
+inline constexpr int EnterKeyAscii = 13;
+// Ctrl+Enter gives a line feed instead.
+inline constexpr int CtrlEnterKeyAscii = 10;
+
+// A text box. KeyPress carries the key's character code before the key reaches the text:
+// EnterKeyAscii for Enter and Shift+Enter, CtrlEnterKeyAscii for Ctrl+Enter, none with Alt.
+// Change is QLineEdit::textChanged, which also fires on setText.
 // A paste inserts the clipboard's first line only, the way a one-line field takes a
 // copied cell ("1000\n"); the keypad's decimal key types the program's decimal point.
 class TextBox : public QLineEdit

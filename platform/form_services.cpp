@@ -69,11 +69,12 @@ void FormServices::SetFocus(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, int buttons,
+void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                             const QString &title)
 {
-    QMessageBox box(buttons == OkExclamation ? QMessageBox::Warning : QMessageBox::NoIcon, title,
-                    prompt, QMessageBox::Ok, parent, MsgBoxFlags);
+    QMessageBox box(buttons == MsgBoxButtons::OkExclamation ? QMessageBox::Warning
+                                                            : QMessageBox::NoIcon,
+                    title, prompt, QMessageBox::Ok, parent, MsgBoxFlags);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     widenForTitle(box, title);
     box.exec();

@@ -7,7 +7,7 @@ class QWidget;
 namespace platform {
 
 // The buttons values of a message box that this program uses.
-enum MsgBoxButtons : int
+enum class MsgBoxButtons : int
 {
     OkOnly = 0,
     OkExclamation = 48,
@@ -21,7 +21,7 @@ public:
     virtual ~FormServices() = default;
 
     // Modal; the answer is never used.
-    virtual void MsgBox(QWidget *parent, const QString &prompt, int buttons,
+    virtual void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                         const QString &title) = 0;
 
     // Ends the program; the caller returns at once and does nothing more.
@@ -34,7 +34,8 @@ public:
 class QtFormServices : public FormServices
 {
 public:
-    void MsgBox(QWidget *parent, const QString &prompt, int buttons, const QString &title) override;
+    void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
+                const QString &title) override;
     void End() override;
 };
 

@@ -1,4 +1,5 @@
 #include "core/accrued_sum.h"
+#include "tests/support/reference_arithmetic.h"
 
 #include <QTest>
 
@@ -29,54 +30,17 @@ std::uint32_t Bits(float value)
     return std::bit_cast<std::uint32_t>(value);
 }
 
-bool IsSignalling(float value)
+SumFailure FailureOf(reference::Failure failure)
 {
-    return std::isnan(value) && (Bits(value) & 0x00400000u) == 0;
-}
-
-// Binary128 keeps 113 bits, at least 2 * 53 + 2, so rounding each exact-enough quad result to
-// double gives the correctly rounded double step; the flags come from the values alone.
-struct Reference
-{
-    float value = 0.0f;
-    SumFailure failure = SumFailure::None;
-};
-
-Reference Evaluate(float loanSum, float accrualRate, float taxRate, float periods)
-{
-    using Quad = __float128;
-    bool invalid = IsSignalling(loanSum) || IsSignalling(accrualRate) || IsSignalling(taxRate) ||
-                   IsSignalling(periods);
-    bool overflow = false;
-    const auto isNan = [](Quad q) { return q != q; };
-    const auto isFinite = [&](Quad q) { return !isNan(q) && !isNan(q - q); };
-    const auto round = [&](Quad a, Quad b, Quad exact) {
-        const double rounded = static_cast<double>(exact);
-        if (std::isnan(rounded) && !isNan(a) && !isNan(b))
-            invalid = true;
-        if (std::isinf(rounded) && isFinite(a) && isFinite(b))
-            overflow = true;
-        return static_cast<Quad>(rounded);
-    };
-    const Quad one = 1;
-    const Quad l = static_cast<double>(loanSum);
-    const Quad a = static_cast<double>(accrualRate);
-    const Quad t = static_cast<double>(taxRate);
-    const Quad p = static_cast<double>(periods);
-    const Quad t1 = round(a, p, a * p);
-    const Quad t2 = round(one, t, one - t);
-    const Quad t3 = round(t1, t2, t1 * t2);
-    const Quad t4 = round(t3, one, t3 + one);
-    const Quad t5 = round(t4, l, t4 * l);
-    const float result = static_cast<float>(t5);
-    if (std::isinf(result) && isFinite(t5))
-        overflow = true;
-    Reference reference{result, SumFailure::None};
-    if (overflow)
-        reference.failure = SumFailure::Overflow;
-    else if (invalid)
-        reference.failure = SumFailure::InvalidOperation;
-    return reference;
+    switch (failure) {
+    case reference::Failure::None:
+        break;
+    case reference::Failure::Overflow:
+        return SumFailure::Overflow;
+    case reference::Failure::Invalid:
+        return SumFailure::InvalidOperation;
+    }
+    return SumFailure::None;
 }
 
 float RandomArgument(std::mt19937_64 &random)
@@ -250,7 +214,8 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
         const float accrualRate = RandomArgument(random);
         const float taxRate = RandomArgument(random);
         const float periods = RandomArgument(random);
-        const Reference expected = Evaluate(loanSum, accrualRate, taxRate, periods);
+        const reference::Sum expected =
+            reference::AccruedSum(loanSum, accrualRate, taxRate, periods);
         const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
         core::ClearSumFlags();
         const float unchecked = core::SumSteps(loanSum, accrualRate, taxRate, periods);
@@ -262,14 +227,15 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
         // Which NaN operand a step passes on is the compiler's choice, so NaNs match as NaNs.
         const bool sameUnchecked = std::isnan(actual.value) ? std::isnan(unchecked)
                                                             : Bits(unchecked) == Bits(actual.value);
-        const bool same = actual.failure == expected.failure && (!actual.ok() || sameValue) &&
-                          raised == actual.failure && sameUnchecked;
+        const bool same = actual.failure == FailureOf(expected.failure) &&
+                          (!actual.ok() || sameValue) && raised == actual.failure && sameUnchecked;
         if (!same && ++failures <= 5) {
             qWarning("s(%a, %a, %a, %a): got %a failure %d, expected %a failure %d",
                      static_cast<double>(loanSum), static_cast<double>(accrualRate),
                      static_cast<double>(taxRate), static_cast<double>(periods),
                      static_cast<double>(actual.value), static_cast<int>(actual.failure),
-                     static_cast<double>(expected.value), static_cast<int>(expected.failure));
+                     static_cast<double>(expected.value),
+                     static_cast<int>(FailureOf(expected.failure)));
         }
     }
     QCOMPARE(failures, 0);

@@ -1,10 +1,15 @@
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
+using platform::MsgBoxButtons;
+
+Q_DECLARE_METATYPE(MsgBoxButtons)
 
 namespace {
+constexpr MsgBoxButtons OkOnly = MsgBoxButtons::OkOnly;
+constexpr MsgBoxButtons OkExclamation = MsgBoxButtons::OkExclamation;
 const QString ParamTitle = QStringLiteral("Ошибка при задании параметров");
 const QString Missing = QStringLiteral("Не заданы параметры для расчета");
 const QString Heading = QStringLiteral("Наращенная сумма");
@@ -35,7 +40,7 @@ void TestCalculation::calculation_data()
     QTest::addColumn<QString>("result");  // Text8 afterwards
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("buttons");
+    QTest::addColumn<MsgBoxButtons>("buttons");
     QTest::addColumn<QString>("focus");
 
     const QString none;
@@ -43,67 +48,68 @@ void TestCalculation::calculation_data()
                           << "0.13"
                           << "3"
                           << "0.1"
-                          << "1261" << none << none << 0 << "Command1";
+                          << "1261" << none << none << OkOnly << "Command1";
     QTest::newRow("148") << "100"
                          << "0.2"
                          << "12"
                          << "0.05"
-                         << "148" << none << none << 0 << "Command1";
-    QTest::newRow("rates as per cent give -359000") << "1000"
-                                                    << "13"
-                                                    << "3"
-                                                    << "10"
-                                                    << "-359000" << none << none << 0 << "Command1";
+                         << "148" << none << none << OkOnly << "Command1";
+    QTest::newRow("rates as per cent give -359000")
+        << "1000"
+        << "13"
+        << "3"
+        << "10"
+        << "-359000" << none << none << OkOnly << "Command1";
     QTest::newRow("2.5 periods count 2") << "1000"
                                          << "0.13"
                                          << "2.5"
                                          << "0.1"
-                                         << "1174" << none << none << 0 << "Command1";
+                                         << "1174" << none << none << OkOnly << "Command1";
     QTest::newRow("3.5 periods count 4") << "1000"
                                          << "0.13"
                                          << "3.5"
                                          << "0.1"
-                                         << "1348" << none << none << 0 << "Command1";
+                                         << "1348" << none << none << OkOnly << "Command1";
     QTest::newRow("0.5 periods count 0") << "1000"
                                          << "0.13"
                                          << "0.5"
                                          << "0.1"
-                                         << "1000" << none << none << 0 << "Command1";
+                                         << "1000" << none << none << OkOnly << "Command1";
     QTest::newRow("32767 periods") << "1000"
                                    << "0.13"
                                    << "32767"
                                    << "0.1"
-                                   << "2851729" << none << none << 0 << "Command1";
+                                   << "2851729" << none << none << OkOnly << "Command1";
     QTest::newRow("loan too small for a single") << "." + QString(50, u'0') + "1"
                                                  << "0.13"
                                                  << "3"
                                                  << "0.1"
-                                                 << "0" << none << none << 0 << "Command1";
+                                                 << "0" << none << none << OkOnly << "Command1";
     QTest::newRow("loan beyond the single range") << "1" + QString(39, u'0') << "0.13"
                                                   << "3"
                                                   << "0.1"
-                                                  << "∞" << none << none << 0 << "Command1";
-    QTest::newRow("40000 periods refused")
-        << "1000"
-        << "0.13"
-        << "40000"
-        << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
-    QTest::newRow("32767.5 periods refused")
-        << "1000"
-        << "0.13"
-        << "32767.5"
-        << "0.1" << Earlier << "Слишком большое число периодов" << ParamTitle << 48 << "Text3";
+                                                  << "∞" << none << none << OkOnly << "Command1";
+    QTest::newRow("40000 periods refused") << "1000"
+                                           << "0.13"
+                                           << "40000"
+                                           << "0.1" << Earlier << "Слишком большое число периодов"
+                                           << ParamTitle << OkExclamation << "Text3";
+    QTest::newRow("32767.5 periods refused") << "1000"
+                                             << "0.13"
+                                             << "32767.5"
+                                             << "0.1" << Earlier << "Слишком большое число периодов"
+                                             << ParamTitle << OkExclamation << "Text3";
     QTest::newRow("overflow about 5E+38")
         << "1" + QString(30, u'0') << "0.5"
         << "1"
         << "1" + QString(9, u'0') << Earlier << "Ошибка при вычислении!"
-        << "Переполнение" << 0 << "Command3";
+        << "Переполнение" << OkOnly << "Command3";
     QTest::newRow("infinite rate times zero periods")
         << "1000"
         << "0.13"
         << "0.5"
         << "1" + QString(400, u'0') << Earlier << "Ошибка при вычислении!"
-        << "Недопустимая операция" << 0 << "Command3";
+        << "Недопустимая операция" << OkOnly << "Command3";
 }
 
 void TestCalculation::calculation()
@@ -115,28 +121,31 @@ void TestCalculation::calculation()
     QFETCH(QString, result);
     QFETCH(QString, prompt);
     QFETCH(QString, title);
-    QFETCH(int, buttons);
+    QFETCH(MsgBoxButtons, buttons);
     QFETCH(QString, focus);
 
     WindowFixture w;
-    w.t().Text8->setText(Earlier);
+    w.textBoxes().Text8->setText(Earlier);
     w.calculate(loan, tax, periods, rate);
 
-    QCOMPARE(w.t().Text8->text(), result);
+    QCOMPARE(w.textBoxes().Text8->text(), result);
     QCOMPARE(w.services.ends, 0);
     if (prompt.isEmpty()) {
         QVERIFY(w.services.boxes.isEmpty());
         QCOMPARE(w.mode(), Mode::Start);
-        QCOMPARE(w.l().Label8->text(), Heading);
+        QCOMPARE(w.labels().Label8->text(), Heading);
     } else {
         QCOMPARE(w.services.shown(), QStringList{FakeServices::box(prompt, buttons, title)});
+        QCOMPARE(w.services.boxes.front().parent, w.form.get());
+        // The box comes while the pressed "ОК" still has the focus; only then does it move.
+        QCOMPARE(w.services.boxes.front().focusWhenShown, w.buttons().Command3);
         QCOMPARE(w.mode(), Mode::Calculation);
-        QVERIFY(w.l().Label8->text().isEmpty());
+        QVERIFY(w.labels().Label8->text().isEmpty());
     }
     QCOMPARE(w.focusName(), focus);
     // The fields keep what was typed, whatever happened.
-    QCOMPARE(w.t().Text1->text(), loan);
-    QCOMPARE(w.t().Text3->text(), periods);
+    QCOMPARE(w.textBoxes().Text1->text(), loan);
+    QCOMPARE(w.textBoxes().Text3->text(), periods);
 }
 
 void TestCalculation::parameterCheck_data()
@@ -168,13 +177,16 @@ void TestCalculation::parameterCheck()
         QCOMPARE(w.mode(), Mode::Start);
         return;
     }
-    QCOMPARE(w.services.shown(), QStringList{FakeServices::box(Missing, 48, ParamTitle)});
+    QCOMPARE(w.services.shown(),
+             QStringList{FakeServices::box(Missing, OkExclamation, ParamTitle)});
+    // The box first, then the focus.
+    QCOMPARE(w.services.boxes.front().focusWhenShown, w.buttons().Command3);
     QCOMPARE(w.focusName(), focus);
     QCOMPARE(w.mode(), Mode::Calculation);
-    QVERIFY(w.t().Text8->text().isEmpty());
+    QVERIFY(w.textBoxes().Text8->text().isEmpty());
     // Nothing is emptied.
-    QCOMPARE(QStringList({w.t().Text1->text(), w.t().Text2->text(), w.t().Text3->text(),
-                          w.t().Text9->text()}),
+    QCOMPARE(QStringList({w.textBoxes().Text1->text(), w.textBoxes().Text2->text(),
+                          w.textBoxes().Text3->text(), w.textBoxes().Text9->text()}),
              texts);
 }
 
@@ -183,14 +195,14 @@ void TestCalculation::secondCalculationReplacesTheFirst()
     WindowFixture w;
     w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
                 QStringLiteral("0.1"));
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
     w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
                 QStringLiteral("0.05"));
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("148"));
-    WindowFixture::click(w.b().Command2);
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("148"));
+    WindowFixture::click(w.buttons().Command2);
     // The heading is blanked but the number stays.
-    QVERIFY(w.l().Label8->text().isEmpty());
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("148"));
+    QVERIFY(w.labels().Label8->text().isEmpty());
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("148"));
 }
 
 void TestCalculation::failedCheckRepeatsFromTheFirstField()
@@ -198,8 +210,8 @@ void TestCalculation::failedCheckRepeatsFromTheFirstField()
     WindowFixture w;
     w.calculate(QStringLiteral("1000"), QString(), QStringLiteral("3"), QStringLiteral("0.1"));
     QCOMPARE(w.focusName(), QStringLiteral("Text2"));
-    WindowFixture::type(w.t().Text1, QString());
-    WindowFixture::click(w.b().Command3);
+    WindowFixture::type(w.textBoxes().Text1, QString());
+    WindowFixture::click(w.buttons().Command3);
     QCOMPARE(w.services.boxes.size(), 2);
     QCOMPARE(w.focusName(), QStringLiteral("Text1"));
 }
@@ -211,13 +223,13 @@ void TestCalculation::calculationClearsThePicture()
     w.picture()->setDrawWidth(5);
     w.picture()->PSet(600, 600);
     QVERIFY(w.picture()->image() != clear);
-    w.l().Label11->setText(QStringLiteral("148"));
-    w.l().Label12->setVisible(true);
+    w.labels().Label11->setText(QStringLiteral("148"));
+    w.labels().Label12->setVisible(true);
     w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
                 QStringLiteral("0.1"));
     QCOMPARE(w.picture()->image(), clear);
-    QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
-    QVERIFY(w.l().Label12->isVisible());
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
+    QVERIFY(w.labels().Label12->isVisible());
 }
 
 QTEST_MAIN(TestCalculation)

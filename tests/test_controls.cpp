@@ -124,15 +124,6 @@ struct Host
     }
 };
 
-// The buttons value as the type MsgBox takes it, a plain number or a typed one.
-template <typename Buttons>
-Buttons asButtons(void (platform::FormServices::*)(QWidget *, const QString &, Buttons,
-                                                   const QString &),
-                  int value)
-{
-    return static_cast<Buttons>(value);
-}
-
 enum class PastePath
 {
     CtrlV,
@@ -143,6 +134,7 @@ enum class PastePath
 } // namespace
 
 Q_DECLARE_METATYPE(PastePath)
+Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
 class TestControls : public QObject
 {
@@ -285,16 +277,18 @@ void TestControls::buttonFocusRectangleAtScaleTwo()
 void TestControls::msgBoxShowsWholeTitle_data()
 {
     QTest::addColumn<QString>("prompt");
-    QTest::addColumn<int>("buttons"); // 0: OK alone; 48: OK with the exclamation icon
+    QTest::addColumn<platform::MsgBoxButtons>("buttons");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::newRow("parameter warning")
-        << QStringLiteral("Не заданы параметры для расчета") << 48
-        << QStringLiteral("Ошибка при задании параметров") << QMessageBox::Warning;
-    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!") << 0
-                              << QStringLiteral("Переполнение") << QMessageBox::NoIcon;
+        << QStringLiteral("Не заданы параметры для расчета")
+        << platform::MsgBoxButtons::OkExclamation << QStringLiteral("Ошибка при задании параметров")
+        << QMessageBox::Warning;
+    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!")
+                              << platform::MsgBoxButtons::OkOnly << QStringLiteral("Переполнение")
+                              << QMessageBox::NoIcon;
     QTest::newRow("title far longer than the prompt")
-        << QStringLiteral("!") << 0
+        << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
         << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
         << QMessageBox::NoIcon;
 }
@@ -303,7 +297,7 @@ void TestControls::msgBoxShowsWholeTitle_data()
 void TestControls::msgBoxShowsWholeTitle()
 {
     QFETCH(QString, prompt);
-    QFETCH(int, buttons);
+    QFETCH(platform::MsgBoxButtons, buttons);
     QFETCH(QString, title);
     QFETCH(QMessageBox::Icon, icon);
 
@@ -356,7 +350,7 @@ void TestControls::msgBoxShowsWholeTitle()
     });
 
     platform::QtFormServices services;
-    services.MsgBox(nullptr, prompt, asButtons(&platform::FormServices::MsgBox, buttons), title);
+    services.MsgBox(nullptr, prompt, buttons, title);
 
     QVERIFY(seen.found);
     QCOMPARE(seen.text, prompt);

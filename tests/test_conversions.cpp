@@ -207,7 +207,8 @@ void TestConversions::textToNumberReadsOnlyTheLongestPrefix()
         }
         const std::u16string prefix = text.substr(0, end);
         // A leading zero changes no value and gives from_chars something to read after a point.
-        const std::string ascii = "0" + std::string(prefix.begin(), prefix.end());
+        std::string ascii = "0";
+        ascii.append(prefix.begin(), prefix.end());
         double expected = 0.0;
         std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
 
@@ -277,11 +278,9 @@ void TestConversions::textToNumberLongTextMatchesFromChars()
 
 void TestConversions::oracleCorpus()
 {
-    const char *folder = std::getenv("ACCRUAL_ORACLES");
-    const std::string path = std::string(folder ? folder : "") + "/decimal_no_exponent.txt";
-    std::ifstream file(path);
-    if (!folder || !file)
-        QSKIP("The decimal conversion oracle is not available");
+    // Unpacked by the build from tests/data.
+    std::ifstream file(ACCRUAL_DECIMAL_ORACLE);
+    QVERIFY2(file, "cannot read " ACCRUAL_DECIMAL_ORACLE);
 
     std::string line;
     int lines = 0;

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -14,9 +14,14 @@ private slots:
     void programAssignmentIsFiltered();
     void everyEntryFieldFilters();
     void resultBoxTakesAnyText();
+    void resultBoxHasNoLengthLimit();
     void enterChain_data();
     void enterChain();
+    void enterWithModifiers_data();
+    void enterWithModifiers();
     void enterOnOkPressesIt();
+    void autoRepeatedEnterOnOkPressesNothing_data();
+    void autoRepeatedEnterOnOkPressesNothing();
     void enterElsewherePressesNothing();
 };
 
@@ -44,9 +49,9 @@ void TestEntryFields::typing()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
-    WindowFixture::keys(w.t().Text1, typed);
-    QCOMPARE(w.t().Text1->text(), shown);
+    WindowFixture::click(w.buttons().Command1);
+    WindowFixture::keys(w.textBoxes().Text1, typed);
+    QCOMPARE(w.textBoxes().Text1->text(), shown);
     QVERIFY(w.services.boxes.isEmpty());
 }
 
@@ -72,29 +77,32 @@ void TestEntryFields::pasting()
     QFETCH(QString, pasted);
     QFETCH(bool, kept);
     WindowFixture w;
-    WindowFixture::click(w.b().Command2);
-    QTest::keyClicks(w.t().Text4, QStringLiteral("77"));
+    WindowFixture::click(w.buttons().Command2);
+    QTest::keyClicks(w.textBoxes().Text4, QStringLiteral("77"));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(w.t().Text4, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.textBoxes().Text4, Qt::Key_V, Qt::ControlModifier);
     // A rejected paste empties the field whole; the earlier 77 is not restored.
     const QString expected = kept ? (QStringLiteral("77") + pasted).left(32766) : QString();
-    QCOMPARE(w.t().Text4->text(), expected);
+    QCOMPARE(w.textBoxes().Text4->text(), expected);
 }
 
 void TestEntryFields::programAssignmentIsFiltered()
 {
     WindowFixture w;
-    w.t().Text6->setText(QStringLiteral("12a"));
-    QVERIFY(w.t().Text6->text().isEmpty());
-    w.t().Text6->setText(QStringLiteral("12"));
-    QCOMPARE(w.t().Text6->text(), QStringLiteral("12"));
+    w.textBoxes().Text6->setText(QStringLiteral("12a"));
+    QVERIFY(w.textBoxes().Text6->text().isEmpty());
+    w.textBoxes().Text6->setText(QStringLiteral("12"));
+    QCOMPARE(w.textBoxes().Text6->text(), QStringLiteral("12"));
 }
 
 void TestEntryFields::everyEntryFieldFilters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
-                             w.t().Text6, w.t().Text7, w.t().Text9, w.t().Text10}) {
+    // The nine fields inside the frames.
+    QList<QLineEdit *> fields = w.frames().Frame1->findChildren<QLineEdit *>();
+    fields += w.frames().Frame2->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 9);
+    for (QLineEdit *field : fields) {
         field->setText(QStringLiteral("1,5"));
         QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     }
@@ -103,9 +111,22 @@ void TestEntryFields::everyEntryFieldFilters()
 void TestEntryFields::resultBoxTakesAnyText()
 {
     WindowFixture w;
-    w.t().Text8->setFocus();
-    WindowFixture::keys(w.t().Text8, QStringLiteral("итог: 1,5e3"));
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("итог: 1,5e3"));
+    w.textBoxes().Text8->setFocus();
+    WindowFixture::keys(w.textBoxes().Text8, QStringLiteral("итог: 1,5e3"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("итог: 1,5e3"));
+}
+
+void TestEntryFields::resultBoxHasNoLengthLimit()
+{
+    WindowFixture w;
+    const QString longer(100000, u'7');
+    w.textBoxes().Text8->setText(longer);
+    QCOMPARE(w.textBoxes().Text8->text().size(), longer.size());
+    w.textBoxes().Text8->setFocus();
+    w.textBoxes().Text8->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("итог"));
+    QTest::keyClick(w.textBoxes().Text8, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.textBoxes().Text8->text(), longer + QStringLiteral("итог"));
 }
 
 void TestEntryFields::enterChain_data()
@@ -141,7 +162,7 @@ void TestEntryFields::enterChain()
     QFETCH(bool, keypad);
     QFETCH(bool, calculation);
     WindowFixture w;
-    WindowFixture::click(calculation ? w.b().Command1 : w.b().Command2);
+    WindowFixture::click(calculation ? w.buttons().Command1 : w.buttons().Command2);
     auto *edit = w.form->findChild<QLineEdit *>(field);
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("4.5"));
@@ -153,26 +174,107 @@ void TestEntryFields::enterChain()
     QVERIFY(w.services.boxes.isEmpty());
 }
 
+// Only Enter as character code 13 moves on: plain or with Shift, from either Enter key.
+void TestEntryFields::enterWithModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+    const int ret = Qt::Key_Return;
+    const int pad = Qt::Key_Enter;
+    QTest::newRow("Shift+Enter moves on")
+        << ret << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("Text2");
+    QTest::newRow("Shift with the keypad Enter moves on")
+        << pad << (Qt::ShiftModifier | Qt::KeypadModifier) << QStringLiteral("Text2");
+    QTest::newRow("Ctrl+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringLiteral("Text1");
+    QTest::newRow("Ctrl with the keypad Enter stays")
+        << pad << (Qt::ControlModifier | Qt::KeypadModifier) << QStringLiteral("Text1");
+    QTest::newRow("Alt+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("Text1");
+    QTest::newRow("Ctrl+Shift+Enter stays")
+        << ret << (Qt::ControlModifier | Qt::ShiftModifier) << QStringLiteral("Text1");
+    QTest::newRow("Meta+Enter stays")
+        << ret << Qt::KeyboardModifiers(Qt::MetaModifier) << QStringLiteral("Text1");
+}
+
+void TestEntryFields::enterWithModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    WindowFixture w;
+    w.enterMode(WindowFixture::Mode::Calculation);
+    QTest::keyClicks(w.textBoxes().Text1, QStringLiteral("12"));
+    QTest::keyClick(w.textBoxes().Text1, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(w.focusName(), focus);
+    QCOMPARE(w.textBoxes().Text1->text(), QStringLiteral("12"));
+    QVERIFY(w.services.boxes.isEmpty());
+}
+
 void TestEntryFields::enterOnOkPressesIt()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     for (const char *value : {"1000", "0.13", "3", "0.1"}) {
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(value));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(w.focusName(), QStringLiteral("Command3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
+}
+
+// Holding Enter walks the fields onto "ОК", but only a fresh press clicks it.
+void TestEntryFields::autoRepeatedEnterOnOkPressesNothing_data()
+{
+    QTest::addColumn<WindowFixture::Mode>("mode");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("Command3") << WindowFixture::Mode::Calculation << false;
+    QTest::newRow("Command3, keypad Enter") << WindowFixture::Mode::Calculation << true;
+    QTest::newRow("Command4") << WindowFixture::Mode::Graph << false;
+}
+
+void TestEntryFields::autoRepeatedEnterOnOkPressesNothing()
+{
+    QFETCH(WindowFixture::Mode, mode);
+    QFETCH(bool, keypad);
+    WindowFixture w;
+    const bool calculation = mode == WindowFixture::Mode::Calculation;
+    if (calculation) {
+        w.fillCalculation(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
+                          QStringLiteral("0.1"));
+    } else {
+        w.fillGraph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                    QStringLiteral("0.05"), QStringLiteral("1"));
+    }
+    QWidget *ok = calculation ? w.buttons().Command3 : w.buttons().Command4;
+    ok->setFocus();
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    const int key = keypad ? Qt::Key_Enter : Qt::Key_Return;
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+        QApplication::sendEvent(ok, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QStringLiteral("\r"), true);
+    QApplication::sendEvent(ok, &release);
+
+    QCOMPARE(w.mode(), mode);
+    QVERIFY(w.textBoxes().Text8->text().isEmpty());
+    QVERIFY(w.labels().Label11->text().isEmpty());
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), ok);
 }
 
 void TestEntryFields::enterElsewherePressesNothing()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     // Enter in the result box or on the picture reaches no button.
-    w.t().Text8->setFocus();
-    QTest::keyClick(w.t().Text8, Qt::Key_Return);
+    w.textBoxes().Text8->setFocus();
+    QTest::keyClick(w.textBoxes().Text8, Qt::Key_Return);
     w.picture()->setFocus();
     QTest::keyClick(w.picture(), Qt::Key_Return);
     QVERIFY(w.services.boxes.isEmpty());

@@ -1,13 +1,16 @@
 #include "app/form1_layout.h"
 #include "app/qt_translations.h"
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTranslator>
 #include <QtTest>
+
+#include <limits>
 
 class TestForm1Layout : public QObject
 {
@@ -23,9 +26,11 @@ private slots:
     void okCaptionsAreCyrillic();
     void noDefaultButton();
     void resizingMovesNothing();
-    void entryFieldsHoldAtMost32766Characters();
+    void onlyEntryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
+    void modeGroupsFollowTheLayout_data();
+    void modeGroupsFollowTheLayout();
     void qtSpeaksRussian();
 };
 
@@ -160,13 +165,13 @@ void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
 {
     WindowFixture w;
     // A frame's caption font must not leak into the frame's children.
-    for (QWidget *inner :
-         std::initializer_list<QWidget *>{w.t().Text1, w.l().Label1, w.t().Text7, w.l().Label7}) {
+    for (QWidget *inner : std::initializer_list<QWidget *>{
+             w.textBoxes().Text1, w.labels().Label1, w.textBoxes().Text7, w.labels().Label7}) {
         QCOMPARE(inner->font().families().value(0), QStringLiteral("MS Sans Serif"));
         QCOMPARE(inner->font().pixelSize(), 11);
         QVERIFY(!inner->font().bold());
     }
-    QCOMPARE(w.b().Command3->font().pixelSize(), 13);
+    QCOMPARE(w.buttons().Command3->font().pixelSize(), 13);
 }
 
 void TestForm1Layout::fontFacesShowCyrillic()
@@ -177,7 +182,8 @@ void TestForm1Layout::fontFacesShowCyrillic()
         QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
         QStringLiteral("Book Antiqua"),    QStringLiteral("P052")};
     for (QWidget *control : std::initializer_list<QWidget *>{
-             w.b().Command1, w.f().Frame1, w.b().Command5, w.l().Label8, w.t().Text1}) {
+             w.buttons().Command1, w.frames().Frame1, w.buttons().Command5, w.labels().Label8,
+             w.textBoxes().Text1}) {
         // The resolved family may carry its foundry, as in "P052 [urw]".
         const QString resolved =
             QFontInfo(control->font()).family().section(QStringLiteral(" ["), 0, 0);
@@ -201,7 +207,7 @@ void TestForm1Layout::captionsFitTheirControls()
 {
     WindowFixture w;
     // Label8 is blank at start-up; its later caption must fit as well.
-    w.l().Label8->setText(QStringLiteral("Наращенная сумма"));
+    w.labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     for (QLabel *label : w.form->findChildren<QLabel *>()) {
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
@@ -217,8 +223,8 @@ void TestForm1Layout::okCaptionsAreCyrillic()
 {
     WindowFixture w;
     const QString cyrillicOk = QString::fromUtf16(u"\u041E\u041A");
-    QCOMPARE(w.b().Command3->text(), cyrillicOk);
-    QCOMPARE(w.b().Command4->text(), cyrillicOk);
+    QCOMPARE(w.buttons().Command3->text(), cyrillicOk);
+    QCOMPARE(w.buttons().Command4->text(), cyrillicOk);
 }
 
 void TestForm1Layout::noDefaultButton()
@@ -234,22 +240,23 @@ void TestForm1Layout::resizingMovesNothing()
 {
     WindowFixture w;
     const QRect picture = w.picture()->geometry();
-    const QRect exit = w.b().Command5->geometry();
+    const QRect exit = w.buttons().Command5->geometry();
     w.form->resize(1200, 900);
     QCOMPARE(w.picture()->geometry(), picture);
-    QCOMPARE(w.b().Command5->geometry(), exit);
+    QCOMPARE(w.buttons().Command5->geometry(), exit);
     w.form->resize(300, 200);
     QCOMPARE(w.picture()->geometry(), picture);
     w.form->showMaximized();
-    QCOMPARE(w.b().Command5->geometry(), exit);
+    QCOMPARE(w.buttons().Command5->geometry(), exit);
 }
 
-void TestForm1Layout::entryFieldsHoldAtMost32766Characters()
+void TestForm1Layout::onlyEntryFieldsHoldAtMost32766Characters()
 {
     WindowFixture w;
-    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
-                             w.t().Text6, w.t().Text7, w.t().Text9, w.t().Text10}) {
-        QCOMPARE(field->maxLength(), 32766);
+    // The nine fields inside the frames; the result box outside them has no limit.
+    for (QLineEdit *field : w.form->findChildren<QLineEdit *>()) {
+        const bool entryField = field->parentWidget() != w.form.get();
+        QCOMPARE(field->maxLength(), entryField ? 32766 : std::numeric_limits<int>::max());
     }
 }
 
@@ -277,11 +284,77 @@ void TestForm1Layout::icon()
 void TestForm1Layout::accessibleNames()
 {
     WindowFixture w;
-    QCOMPARE(w.l().Label1->buddy(), w.t().Text1);
-    QCOMPARE(w.l().Label10->buddy(), w.t().Text10);
-    QCOMPARE(w.t().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
-    QCOMPARE(w.t().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
+    QCOMPARE(w.labels().Label1->buddy(), w.textBoxes().Text1);
+    QCOMPARE(w.labels().Label10->buddy(), w.textBoxes().Text10);
+    QCOMPARE(w.textBoxes().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
+    QCOMPARE(w.textBoxes().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+void TestForm1Layout::modeGroupsFollowTheLayout_data()
+{
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("calculation") << false << QStringLiteral("Frame1");
+    QTest::newRow("graph") << true << QStringLiteral("Frame2");
+}
+
+// The groups the handlers use, held against the built widgets: each frame's fields with the
+// label just above each, walked top to bottom onto the frame's one button.
+void TestForm1Layout::modeGroupsFollowTheLayout()
+{
+    QFETCH(bool, graph);
+    QFETCH(QString, frame);
+    WindowFixture w;
+    const app::Form1::ModeGroup &group = graph ? w.form->graphGroup() : w.form->calculationGroup();
+    QCOMPARE(w.form->modeGroups()[graph ? 1 : 0], &group);
+    QCOMPARE(group.frame->objectName(), frame);
+    QCOMPARE(group.frame->caption(), group.modeButton->text());
+    QCOMPARE(group.modeButton->parentWidget(), w.form.get());
+
+    const QList<QPushButton *> buttons =
+        group.frame->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons, QList<QPushButton *>{group.ok});
+
+    QSet<QLineEdit *> inFrame;
+    for (QLineEdit *field : group.frame->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        inFrame.insert(field);
+    }
+    QSet<QLineEdit *> checked;
+    for (const app::Form1::EntryField &entry : group.fields) {
+        checked.insert(entry.field);
+    }
+    QSet<QLineEdit *> chained;
+    for (QLineEdit *field : group.enterChain) {
+        chained.insert(field);
+    }
+    QCOMPARE(checked.size(), qsizetype(group.fields.size()));
+    QCOMPARE(checked, inFrame);
+    QCOMPARE(chained, inFrame);
+    QCOMPARE(qsizetype(group.enterChain.size()), inFrame.size());
+
+    for (std::size_t i = 1; i < group.enterChain.size(); ++i) {
+        QVERIFY(group.enterChain[i - 1]->geometry().top() < group.enterChain[i]->geometry().top());
+    }
+    QVERIFY(group.enterChain.back()->geometry().bottom() < group.ok->geometry().top());
+
+    // Each caption is the frame's label nearest above its field, and every label there is one.
+    const QList<QLabel *> labels = group.frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), qsizetype(group.fields.size()));
+    for (const app::Form1::EntryField &entry : group.fields) {
+        const QRect field = entry.field->geometry();
+        QLabel *nearest = nullptr;
+        for (QLabel *label : labels) {
+            if (label->geometry().top() < field.top() &&
+                (!nearest || label->geometry().top() > nearest->geometry().top())) {
+                nearest = label;
+            }
+        }
+        QVERIFY2(nearest == entry.caption, qPrintable(entry.field->objectName()));
+        QCOMPARE(entry.caption->geometry().left(), field.left());
+        QCOMPARE(entry.caption->buddy(), entry.field);
+        QCOMPARE(entry.field->accessibleName(), entry.caption->text());
+    }
 }
 
 void TestForm1Layout::qtSpeaksRussian()

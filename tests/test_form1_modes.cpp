@@ -1,5 +1,7 @@
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
@@ -24,26 +26,27 @@ void TestForm1Modes::startMode()
 {
     WindowFixture w;
     QCOMPARE(w.mode(), Mode::Start);
-    for (QWidget *label :
-         {static_cast<QWidget *>(w.l().Label1), static_cast<QWidget *>(w.l().Label2),
-          static_cast<QWidget *>(w.l().Label3), static_cast<QWidget *>(w.l().Label4),
-          static_cast<QWidget *>(w.l().Label5), static_cast<QWidget *>(w.l().Label6),
-          static_cast<QWidget *>(w.l().Label7), static_cast<QWidget *>(w.l().Label9),
-          static_cast<QWidget *>(w.l().Label10)}) {
-        QVERIFY(!label->isEnabled());
+    // Every caption inside the frames is dimmed.
+    for (platform::Frame *frame : {w.frames().Frame1, w.frames().Frame2}) {
+        const QList<QLabel *> captions = frame->findChildren<QLabel *>();
+        QCOMPARE(captions.size(), frame == w.frames().Frame1 ? 4 : 5);
+        for (QLabel *label : captions) {
+            QVERIFY2(!WindowFixture::ownEnabled(label), qPrintable(label->objectName()));
+        }
     }
-    QVERIFY(!w.f().Frame1->isEnabled());
-    QVERIFY(!w.f().Frame2->isEnabled());
-    QVERIFY(w.l().Label8->text().isEmpty());
-    QVERIFY(!w.l().Label12->isVisible());
-    QVERIFY(w.l().Label11->text().isEmpty());
-    for (QLineEdit *field : {w.t().Text1, w.t().Text2, w.t().Text3, w.t().Text4, w.t().Text5,
-                             w.t().Text6, w.t().Text7, w.t().Text8, w.t().Text9, w.t().Text10}) {
-        QVERIFY(field->text().isEmpty());
+    QVERIFY(!w.frames().Frame1->isEnabled());
+    QVERIFY(!w.frames().Frame2->isEnabled());
+    QVERIFY(w.labels().Label8->text().isEmpty());
+    QVERIFY(!w.labels().Label12->isVisible());
+    QVERIFY(w.labels().Label11->text().isEmpty());
+    const QList<QLineEdit *> fields = w.form->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 10);
+    for (QLineEdit *field : fields) {
+        QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     }
-    QVERIFY(w.b().Command1->isEnabled());
-    QVERIFY(w.b().Command2->isEnabled());
-    QVERIFY(w.b().Command5->isEnabled());
+    QVERIFY(w.buttons().Command1->isEnabled());
+    QVERIFY(w.buttons().Command2->isEnabled());
+    QVERIFY(w.buttons().Command5->isEnabled());
     const QImage clear = w.picture()->image();
     QVERIFY(!clear.isNull());
     QCOMPARE(clear.pixelColor(clear.width() / 2, clear.height() / 2),
@@ -54,35 +57,32 @@ void TestForm1Modes::startMode()
 
 void TestForm1Modes::transitions_data()
 {
-    QTest::addColumn<int>("action");
+    QTest::addColumn<Mode>("entered");
+    QTest::addColumn<bool>("thenReturn");
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QString>("focus");
-    enum
-    {
-        Calc,
-        Graph,
-        CalcThenReturn,
-        GraphThenReturn
-    };
-    QTest::newRow("Расчёт показателя") << int(Calc) << Mode::Calculation << QStringLiteral("Text1");
-    QTest::newRow("Построение графика") << int(Graph) << Mode::Graph << QStringLiteral("Text4");
+    QTest::newRow("Расчёт показателя")
+        << Mode::Calculation << false << Mode::Calculation << QStringLiteral("Text1");
+    QTest::newRow("Построение графика")
+        << Mode::Graph << false << Mode::Graph << QStringLiteral("Text4");
     QTest::newRow("calculation, then ReturnToStartMode")
-        << int(CalcThenReturn) << Mode::Start << QString();
+        << Mode::Calculation << true << Mode::Start << QString();
     QTest::newRow("graph, then ReturnToStartMode")
-        << int(GraphThenReturn) << Mode::Start << QString();
+        << Mode::Graph << true << Mode::Start << QString();
 }
 
 void TestForm1Modes::transitions()
 {
-    QFETCH(int, action);
+    QFETCH(Mode, entered);
+    QFETCH(bool, thenReturn);
     QFETCH(Mode, mode);
     QFETCH(QString, focus);
 
     WindowFixture w;
-    w.l().Label8->setText(QStringLiteral("Наращенная сумма"));
-    WindowFixture::click(action % 2 == 0 ? w.b().Command1 : w.b().Command2);
-    QVERIFY(w.l().Label8->text().isEmpty());
-    if (action >= 2) {
+    w.labels().Label8->setText(QStringLiteral("Наращенная сумма"));
+    w.enterMode(entered);
+    QVERIFY(w.labels().Label8->text().isEmpty());
+    if (thenReturn) {
         w.form->ReturnToStartMode();
     }
     QCOMPARE(w.mode(), mode);
@@ -90,7 +90,7 @@ void TestForm1Modes::transitions()
         QCOMPARE(w.focusName(), focus);
     }
     // Nothing but the mode flags changed.
-    QVERIFY(!w.l().Label12->isVisible());
+    QVERIFY(!w.labels().Label12->isVisible());
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.services.ends, 0);
 }
@@ -98,53 +98,49 @@ void TestForm1Modes::transitions()
 void TestForm1Modes::modeButtonsKeepEarlierValues()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
-    WindowFixture::type(w.t().Text1, QStringLiteral("1000"));
-    w.t().Text8->setText(QStringLiteral("1261"));
+    WindowFixture::click(w.buttons().Command1);
+    WindowFixture::type(w.textBoxes().Text1, QStringLiteral("1000"));
+    w.textBoxes().Text8->setText(QStringLiteral("1261"));
     w.form->ReturnToStartMode();
-    WindowFixture::click(w.b().Command2);
-    QCOMPARE(w.t().Text1->text(), QStringLiteral("1000"));
-    QCOMPARE(w.t().Text8->text(), QStringLiteral("1261"));
+    WindowFixture::click(w.buttons().Command2);
+    QCOMPARE(w.textBoxes().Text1->text(), QStringLiteral("1000"));
+    QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
     w.form->ReturnToStartMode();
-    WindowFixture::click(w.b().Command1);
-    QCOMPARE(w.t().Text1->text(), QStringLiteral("1000"));
+    WindowFixture::click(w.buttons().Command1);
+    QCOMPARE(w.textBoxes().Text1->text(), QStringLiteral("1000"));
 }
 
 void TestForm1Modes::disabledModeButtonCannotBeClicked()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
-    WindowFixture::click(w.b().Command2);
+    WindowFixture::click(w.buttons().Command1);
+    WindowFixture::click(w.buttons().Command2);
     QCOMPARE(w.mode(), Mode::Calculation);
     QCOMPARE(w.focusName(), QStringLiteral("Text1"));
 }
 
 void TestForm1Modes::tabCycle_data()
 {
-    QTest::addColumn<int>("modeButton");
+    QTest::addColumn<Mode>("mode");
     QTest::addColumn<QStringList>("cycle");
-    QTest::newRow("StartMode") << 0
+    QTest::newRow("StartMode") << Mode::Start
                                << QStringList{"Command1", "Command5", "Picture1", "Text8",
                                               "Command2"};
     QTest::newRow("CalculationMode")
-        << 1 << QStringList{"Text1",    "Text2", "Text3",    "Command5",
-                            "Picture1", "Text8", "Command3", "Text9"};
-    QTest::newRow("GraphMode") << 2
+        << Mode::Calculation << QStringList{"Text1",    "Text2", "Text3",    "Command5",
+                                            "Picture1", "Text8", "Command3", "Text9"};
+    QTest::newRow("GraphMode") << Mode::Graph
                                << QStringList{"Text4",    "Text5", "Text6",    "Text7", "Command5",
                                               "Picture1", "Text8", "Command4", "Text10"};
 }
 
 void TestForm1Modes::tabCycle()
 {
-    QFETCH(int, modeButton);
+    QFETCH(Mode, mode);
     QFETCH(QStringList, cycle);
 
     WindowFixture w;
-    if (modeButton == 1) {
-        WindowFixture::click(w.b().Command1);
-    } else if (modeButton == 2) {
-        WindowFixture::click(w.b().Command2);
-    }
+    w.enterMode(mode);
     QCOMPARE(w.focusName(), cycle.first());
 
     QStringList forward{w.focusName()};
@@ -167,30 +163,26 @@ void TestForm1Modes::tabCycle()
 
 void TestForm1Modes::exitEndsFromEveryMode_data()
 {
-    QTest::addColumn<int>("modeButton");
+    QTest::addColumn<Mode>("mode");
     QTest::addColumn<bool>("halfEntered");
-    QTest::newRow("StartMode") << 0 << false;
-    QTest::newRow("CalculationMode") << 1 << false;
-    QTest::newRow("GraphMode") << 2 << false;
-    QTest::newRow("CalculationMode, values half entered") << 1 << true;
+    QTest::newRow("StartMode") << Mode::Start << false;
+    QTest::newRow("CalculationMode") << Mode::Calculation << false;
+    QTest::newRow("GraphMode") << Mode::Graph << false;
+    QTest::newRow("CalculationMode, values half entered") << Mode::Calculation << true;
 }
 
 void TestForm1Modes::exitEndsFromEveryMode()
 {
-    QFETCH(int, modeButton);
+    QFETCH(Mode, mode);
     QFETCH(bool, halfEntered);
 
     WindowFixture w;
-    if (modeButton == 1) {
-        WindowFixture::click(w.b().Command1);
-    } else if (modeButton == 2) {
-        WindowFixture::click(w.b().Command2);
-    }
+    w.enterMode(mode);
     if (halfEntered) {
-        WindowFixture::type(w.t().Text1, QStringLiteral("10.5"));
+        WindowFixture::type(w.textBoxes().Text1, QStringLiteral("10.5"));
     }
     QCOMPARE(w.services.ends, 0);
-    WindowFixture::click(w.b().Command5);
+    WindowFixture::click(w.buttons().Command5);
     QCOMPARE(w.services.ends, 1);
     QVERIFY(w.services.boxes.isEmpty());
 }
@@ -198,7 +190,7 @@ void TestForm1Modes::exitEndsFromEveryMode()
 void TestForm1Modes::closingTheWindowIsAccepted()
 {
     WindowFixture w;
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     QVERIFY(w.form->close());
     QVERIFY(!w.form->isVisible());
 }

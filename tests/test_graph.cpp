@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QtTest>
 
@@ -59,8 +59,8 @@ void TestGraph::largestSum()
     const QImage clear = w.picture()->image();
     w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
     QVERIFY(w.services.boxes.isEmpty());
-    QCOMPARE(w.l().Label11->text(), largest);
-    QVERIFY(w.l().Label12->isVisible());
+    QCOMPARE(w.labels().Label11->text(), largest);
+    QVERIFY(w.labels().Label12->isVisible());
     QCOMPARE(w.mode(), Mode::Start);
     QCOMPARE(w.focusName(), QStringLiteral("Command2"));
     QVERIFY(w.picture()->image() != clear);
@@ -75,7 +75,7 @@ void TestGraph::secondGraphReplacesTheFirst()
     const QImage first = w.picture()->image();
     w.graph(QStringLiteral("1000"), QStringLiteral("13"), QStringLiteral("3"), QStringLiteral("10"),
             QStringLiteral("1"));
-    QCOMPARE(w.l().Label11->text(), QStringLiteral("1000"));
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("1000"));
     QVERIFY(w.picture()->image() != first);
     // Drawing the first graph again gives the first picture exactly: nothing of the
     // second one is left over.
@@ -118,14 +118,18 @@ void TestGraph::refusals()
     const QImage last = w.picture()->image();
 
     w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
-    QCOMPARE(w.services.shown(), QStringList{FakeServices::box(prompt, 48, ParamTitle)});
+    QCOMPARE(w.services.shown(), QStringList{FakeServices::box(
+                                     prompt, platform::MsgBoxButtons::OkExclamation, ParamTitle)});
+    // The box first, while the pressed "ОК" has the focus; then the field takes it.
+    QCOMPARE(w.services.boxes.front().focusWhenShown, w.buttons().Command4);
+    QCOMPARE(w.services.boxes.front().parent, w.form.get());
     QCOMPARE(w.focusName(), focus);
     QCOMPARE(w.mode(), Mode::Graph);
     QCOMPARE(w.services.ends, 0);
     // The last graph stays, with its largest sum.
     QCOMPARE(w.picture()->image(), last);
-    QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
-    QVERIFY(w.l().Label12->isVisible());
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
+    QVERIFY(w.labels().Label12->isVisible());
 }
 
 void TestGraph::failureInsideTheSumKeepsGraphMode()
@@ -134,11 +138,12 @@ void TestGraph::failureInsideTheSumKeepsGraphMode()
     w.graph("1" + QString(30, u'0'), QStringLiteral("0.5"), QStringLiteral("1"),
             "1" + QString(9, u'0'), QStringLiteral("0.5"));
     QCOMPARE(w.services.shown(),
-             QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"), 0,
+             QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"),
+                                           platform::MsgBoxButtons::OkOnly,
                                            QStringLiteral("Переполнение"))});
     QCOMPARE(w.mode(), Mode::Graph);
-    QVERIFY(w.l().Label11->text().isEmpty());
-    QVERIFY(!w.l().Label12->isVisible());
+    QVERIFY(w.labels().Label11->text().isEmpty());
+    QVERIFY(!w.labels().Label12->isVisible());
     QCOMPARE(w.services.ends, 0);
 }
 
@@ -153,8 +158,8 @@ void TestGraph::calculationAfterGraph()
                 QStringLiteral("0.1"));
     QCOMPARE(w.picture()->image(), clear);
     QVERIFY(w.picture()->accessibleDescription().isEmpty());
-    QCOMPARE(w.l().Label11->text(), QStringLiteral("148"));
-    QVERIFY(w.l().Label12->isVisible());
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
+    QVERIFY(w.labels().Label12->isVisible());
 }
 
 void TestGraph::drawingSurvivesHideAndShow()
@@ -180,11 +185,11 @@ void TestGraph::modeChangesKeepLargestSum()
     WindowFixture w;
     w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("10"),
             QStringLiteral("0.05"), QStringLiteral("3"));
-    WindowFixture::click(w.b().Command1);
+    WindowFixture::click(w.buttons().Command1);
     w.form->ReturnToStartMode();
-    WindowFixture::click(w.b().Command2);
-    QCOMPARE(w.l().Label11->text(), QStringLiteral("140"));
-    QVERIFY(w.l().Label12->isVisible());
+    WindowFixture::click(w.buttons().Command2);
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("140"));
+    QVERIFY(w.labels().Label12->isVisible());
 }
 
 QTEST_MAIN(TestGraph)

@@ -13,8 +13,8 @@
 //
 // (one command line).
 
-#include "reference_arithmetic.h"
-#include "window_fixture.h"
+#include "tests/support/reference_arithmetic.h"
+#include "tests/support/window_fixture.h"
 
 #include "core/conversions.h"
 
@@ -136,8 +136,8 @@ private:
     std::uint64_t pick(std::uint64_t n) { return m_rng() % n; }
     bool chance(int percent) { return pick(100) < std::uint64_t(percent); }
 
-    const app::Form1::TextBoxes &t() const { return m_window->t(); }
-    const app::Form1::Buttons &b() const { return m_window->b(); }
+    const app::Form1::TextBoxes &textBoxes() const { return m_window->textBoxes(); }
+    const app::Form1::Buttons &buttons() const { return m_window->buttons(); }
     QWidget *focusOrWindow() const
     {
         QWidget *focus = QApplication::focusWidget();
@@ -205,14 +205,14 @@ QString TestRandomSession::plausible(QLineEdit *field)
         return QString();
     if (chance(3))
         return QStringLiteral("0");
-    if (field == t().Text3 || field == t().Text6) {
+    if (field == textBoxes().Text3 || field == textBoxes().Text6) {
         static const char *const periods[] = {"3",  "12",    "1",     "2.5",   "0.4",
                                               "60", "32767", "32768", "40000", "100.5"};
         if (chance(40))
             return QString::fromLatin1(periods[pick(std::size(periods))]);
         return number(2, true);
     }
-    if (field == t().Text7) {
+    if (field == textBoxes().Text7) {
         static const char *const steps[] = {"1",         "0.5", "2",   "0.1",   "10",    "0.0001",
                                             "0.0000001", "3",   ".25", "0.001", "1.5.5", "1000"};
         if (chance(5))
@@ -264,16 +264,18 @@ QString TestRandomSession::pasteText()
 
 Outcome TestRandomSession::calculationOutcome() const
 {
-    if (QLineEdit *missing = FirstMissing({t().Text1, t().Text2, t().Text3, t().Text9}))
+    if (QLineEdit *missing = FirstMissing(
+            {textBoxes().Text1, textBoxes().Text2, textBoxes().Text3, textBoxes().Text9}))
         return Warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(NumberOf(t().Text3->text()));
+        reference::RoundToInteger(NumberOf(textBoxes().Text3->text()));
     if (!periods)
-        return Warn(PeriodsPrompt, t().Text3);
-    const reference::Sum sum = reference::AccruedSum(
-        reference::RoundToSingle(NumberOf(t().Text1->text())),
-        reference::RoundToSingle(NumberOf(t().Text9->text())),
-        reference::RoundToSingle(NumberOf(t().Text2->text())), static_cast<float>(*periods));
+        return Warn(PeriodsPrompt, textBoxes().Text3);
+    const reference::Sum sum =
+        reference::AccruedSum(reference::RoundToSingle(NumberOf(textBoxes().Text1->text())),
+                              reference::RoundToSingle(NumberOf(textBoxes().Text9->text())),
+                              reference::RoundToSingle(NumberOf(textBoxes().Text2->text())),
+                              static_cast<float>(*periods));
     if (sum.failure != reference::Failure::None)
         return FailedSum(sum.failure);
     Outcome o;
@@ -284,20 +286,21 @@ Outcome TestRandomSession::calculationOutcome() const
 
 Outcome TestRandomSession::graphOutcome() const
 {
-    if (QLineEdit *missing = FirstMissing({t().Text4, t().Text5, t().Text6, t().Text7, t().Text10}))
+    if (QLineEdit *missing = FirstMissing({textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
+                                           textBoxes().Text7, textBoxes().Text10}))
         return Warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(NumberOf(t().Text6->text()));
+        reference::RoundToInteger(NumberOf(textBoxes().Text6->text()));
     if (!periods)
-        return Warn(PeriodsPrompt, t().Text6);
-    const double step = NumberOf(t().Text7->text());
+        return Warn(PeriodsPrompt, textBoxes().Text6);
+    const double step = NumberOf(textBoxes().Text7->text());
     const double vertices = std::floor(*periods / step) + 1;
     if (vertices > 1e7)
-        return Warn(StepPrompt, t().Text7);
+        return Warn(StepPrompt, textBoxes().Text7);
 
-    const float loan = reference::RoundToSingle(NumberOf(t().Text4->text()));
-    const float rate = reference::RoundToSingle(NumberOf(t().Text10->text()));
-    const float tax = reference::RoundToSingle(NumberOf(t().Text5->text()));
+    const float loan = reference::RoundToSingle(NumberOf(textBoxes().Text4->text()));
+    const float rate = reference::RoundToSingle(NumberOf(textBoxes().Text10->text()));
+    const float tax = reference::RoundToSingle(NumberOf(textBoxes().Text5->text()));
     // The sampling starts from the sum at the last period, then takes the sums from 0 on.
     const reference::Sum atEnd = reference::AccruedSum(loan, rate, tax, float(*periods));
     if (atEnd.failure != reference::Failure::None)
@@ -342,12 +345,12 @@ static bool Presses(QWidget *widget, QWidget *button)
 QWidget *TestRandomSession::runEvent()
 {
     WindowFixture &w = *m_window;
-    QWidget *const ok3 = b().Command3;
-    QWidget *const ok4 = b().Command4;
+    QWidget *const ok3 = buttons().Command3;
+    QWidget *const ok4 = buttons().Command4;
     // A press of Command4 that would draw a large graph becomes a Tab instead.
     const auto guarded = [&](QWidget *pressed) { return pressed == ok4 && heavyGraph(); };
     const auto pressedOf = [&](QWidget *widget) -> QWidget * {
-        for (QWidget *button : {ok3, ok4, static_cast<QWidget *>(b().Command5)}) {
+        for (QWidget *button : {ok3, ok4, static_cast<QWidget *>(buttons().Command5)}) {
             if (Presses(widget, button))
                 return button;
         }
@@ -371,20 +374,21 @@ QWidget *TestRandomSession::runEvent()
     const std::uint64_t roll = pick(1000);
     if (roll < 3) {
         describe(QStringLiteral("click Command5"));
-        WindowFixture::click(b().Command5);
-        return b().Command5;
+        WindowFixture::click(buttons().Command5);
+        return buttons().Command5;
     }
     if (roll < 220) {
         // A click on any control, disabled or hidden ones included.
         const QList<QWidget *> all = w.form->findChildren<QWidget *>();
         QList<QWidget *> controls;
         for (QWidget *c : all) {
-            if (!c->objectName().isEmpty() && c != b().Command5)
+            if (!c->objectName().isEmpty() && c != buttons().Command5)
                 controls.append(c);
         }
-        QWidget *target = chance(40) ? static_cast<QWidget *>(std::array<QWidget *, 4>{
-                                           b().Command1, b().Command2, ok3, ok4}[pick(4)])
-                                     : controls[qsizetype(pick(std::uint64_t(controls.size())))];
+        QWidget *target = chance(40)
+                              ? static_cast<QWidget *>(std::array<QWidget *, 4>{
+                                    buttons().Command1, buttons().Command2, ok3, ok4}[pick(4)])
+                              : controls[qsizetype(pick(std::uint64_t(controls.size())))];
         QWidget *pressed = pressedOf(target);
         if (guarded(pressed)) {
             describe(QStringLiteral("Tab instead of a large graph"));
@@ -403,7 +407,7 @@ QWidget *TestRandomSession::runEvent()
         QWidget *target = w.form->childAt(at);
         if (target == nullptr)
             target = w.form.get();
-        if (target == b().Command5)
+        if (target == buttons().Command5)
             return nullptr;
         QWidget *pressed = pressedOf(target);
         if (guarded(pressed))
@@ -425,13 +429,18 @@ QWidget *TestRandomSession::runEvent()
         return nullptr;
     }
     if (roll < 460) {
-        // Enter, the keypad's Enter, Space; with Shift an Enter presses nothing.
-        const std::uint64_t which = pick(8);
-        const Qt::Key key = which < 4 ? Qt::Key_Return : which < 6 ? Qt::Key_Space : Qt::Key_Enter;
+        // Enter, the keypad's Enter, Space; with Shift, Ctrl or Alt an Enter presses nothing.
+        const std::uint64_t which = pick(10);
+        const Qt::Key key = which < 4 || which >= 8 ? Qt::Key_Return
+                            : which < 6             ? Qt::Key_Space
+                                                    : Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = which == 6   ? Qt::KeypadModifier
                                                 : which == 7 ? Qt::ShiftModifier
+                                                : which == 8 ? Qt::ControlModifier
+                                                : which == 9 ? Qt::AltModifier
                                                              : Qt::NoModifier;
-        QWidget *pressed = modifiers == Qt::ShiftModifier ? nullptr : pressedOf(focus);
+        const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+        QWidget *pressed = plain ? pressedOf(focus) : nullptr;
         if (guarded(pressed))
             return nullptr;
         describe(QStringLiteral("key %1 mod %2").arg(int(key), 0, 16).arg(int(modifiers), 0, 16));
@@ -497,8 +506,10 @@ QWidget *TestRandomSession::runEvent()
         return nullptr;
     }
     if (roll < 830) {
-        QLineEdit *fields[] = {t().Text1, t().Text2, t().Text3,  t().Text9, t().Text4,
-                               t().Text5, t().Text6, t().Text10, t().Text7, t().Text8};
+        QLineEdit *fields[] = {textBoxes().Text1, textBoxes().Text2,  textBoxes().Text3,
+                               textBoxes().Text9, textBoxes().Text4,  textBoxes().Text5,
+                               textBoxes().Text6, textBoxes().Text10, textBoxes().Text7,
+                               textBoxes().Text8};
         QLineEdit *field = fields[pick(std::size(fields))];
         describe(QStringLiteral("double click %1").arg(field->objectName()));
         QTest::mouseDClick(field, Qt::LeftButton);
@@ -506,7 +517,7 @@ QWidget *TestRandomSession::runEvent()
     }
     // A user filling the active frame in, then pressing its "ОК" or not.
     if (w.mode() == Mode::Start) {
-        QWidget *button = chance(50) ? b().Command1 : b().Command2;
+        QWidget *button = chance(50) ? buttons().Command1 : buttons().Command2;
         describe(QStringLiteral("click %1").arg(button->objectName()));
         WindowFixture::click(button);
         return nullptr;
@@ -514,8 +525,10 @@ QWidget *TestRandomSession::runEvent()
     const bool calculation = w.mode() == Mode::Calculation;
     const std::vector<QLineEdit *> frame =
         calculation
-            ? std::vector<QLineEdit *>{t().Text1, t().Text2, t().Text3, t().Text9}
-            : std::vector<QLineEdit *>{t().Text4, t().Text5, t().Text6, t().Text10, t().Text7};
+            ? std::vector<QLineEdit *>{textBoxes().Text1, textBoxes().Text2, textBoxes().Text3,
+                                       textBoxes().Text9}
+            : std::vector<QLineEdit *>{textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
+                                       textBoxes().Text10, textBoxes().Text7};
     QString typed;
     for (QLineEdit *field : frame) {
         if (chance(80)) {
@@ -547,21 +560,22 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
                                 qsizetype boxesBefore, const QString &text8Before)
 {
     WindowFixture &w = *m_window;
-    const bool graph = pressed == b().Command4;
+    const bool graph = pressed == buttons().Command4;
     const QList<FakeServices::Box> &boxes = w.services.boxes;
     const qsizetype shown = boxes.size() - boxesBefore;
     const Mode own = graph ? Mode::Graph : Mode::Calculation;
     if (before != own)
         return shown == 0 || fail(QStringLiteral("a box from an ОК outside its mode"));
 
-    const auto boxIs = [&](const QString &prompt, int buttons, const QString &title) {
+    const auto boxIs = [&](const QString &prompt, platform::MsgBoxButtons buttons,
+                           const QString &title) {
         const FakeServices::Box &box = boxes.last();
         return shown == 1 && box.prompt == prompt && box.buttons == buttons && box.title == title;
     };
     const QString lastBox =
         shown > 0 ? boxes.last().prompt + u'/' + boxes.last().title : QStringLiteral("none");
     if (expected.kind == Outcome::Warning) {
-        if (!boxIs(expected.prompt, platform::OkExclamation, expected.title))
+        if (!boxIs(expected.prompt, platform::MsgBoxButtons::OkExclamation, expected.title))
             return fail(QStringLiteral("expected the warning %1, got %2 box(es), last %3")
                             .arg(expected.prompt)
                             .arg(shown)
@@ -573,7 +587,7 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
     } else if (expected.kind == Outcome::SumFailure ||
                (expected.mayFail && shown == 1 && boxes.last().prompt == SumPrompt)) {
         if (expected.kind == Outcome::SumFailure &&
-            !boxIs(expected.prompt, platform::OkOnly, expected.title))
+            !boxIs(expected.prompt, platform::MsgBoxButtons::OkOnly, expected.title))
             return fail(QStringLiteral("expected the failure %1/%2, got %3 box(es), last %4")
                             .arg(expected.prompt, expected.title)
                             .arg(shown)
@@ -587,18 +601,18 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
         if (w.mode() != Mode::Start)
             return fail(QStringLiteral("a successful ОК did not return to StartMode"));
         if (graph) {
-            if (w.l().Label11->text() != expected.result || !w.l().Label12->isVisible())
+            if (w.labels().Label11->text() != expected.result || !w.labels().Label12->isVisible())
                 return fail(QStringLiteral("Label11 \"%1\", expected \"%2\"")
-                                .arg(w.l().Label11->text(), expected.result));
+                                .arg(w.labels().Label11->text(), expected.result));
             m_largest = expected.result;
             m_graphs++;
         } else {
-            if (t().Text8->text() != expected.result)
+            if (textBoxes().Text8->text() != expected.result)
                 return fail(QStringLiteral("Text8 \"%1\", expected \"%2\"")
-                                .arg(t().Text8->text(), expected.result));
-            if (w.l().Label8->text() != QStringLiteral("Наращенная сумма"))
-                return fail(
-                    QStringLiteral("Label8 \"%1\" after a calculation").arg(w.l().Label8->text()));
+                                .arg(textBoxes().Text8->text(), expected.result));
+            if (w.labels().Label8->text() != QStringLiteral("Наращенная сумма"))
+                return fail(QStringLiteral("Label8 \"%1\" after a calculation")
+                                .arg(w.labels().Label8->text()));
             m_calculations++;
         }
         return true;
@@ -606,7 +620,7 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
     // A refused ОК keeps the mode and the earlier result.
     if (w.mode() != own)
         return fail(QStringLiteral("a refused ОК left its mode"));
-    if (t().Text8->text() != text8Before)
+    if (textBoxes().Text8->text() != text8Before)
         return fail(QStringLiteral("a refused ОК changed Text8"));
     return true;
 }
@@ -614,7 +628,7 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
 bool TestRandomSession::checkInvariants(QWidget *pressed)
 {
     WindowFixture &w = *m_window;
-    if (pressed == b().Command5) {
+    if (pressed == buttons().Command5) {
         if (w.services.ends != 1)
             return fail(QStringLiteral("ВЫХОД ended the program %1 times").arg(w.services.ends));
         return true;
@@ -623,17 +637,18 @@ bool TestRandomSession::checkInvariants(QWidget *pressed)
         return fail(QStringLiteral("the program ended without ВЫХОД"));
     if (w.mode() == Mode::Broken)
         return fail(QStringLiteral("the enabled flags form no mode"));
-    for (QLineEdit *field : {t().Text1, t().Text2, t().Text3, t().Text4, t().Text5, t().Text6,
-                             t().Text7, t().Text9, t().Text10}) {
+    for (QLineEdit *field : {textBoxes().Text1, textBoxes().Text2, textBoxes().Text3,
+                             textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
+                             textBoxes().Text7, textBoxes().Text9, textBoxes().Text10}) {
         if (!OnlyDigitsAndPoints(field->text()))
             return fail(
                 QStringLiteral("%1 holds \"%2\"").arg(field->objectName(), field->text().left(40)));
     }
     // A graph's own "ОК" may replace it; checkOk judges that.
-    if (m_largest && pressed != b().Command4 &&
-        (w.l().Label11->text() != *m_largest || !w.l().Label12->isVisible()))
+    if (m_largest && pressed != buttons().Command4 &&
+        (w.labels().Label11->text() != *m_largest || !w.labels().Label12->isVisible()))
         return fail(QStringLiteral("Label11 \"%1\" lost the largest sum \"%2\"")
-                        .arg(w.l().Label11->text(), *m_largest));
+                        .arg(w.labels().Label11->text(), *m_largest));
     if (!w.form->isVisible())
         return fail(QStringLiteral("the window closed"));
     return true;
@@ -655,22 +670,22 @@ void TestRandomSession::session()
         const Outcome calculation = calculationOutcome();
         const Outcome graph = graphOutcome();
         const qsizetype boxes = m_window->services.boxes.size();
-        const QString text8 = t().Text8->text();
+        const QString text8 = textBoxes().Text8->text();
 
         QWidget *pressed = runEvent();
 
         if (!checkInvariants(pressed))
             QFAIL(qPrintable(m_failure));
-        if (pressed == b().Command5) {
+        if (pressed == buttons().Command5) {
             m_window = std::make_unique<WindowFixture>();
             m_largest.reset();
             m_pendingOk = nullptr;
             ++m_windows;
             continue;
         }
-        if (pressed == b().Command3 || pressed == b().Command4) {
-            if (!checkOk(pressed, before, pressed == b().Command3 ? calculation : graph, boxes,
-                         text8))
+        if (pressed == buttons().Command3 || pressed == buttons().Command4) {
+            if (!checkOk(pressed, before, pressed == buttons().Command3 ? calculation : graph,
+                         boxes, text8))
                 QFAIL(qPrintable(m_failure));
         } else if (m_window->services.boxes.size() != boxes) {
             fail(QStringLiteral("a box without an ОК: %1")

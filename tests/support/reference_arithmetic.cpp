@@ -1,24 +1,17 @@
-#pragma once
-
-// Slow, independent readings of the program's arithmetic, for the fuzz targets and the random
-// session to hold the fast code against. Nothing here calls core/: each answer is derived from
-// the values by another road (wider arithmetic, integer rounding, the C library's decimal
-// conversions under the "C" locale).
+#include "tests/support/reference_arithmetic.h"
 
 #include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace reference {
+
+namespace {
 
 #if defined(__SIZEOF_FLOAT128__)
 using Wide = __float128;
@@ -27,27 +20,38 @@ static_assert(LDBL_MANT_DIG >= 113, "needs a binary128 type");
 using Wide = long double;
 #endif
 
-enum class Failure
+// One step at double precision: the exact result in binary128 (its 113 bits are more than
+// 2 * 53 + 2, so rounding that to double is the correctly rounded double). The flags come
+// from the values: NaN out of numbers is invalid, infinity out of finite numbers an overflow.
+double Step(double a, double b, char op, bool &overflow, bool &invalid)
 {
-    None,
-    Overflow,
-    Invalid
-};
+    const Wide wa = a, wb = b;
+    const Wide exact = op == '*' ? wa * wb : op == '+' ? wa + wb : wa - wb;
+    const double rounded = static_cast<double>(exact);
+    if (!std::isnan(a) && !std::isnan(b)) {
+        if (std::isnan(rounded))
+            invalid = true;
+        else if (std::isfinite(a) && std::isfinite(b) && std::isinf(rounded))
+            overflow = true;
+    }
+    return rounded;
+}
 
-struct Sum
+// The "C" locale, for the C library's conversions whatever the process locale says.
+locale_t CLocale()
 {
-    float value = 0.0f;
-    Failure failure = Failure::None;
-};
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
 
-inline bool IsSignalling(float value)
+} // namespace
+
+bool IsSignalling(float value)
 {
     return std::isnan(value) && (std::bit_cast<std::uint32_t>(value) & 0x00400000u) == 0;
 }
 
-// Double to single by integer rounding of the significand, to nearest, ties to even; beyond the
-// range an infinity, below it a denormal or a signed zero.
-inline float RoundToSingle(double value)
+float RoundToSingle(double value)
 {
     if (std::isnan(value))
         return std::numeric_limits<float>::quiet_NaN();
@@ -90,26 +94,7 @@ inline float RoundToSingle(double value)
     return negative ? -single : single;
 }
 
-// One step at double precision: the exact result in binary128 (its 113 bits are more than
-// 2 * 53 + 2, so rounding that to double is the correctly rounded double). The flags come
-// from the values: NaN out of numbers is invalid, infinity out of finite numbers an overflow.
-inline double Step(double a, double b, char op, bool &overflow, bool &invalid)
-{
-    const Wide wa = a, wb = b;
-    const Wide exact = op == '*' ? wa * wb : op == '+' ? wa + wb : wa - wb;
-    const double rounded = static_cast<double>(exact);
-    if (!std::isnan(a) && !std::isnan(b)) {
-        if (std::isnan(rounded))
-            invalid = true;
-        else if (std::isfinite(a) && std::isfinite(b) && std::isinf(rounded))
-            overflow = true;
-    }
-    return rounded;
-}
-
-// loanSum * (1 + accrualRate * periods * (1 - taxRate)), each step rounded to double, the
-// last to single.
-inline Sum AccruedSum(float loanSum, float accrualRate, float taxRate, float periods)
+Sum AccruedSum(float loanSum, float accrualRate, float taxRate, float periods)
 {
     bool overflow = false;
     // Widening quiets a signalling NaN and raises invalid; nothing else in it is inexact.
@@ -126,15 +111,7 @@ inline Sum AccruedSum(float loanSum, float accrualRate, float taxRate, float per
     return {result, overflow ? Failure::Overflow : invalid ? Failure::Invalid : Failure::None};
 }
 
-// The "C" locale, for the C library's conversions whatever the process locale says.
-inline locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return c;
-}
-
-// The length of the longest decimal number at the start: digits, at most one point, digits.
-inline std::size_t NumberPrefixLength(std::u16string_view text)
+std::size_t NumberPrefixLength(std::u16string_view text)
 {
     std::size_t n = 0;
     bool point = false;
@@ -150,8 +127,7 @@ inline std::size_t NumberPrefixLength(std::u16string_view text)
     return n;
 }
 
-// Such a prefix read by the C library (correctly rounded); no digit at all reads 0.
-inline double ReadDecimal(std::u16string_view prefix)
+double ReadDecimal(std::u16string_view prefix)
 {
     std::string ascii;
     bool digit = false;
@@ -164,8 +140,7 @@ inline double ReadDecimal(std::u16string_view prefix)
     return strtod_l(ascii.c_str(), nullptr, CLocale());
 }
 
-// A decimal text as the C library reads it, with the number of characters it took.
-inline double ReadBack(const std::string &text, std::size_t *used)
+double ReadBack(const std::string &text, std::size_t *used)
 {
     char *end = nullptr;
     const double value = strtod_l(text.c_str(), &end, CLocale());
@@ -173,8 +148,7 @@ inline double ReadBack(const std::string &text, std::size_t *used)
     return value;
 }
 
-// value rounded to seven significant digits by the C library, read back as a double.
-inline double SevenDigits(float value)
+double SevenDigits(float value)
 {
     const locale_t previous = uselocale(CLocale());
     char buffer[64];
@@ -183,8 +157,7 @@ inline double SevenDigits(float value)
     return strtod_l(buffer, nullptr, CLocale());
 }
 
-// Nearest 16-bit integer, ties to even, through the C library's rounding; empty outside.
-inline std::optional<std::int16_t> RoundToInteger(double value)
+std::optional<std::int16_t> RoundToInteger(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))

@@ -1,0 +1,35 @@
+#include "tests/support/fake_services.h"
+
+#include <QApplication>
+
+QString NameOf(platform::MsgBoxButtons buttons)
+{
+    switch (buttons) {
+    case platform::MsgBoxButtons::OkOnly:
+        return QStringLiteral("OkOnly");
+    case platform::MsgBoxButtons::OkExclamation:
+        return QStringLiteral("OkExclamation");
+    }
+    return QStringLiteral("MsgBoxButtons(%1)").arg(static_cast<int>(buttons));
+}
+
+void FakeServices::MsgBox(QWidget *parent, const QString &prompt, platform::MsgBoxButtons buttons,
+                          const QString &title)
+{
+    boxes.append({prompt, buttons, title, parent, QApplication::focusWidget()});
+}
+
+QStringList FakeServices::shown() const
+{
+    QStringList texts;
+    for (const Box &shownBox : boxes) {
+        texts.append(box(shownBox.prompt, shownBox.buttons, shownBox.title));
+    }
+    return texts;
+}
+
+QString FakeServices::box(const QString &prompt, platform::MsgBoxButtons buttons,
+                          const QString &title)
+{
+    return QStringLiteral("%1 | %2 | %3").arg(prompt, NameOf(buttons), title);
+}

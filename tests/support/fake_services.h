@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/form_services.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The name of a buttons value, for messages that say which box was shown.
+[[nodiscard]] QString NameOf(platform::MsgBoxButtons buttons);
+
+// Records every message box and program end instead of blocking or quitting; focus
+// moves are real so that tests can read QApplication::focusWidget().
+class FakeServices : public platform::FormServices
+{
+public:
+    struct Box
+    {
+        QString prompt;
+        platform::MsgBoxButtons buttons;
+        QString title;
+        QWidget *parent;
+        QWidget *focusWhenShown;
+    };
+
+    void MsgBox(QWidget *parent, const QString &prompt, platform::MsgBoxButtons buttons,
+                const QString &title) override;
+    void End() override { ++ends; }
+
+    // Every box shown so far as "prompt | buttons | title", for one comparison that
+    // names what differs.
+    [[nodiscard]] QStringList shown() const;
+    [[nodiscard]] static QString box(const QString &prompt, platform::MsgBoxButtons buttons,
+                                     const QString &title);
+
+    QList<Box> boxes;
+    int ends = 0;
+};

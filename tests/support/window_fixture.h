@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/form1.h"
+#include "platform/controls.h"
+#include "platform/picture_box.h"
+#include "tests/support/fake_services.h"
+
+#include <QApplication>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+// A shown, active Form1 on a fake runtime, and what a user does to it.
+struct WindowFixture
+{
+    enum class Mode
+    {
+        Start,
+        Calculation,
+        Graph,
+        Broken
+    };
+
+    FakeServices services;
+    std::unique_ptr<app::Form1> form;
+
+    WindowFixture();
+
+    [[nodiscard]] const app::Form1::Buttons &buttons() const { return form->buttons(); }
+    [[nodiscard]] const app::Form1::TextBoxes &textBoxes() const { return form->textBoxes(); }
+    [[nodiscard]] const app::Form1::Labels &labels() const { return form->labels(); }
+    [[nodiscard]] const app::Form1::Frames &frames() const { return form->frames(); }
+    [[nodiscard]] platform::PictureBox *picture() const { return form->picture(); }
+
+    // Clicks the button that enters the mode; StartMode is where the window already is.
+    void enterMode(Mode mode) const;
+
+    static void click(QWidget *button);
+    // QTest::keyClicks takes Latin-1 alone; other characters go in as key events with text.
+    static void keys(QWidget *widget, const QString &text);
+    // Types into a field as a user would: focus, select all, then key by key.
+    static void type(QLineEdit *field, const QString &text);
+
+    // Enters CalculationMode and types the four values in the order of the frame.
+    void fillCalculation(const QString &loan, const QString &tax, const QString &periods,
+                         const QString &rate) const;
+    // The same, then "ОК".
+    void calculate(const QString &loan, const QString &tax, const QString &periods,
+                   const QString &rate) const;
+    // Enters GraphMode and types the five values in the order of the frame.
+    void fillGraph(const QString &loan, const QString &tax, const QString &periods,
+                   const QString &rate, const QString &step) const;
+    // The same, then "ОК".
+    void graph(const QString &loan, const QString &tax, const QString &periods, const QString &rate,
+               const QString &step) const;
+
+    // The object name of the focused widget; empty when nothing has the focus.
+    [[nodiscard]] QString focusName() const;
+
+    // The mode is a pattern of enabled flags; anything else is a corrupted window.
+    [[nodiscard]] Mode mode() const;
+
+    // A label's own Enabled flag, whatever its frame says.
+    [[nodiscard]] static bool ownEnabled(QWidget *w);
+};
+
+Q_DECLARE_METATYPE(WindowFixture::Mode)

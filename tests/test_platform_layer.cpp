@@ -1,0 +1,193 @@
+// The real platform layer, where the window tests use a fake: the Qt message box behind
+// FormServices, and the painting of a frame's caption.
+
+#include "app/form1.h"
+#include "platform/controls.h"
+#include "platform/form_services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QMessageBox::Icon)
+
+namespace {
+
+// What a box looked like while it was open.
+struct SeenBox
+{
+    bool seen = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString prompt;
+    QStringList buttonTexts;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget *parent = nullptr;
+};
+
+// Waits a while for the application's modal box, records it and presses its button, all from
+// the event loop that the box runs. Shared, so that a box that never comes leaves no timer
+// writing into a finished test.
+void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
+{
+    QTimer::singleShot(10, qApp, [shared, triesLeft] {
+        SeenBox &seen = *shared;
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (triesLeft > 0) {
+                inspectNextBox(shared, triesLeft - 1);
+            }
+            return;
+        }
+        seen.seen = true;
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.prompt = box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            seen.buttonTexts.append(button->text());
+        }
+        seen.modality = box->windowModality();
+        seen.parent = box->parentWidget();
+        box->buttons().value(0)->click();
+    });
+}
+
+// Counts the pixels of the given colour in the rectangle of the image.
+int pixelsOf(const QImage &image, const QRect &area, QColor colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (image.pixelColor(x, y).rgb() == colour.rgb()) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestPlatformLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void frameCaptionIsPainted_data();
+    void frameCaptionIsPainted();
+};
+
+// Each row makes the window show one box through the real services.
+void TestPlatformLayer::messageBox_data()
+{
+    QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3, Text9
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("focus"); // after the box is closed
+    QTest::newRow("missing value: OkExclamation")
+        << QStringList{"1000", "", "3", "0.1"} << QMessageBox::Warning
+        << QStringLiteral("Ошибка при задании параметров")
+        << QStringLiteral("Не заданы параметры для расчета") << QStringLiteral("Text2");
+    QTest::newRow("overflow: OkOnly")
+        << QStringList{"1" + QString(30, u'0'), "0.5", "1", "1" + QString(9, u'0')}
+        << QMessageBox::NoIcon << QStringLiteral("Переполнение")
+        << QStringLiteral("Ошибка при вычислении!") << QStringLiteral("Command3");
+}
+
+void TestPlatformLayer::messageBox()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QFETCH(QString, focus);
+
+    platform::QtFormServices services;
+    app::Form1 form(services);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.buttons().Command1, Qt::LeftButton);
+    const app::Form1::TextBoxes &t = form.textBoxes();
+    t.Text1->setText(texts[0]);
+    t.Text2->setText(texts[1]);
+    t.Text3->setText(texts[2]);
+    t.Text9->setText(texts[3]);
+
+    const auto shared = std::make_shared<SeenBox>();
+    inspectNextBox(shared);
+    QTest::mouseClick(form.buttons().Command3, Qt::LeftButton);
+    const SeenBox &seen = *shared;
+
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.prompt, prompt);
+    // One button, captioned with the Cyrillic О and К.
+    QCOMPARE(seen.buttonTexts, QStringList{QString::fromUtf16(u"\u041E\u041A")});
+    QVERIFY(seen.modality != Qt::NonModal);
+    QCOMPARE(seen.parent, &form);
+    QVERIFY(!QApplication::activeModalWidget());
+    // The window's focus child once the box is gone (the offscreen platform does not hand
+    // the activation back by itself).
+    QCOMPARE(form.focusWidget() ? form.focusWidget()->objectName() : QString(), focus);
+}
+
+void TestPlatformLayer::frameCaptionIsPainted_data()
+{
+    QTest::addColumn<bool>("graphFrame");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Frame1 in StartMode") << false << false;
+    QTest::newRow("Frame2 in StartMode") << true << false;
+    QTest::newRow("Frame1 in CalculationMode") << false << true;
+    QTest::newRow("Frame2 in GraphMode") << true << true;
+}
+
+void TestPlatformLayer::frameCaptionIsPainted()
+{
+    QFETCH(bool, graphFrame);
+    QFETCH(bool, enabled);
+
+    platform::QtFormServices services;
+    app::Form1 form(services);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (enabled) {
+        QTest::mouseClick(graphFrame ? form.buttons().Command2 : form.buttons().Command1,
+                          Qt::LeftButton);
+    }
+    platform::Frame *frame = graphFrame ? form.frames().Frame2 : form.frames().Frame1;
+    QCOMPARE(frame->isEnabled(), enabled);
+
+    // A window-text colour found nowhere else in the frame's own painting.
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 30));
+    frame->setPalette(palette);
+    // A disabled frame paints in its disabled window-text colour, which the frame keeps
+    // apart from the enabled one.
+    const QColor text = frame->palette().color(enabled ? QPalette::Active : QPalette::Disabled,
+                                               QPalette::WindowText);
+    const QImage image = frame->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+
+    const QFontMetrics metrics = frame->fontMetrics();
+    const QRect band(0, 0, frame->width(), metrics.height());
+    const QRect device(QPoint(0, 0), (QSizeF(band.size()) * ratio).toSize());
+    // The caption's strokes: dozens of pixels in the exact colour, in the top border only.
+    QVERIFY2(pixelsOf(image, device, text) > 20,
+             qPrintable(QStringLiteral("%1 pixels").arg(pixelsOf(image, device, text))));
+    const QRect below(0, device.bottom() + 1, image.width(), image.height());
+    QCOMPARE(pixelsOf(image, below, text), 0);
+}
+
+QTEST_MAIN(TestPlatformLayer)
+#include "test_platform_layer.moc"
