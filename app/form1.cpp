@@ -61,6 +61,27 @@ template <typename Control> void setCaption(Control *control, const QString &cap
     }
 }
 
+// What each entry field takes, for its tooltip and a screen reader's description of it.
+// The rate captions say per cent while the sum takes fractions, and only a point
+// separates decimals: the two commonest mistakes.
+constexpr char NumberHint[] = "Только цифры и точка, например 1000 или 2.5.";
+constexpr char RateHint[] = "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.";
+constexpr char PeriodsHint[] = "Целое число от 1 до 32767, например 12. Только цифры.";
+constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
+
+struct FieldHint
+{
+    TextBoxSlot field;
+    const char *hint; // UTF-8
+};
+
+using T = Form1Controls::TextBoxes;
+constexpr FieldHint FieldHints[] = {
+    {&T::Text1, NumberHint},  {&T::Text2, RateHint},   {&T::Text3, PeriodsHint},
+    {&T::Text9, RateHint},    {&T::Text4, NumberHint}, {&T::Text5, RateHint},
+    {&T::Text6, PeriodsHint}, {&T::Text10, RateHint},  {&T::Text7, StepHint},
+};
+
 bool takesFocus(ControlKind kind)
 {
     return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
@@ -175,6 +196,10 @@ void Form1::describeForScreenReaders()
             entry.field->setMaxLength(EntryFieldMaxLength);
         }
     }
+    // Qt gives a field without a description of its own its tooltip as the description.
+    for (const FieldHint &entry : FieldHints) {
+        (m_text.*entry.field)->setToolTip(QString::fromUtf8(entry.hint));
+    }
     // A result box the user types into takes any length.
     textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
     textBoxes().Text8->setAccessibleName(QStringLiteral("Наращенная сумма"));
@@ -265,7 +290,7 @@ void Form1::Command3_Click()
 
     const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
     if (!result.ok()) {
-        showSumFailure(result.failure);
+        showSumFailure(m_calculation, result.failure);
         return;
     }
     t.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
@@ -302,18 +327,18 @@ void Form1::Command4_Click()
     setup.taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text5->text()));
     if (const core::SumFailure failure = core::StartSampling(setup);
         failure != core::SumFailure::None) {
-        showSumFailure(failure);
+        showSumFailure(m_graph, failure);
         return;
     }
     setup.step = input::NumberOf(m_text.Text7->text());
     if (const core::SumFailure failure = core::SamplingPass(setup);
         failure != core::SumFailure::None) {
-        showSumFailure(failure);
+        showSumFailure(m_graph, failure);
         return;
     }
     if (const core::SumFailure failure = DrawGraph(*picture(), setup);
         failure != core::SumFailure::None) {
-        showSumFailure(failure);
+        showSumFailure(m_graph, failure);
         return;
     }
 
@@ -405,12 +430,17 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
     m_services.SetFocus(field);
 }
 
-void Form1::showSumFailure(core::SumFailure failure)
+void Form1::showSumFailure(const ModeGroup &mode, core::SumFailure failure)
 {
     m_services.MsgBox(
         this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
         failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
                                               : QStringLiteral("Недопустимая операция"));
+    // Left on "ОК", the digits typed to correct a value would go nowhere and a second Enter
+    // would show the same box; the first field of the task, selected, takes them at once.
+    platform::TextBox *first = mode.enterChain.front();
+    m_services.SetFocus(first);
+    first->selectAll();
 }
 
 } // namespace app

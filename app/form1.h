@@ -24,8 +24,9 @@
 // vertices, clears Picture1, runs core::SamplingPass for the largest sum, DrawGraph for
 // the curve, writes the largest sum into Label11 and runs ReturnToStartMode whole. Both
 // then rest the focus on their own mode button, since their frame is disabled. A failure
-// of s shows its message box and stops the command with the window as it was; the
-// program goes on.
+// of s shows its message box and stops the command with the window as it was, then puts
+// the focus on the frame's first field with its text selected; the program goes on.
+// Every entry field has a tooltip saying what it takes.
 //
 // Message boxes, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
@@ -133,7 +134,7 @@ private:
     bool ParameterCheck(const ModeGroup &mode);
     bool PeriodsCheck(platform::TextBox *field);
     void warnParameter(platform::TextBox *field, const QString &prompt);
-    void showSumFailure(core::SumFailure failure);
+    void showSumFailure(const ModeGroup &mode, core::SumFailure failure);
 
     platform::FormServices &m_services;
     Buttons m_buttons{};

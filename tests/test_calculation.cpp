@@ -103,13 +103,13 @@ void TestCalculation::calculation_data()
         << "1" + QString(30, u'0') << "0.5"
         << "1"
         << "1" + QString(9, u'0') << Earlier << "Ошибка при вычислении!"
-        << "Переполнение" << OkOnly << "Command3";
+        << "Переполнение" << OkOnly << "Text1";
     QTest::newRow("infinite rate times zero periods")
         << "1000"
         << "0.13"
         << "0.5"
         << "1" + QString(400, u'0') << Earlier << "Ошибка при вычислении!"
-        << "Недопустимая операция" << OkOnly << "Command3";
+        << "Недопустимая операция" << OkOnly << "Text1";
 }
 
 void TestCalculation::calculation()
@@ -141,6 +141,10 @@ void TestCalculation::calculation()
         QCOMPARE(w.services.boxes.front().focusWhenShown, w.buttons().Command3);
         QCOMPARE(w.mode(), Mode::Calculation);
         QVERIFY(w.labels().Label8->text().isEmpty());
+        // After a failure of the sum the loan sum is selected, ready for the correction.
+        if (buttons == OkOnly) {
+            QCOMPARE(w.textBoxes().Text1->selectedText(), loan);
+        }
     }
     QCOMPARE(w.focusName(), focus);
     // The fields keep what was typed, whatever happened.

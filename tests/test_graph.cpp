@@ -145,6 +145,9 @@ void TestGraph::failureInsideTheSumKeepsGraphMode()
     QVERIFY(w.labels().Label11->text().isEmpty());
     QVERIFY(!w.labels().Label12->isVisible());
     QCOMPARE(w.services.ends, 0);
+    QCOMPARE(w.services.boxes.front().focusWhenShown, w.buttons().Command4);
+    QCOMPARE(w.focusName(), QStringLiteral("Text4"));
+    QCOMPARE(w.textBoxes().Text4->selectedText(), "1" + QString(30, u'0'));
 }
 
 void TestGraph::calculationAfterGraph()

@@ -100,7 +100,7 @@ void TestPlatformLayer::messageBox_data()
     QTest::newRow("overflow: OkOnly")
         << QStringList{"1" + QString(30, u'0'), "0.5", "1", "1" + QString(9, u'0')}
         << QMessageBox::NoIcon << QStringLiteral("Переполнение")
-        << QStringLiteral("Ошибка при вычислении!") << QStringLiteral("Command3");
+        << QStringLiteral("Ошибка при вычислении!") << QStringLiteral("Text1");
 }
 
 void TestPlatformLayer::messageBox()

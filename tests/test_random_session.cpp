@@ -83,7 +83,7 @@ struct Outcome
     } kind = Warning;
     QString prompt;
     QString title;
-    QLineEdit *focus = nullptr; // the field a warning puts the focus into
+    QLineEdit *focus = nullptr; // the field a warning or a failure of s puts the focus into
     QString result;             // Text8 or Label11 on success
     bool mayFail = false;       // infinite inputs: a failure inside the curve is possible too
     double vertices = 0;
@@ -98,10 +98,11 @@ Outcome Warn(const QString &prompt, QLineEdit *field)
     return o;
 }
 
-Outcome FailedSum(reference::Failure failure)
+Outcome FailedSum(reference::Failure failure, QLineEdit *firstField)
 {
     Outcome o;
     o.kind = Outcome::SumFailure;
+    o.focus = firstField;
     o.prompt = SumPrompt;
     o.title = failure == reference::Failure::Overflow ? OverflowTitle : InvalidTitle;
     return o;
@@ -277,7 +278,7 @@ Outcome TestRandomSession::calculationOutcome() const
                               reference::RoundToSingle(NumberOf(textBoxes().Text2->text())),
                               static_cast<float>(*periods));
     if (sum.failure != reference::Failure::None)
-        return FailedSum(sum.failure);
+        return FailedSum(sum.failure, textBoxes().Text1);
     Outcome o;
     o.kind = Outcome::Success;
     o.result = Printed(sum.value);
@@ -304,10 +305,10 @@ Outcome TestRandomSession::graphOutcome() const
     // The sampling starts from the sum at the last period, then takes the sums from 0 on.
     const reference::Sum atEnd = reference::AccruedSum(loan, rate, tax, float(*periods));
     if (atEnd.failure != reference::Failure::None)
-        return FailedSum(atEnd.failure);
+        return FailedSum(atEnd.failure, textBoxes().Text4);
     const reference::Sum atStart = reference::AccruedSum(loan, rate, tax, 0.0f);
     if (atStart.failure != reference::Failure::None)
-        return FailedSum(atStart.failure);
+        return FailedSum(atStart.failure, textBoxes().Text4);
     Outcome o;
     o.kind = Outcome::Success;
     // Every step of s is a monotone function of the periods, so the sums sampled in between
@@ -315,6 +316,7 @@ Outcome TestRandomSession::graphOutcome() const
     o.result = Printed(std::max(atStart.value, atEnd.value));
     o.mayFail = !std::isfinite(loan) || !std::isfinite(rate) || !std::isfinite(tax);
     o.vertices = vertices;
+    o.focus = textBoxes().Text4; // where a failure inside the curve leaves it
     return o;
 }
 
@@ -592,6 +594,10 @@ bool TestRandomSession::checkOk(QWidget *pressed, Mode before, const Outcome &ex
                             .arg(expected.prompt, expected.title)
                             .arg(shown)
                             .arg(lastBox));
+        if (QApplication::focusWidget() != expected.focus ||
+            expected.focus->selectedText() != expected.focus->text())
+            return fail(QStringLiteral("a failure of s left the focus on %1, not %2 selected")
+                            .arg(w.focusName(), expected.focus->objectName()));
         m_sumFailures++;
     } else {
         if (shown != 0)

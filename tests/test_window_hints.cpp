@@ -1,0 +1,174 @@
+#include "tests/support/window_fixture.h"
+
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <QtTest>
+
+using Mode = WindowFixture::Mode;
+
+namespace {
+
+const QString SumPrompt = QStringLiteral("Ошибка при вычислении!");
+
+// The numbers a hint gives as examples, in the order it gives them.
+QStringList examplesIn(const QString &hint)
+{
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
+    for (const QRegularExpressionMatch &m : number.globalMatch(hint)) {
+        numbers << m.captured();
+    }
+    return numbers;
+}
+
+} // namespace
+
+class TestWindowHints : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fieldHints_data();
+    void fieldHints();
+    void everyEntryFieldHasAHint();
+    void focusAfterSumFailure_data();
+    void focusAfterSumFailure();
+};
+
+void TestWindowHints::initTestCase()
+{
+    // The examples are written with a point whatever the user's locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TestWindowHints::fieldHints_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("says"); // a part of the hint that prevents the mistake
+    const QString fraction = QStringLiteral("Доля, а не проценты: 13\u00a0% — это 0.13.");
+    const QString point = QStringLiteral("Только цифры и точка");
+    QTest::newRow("loan sum") << "Text1" << Mode::Calculation << point;
+    QTest::newRow("tax rate") << "Text2" << Mode::Calculation << fraction;
+    QTest::newRow("periods") << "Text3" << Mode::Calculation << QStringLiteral("до 32767");
+    QTest::newRow("accrual rate") << "Text9" << Mode::Calculation << fraction;
+    QTest::newRow("graph loan sum") << "Text4" << Mode::Graph << point;
+    QTest::newRow("graph tax rate") << "Text5" << Mode::Graph << fraction;
+    QTest::newRow("graph periods") << "Text6" << Mode::Graph << QStringLiteral("до 32767");
+    QTest::newRow("graph accrual rate") << "Text10" << Mode::Graph << fraction;
+    QTest::newRow("step") << "Text7" << Mode::Graph << QStringLiteral("в периодах");
+}
+
+// The hint shows on hovering the field, a screen reader reads it as the field's
+// description beside its caption, and every example it gives is a text the field keeps.
+void TestWindowHints::fieldHints()
+{
+    QFETCH(QString, field);
+    QFETCH(Mode, mode);
+    QFETCH(QString, says);
+    WindowFixture w;
+    w.enterMode(mode);
+    auto *box = w.form->findChild<platform::TextBox *>(field);
+    QVERIFY(box != nullptr);
+    const QString hint = box->toolTip();
+    QVERIFY2(hint.contains(says), qPrintable(hint));
+
+    QHelpEvent hover(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+    QCoreApplication::sendEvent(box, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
+
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Description), hint);
+    QCOMPARE(reader->text(QAccessible::Name), box->accessibleName());
+    QVERIFY(!reader->text(QAccessible::Name).isEmpty());
+
+    const QStringList examples = examplesIn(hint);
+    QVERIFY(!examples.isEmpty());
+    for (const QString &example : examples) {
+        WindowFixture::type(box, example);
+        QCOMPARE(box->text(), example);
+    }
+}
+
+// Every entry field of both frames has a hint; the result box, which takes no entry, has none.
+void TestWindowHints::everyEntryFieldHasAHint()
+{
+    WindowFixture w;
+    QList<platform::TextBox *> entryFields;
+    for (const app::Form1::ModeGroup *mode : w.form->modeGroups()) {
+        for (const app::Form1::EntryField &entry : mode->fields) {
+            entryFields << entry.field;
+        }
+    }
+    const QList<platform::TextBox *> all = w.form->findChildren<platform::TextBox *>();
+    QCOMPARE(all.size(), entryFields.size() + 1);
+    for (platform::TextBox *field : all) {
+        QCOMPARE(field->toolTip().isEmpty(), !entryFields.contains(field));
+    }
+}
+
+void TestWindowHints::focusAfterSumFailure_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("texts"); // in the frame's order, top to bottom
+    QTest::addColumn<QString>("title");
+    const QString big = "1" + QString(30, u'0');
+    const QString infinite = "1" + QString(400, u'0');
+    QTest::newRow("calculation overflow")
+        << Mode::Calculation << QStringList{big, "0.5", "1", "1" + QString(9, u'0')}
+        << QStringLiteral("Переполнение");
+    QTest::newRow("calculation invalid operation")
+        << Mode::Calculation << QStringList{"1000", "0.13", "0.5", infinite}
+        << QStringLiteral("Недопустимая операция");
+    QTest::newRow("graph overflow")
+        << Mode::Graph << QStringList{big, "0.5", "1", "1" + QString(9, u'0'), "0.5"}
+        << QStringLiteral("Переполнение");
+    QTest::newRow("graph invalid operation")
+        << Mode::Graph << QStringList{"1000", "0.13", "0.5", infinite, "1"}
+        << QStringLiteral("Недопустимая операция");
+}
+
+// After the box the user types the correction at once: the first field of the frame has the
+// focus and its text is selected, so the digits replace it; Enter then walks on as usual.
+void TestWindowHints::focusAfterSumFailure()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, title);
+    WindowFixture w;
+    const bool graph = mode == Mode::Graph;
+    if (graph) {
+        w.fillGraph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    } else {
+        w.fillCalculation(texts[0], texts[1], texts[2], texts[3]);
+    }
+    platform::CommandButton *ok = graph ? w.buttons().Command4 : w.buttons().Command3;
+    platform::TextBox *first = graph ? w.textBoxes().Text4 : w.textBoxes().Text1;
+    platform::TextBox *second = graph ? w.textBoxes().Text5 : w.textBoxes().Text2;
+    // Enter on the last field, as a keyboard user reaches "ОК", then Space presses it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Space);
+
+    QCOMPARE(w.services.shown(),
+             QStringList{FakeServices::box(SumPrompt, platform::MsgBoxButtons::OkOnly, title)});
+    // The box first, while "ОК" still has the focus; only then does the field take it.
+    QCOMPARE(w.services.boxes.front().focusWhenShown, ok);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(first->selectedText(), texts[0]);
+    QCOMPARE(w.mode(), mode);
+    QCOMPARE(w.services.ends, 0);
+
+    WindowFixture::keys(first, QStringLiteral("7"));
+    QCOMPARE(first->text(), QStringLiteral("7"));
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), second);
+    QCOMPARE(w.services.boxes.size(), 1);
+}
+
+QTEST_MAIN(TestWindowHints)
+#include "test_window_hints.moc"
