@@ -69,6 +69,33 @@ double GraphVertexCount(std::int16_t periods, double step)
     return std::floor(static_cast<double>(periods) / step) + 1.0;
 }
 
+bool WithinVertexBound(std::int16_t periods, double step)
+{
+    const double estimate = GraphVertexCount(periods, step);
+    // The division is within one of the count the summed counter gives.
+    if (!(estimate <= MaxGraphVertices + 2.0)) {
+        return false;
+    }
+    if (estimate < MaxGraphVertices - 2.0) {
+        return true;
+    }
+    // Next to the bound: count as the curve's loop runs, a few milliseconds.
+    const double limit = periods;
+    const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
+    std::uint64_t vertices = 0;
+    for (double x = 0.0; !(x > limit);) {
+        if (++vertices > bound) {
+            return false;
+        }
+        const double next = x + step;
+        if (next == x) {
+            break;
+        }
+        x = next;
+    }
+    return true;
+}
+
 SumFailure StartSampling(GraphSetup &setup)
 {
     const SumResult start =

@@ -26,6 +26,8 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 // infinity) rather than an overflow. step must be greater than 0.
 [[nodiscard]] double GraphVertexCount(std::int16_t periods, double step);
 
+[[nodiscard]] bool WithinVertexBound(std::int16_t periods, double step);
+
 // Sets the start values: largestSum = smallestSum = s at periods, smallestAt = 0.
 [[nodiscard]] SumFailure StartSampling(GraphSetup &setup);
 
