@@ -4,6 +4,7 @@
 #include "app/graph_drawing.h"
 #include "core/conversions.h"
 #include "core/sampling.h"
+#include "core/smallest_step.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
 #include "platform/controls.h"
@@ -81,6 +82,17 @@ constexpr FieldHint FieldHints[] = {
     {&T::Text9, RateHint},    {&T::Text4, NumberHint}, {&T::Text5, RateHint},
     {&T::Text6, PeriodsHint}, {&T::Text10, RateHint},  {&T::Text7, StepHint},
 };
+
+// Names the step that would work, in a form the user can type into the step field as it is.
+QString TinyStepPrompt(std::int16_t periods)
+{
+    // The genitive after "для": 1, 21, 101 ... take the singular.
+    const bool singular = periods % 10 == 1 && periods % 100 != 11;
+    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
+        .arg(periods)
+        .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
+        .arg(QString::fromStdString(core::SmallestStepText(periods)));
+}
 
 bool takesFocus(ControlKind kind)
 {
@@ -313,9 +325,9 @@ void Form1::Command4_Click()
         return;
     }
     // An endless or minutes-long pass would freeze the window.
-    if (core::GraphVertexCount(*input::PeriodsOf(m_text.Text6->text()),
-                               input::NumberOf(m_text.Text7->text())) > core::MaxGraphVertices) {
-        warnParameter(m_text.Text7, QStringLiteral("Слишком малый шаг"));
+    if (!core::WithinVertexBound(*input::PeriodsOf(m_text.Text6->text()),
+                               input::NumberOf(m_text.Text7->text()))) {
+        warnParameter(m_text.Text7, TinyStepPrompt(*input::PeriodsOf(m_text.Text6->text())));
         return;
     }
 

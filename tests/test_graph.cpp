@@ -1,3 +1,4 @@
+#include "core/smallest_step.h"
 #include "tests/support/window_fixture.h"
 
 #include <QtTest>
@@ -98,13 +99,20 @@ void TestGraph::refusals_data()
     QTest::newRow("40000 periods")
         << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов"
         << "Text6";
+    // The refusal names the smallest step that works, whose figure the core tests prove.
+    const auto tinyStep = [](int periods, const QString &word) {
+        return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
+            .arg(periods)
+            .arg(word)
+            .arg(
+                QString::fromStdString(core::SmallestStepText(static_cast<std::int16_t>(periods))));
+    };
     QTest::newRow("step too small for the single sum")
-        << QStringList{"100", "0.2", "32767", "0.05", "0.0001"} << "Слишком малый шаг"
-        << "Text7";
+        << QStringList{"100", "0.2", "32767", "0.05", "0.0001"}
+        << tinyStep(32767, QStringLiteral("периодов")) << "Text7";
     QTest::newRow("step below every single")
         << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"}
-        << "Слишком малый шаг"
-        << "Text7";
+        << tinyStep(1, QStringLiteral("периода")) << "Text7";
 }
 
 void TestGraph::refusals()

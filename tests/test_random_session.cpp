@@ -17,6 +17,7 @@
 #include "tests/support/window_fixture.h"
 
 #include "core/conversions.h"
+#include "core/smallest_step.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -88,6 +90,22 @@ struct Outcome
     bool mayFail = false;       // infinite inputs: a failure inside the curve is possible too
     double vertices = 0;
 };
+
+// The refusal names the smallest step that works; the core tests prove the figure. Each
+// figure takes a few exact vertex counts, so the session works out each one once.
+QString TinyStepPrompt(std::int16_t periods)
+{
+    static std::map<std::int16_t, QString> known;
+    if (const auto found = known.find(periods); found != known.end())
+        return found->second;
+    const bool singular = periods % 10 == 1 && periods % 100 != 11;
+    const QString prompt =
+        StepPrompt + QStringLiteral(". Наименьший шаг для %1 %2: %3")
+                         .arg(periods)
+                         .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
+                         .arg(QString::fromStdString(core::SmallestStepText(periods)));
+    return known.emplace(periods, prompt).first->second;
+}
 
 Outcome Warn(const QString &prompt, QLineEdit *field)
 {
@@ -297,7 +315,7 @@ Outcome TestRandomSession::graphOutcome() const
     const double step = NumberOf(textBoxes().Text7->text());
     const double vertices = std::floor(*periods / step) + 1;
     if (vertices > 1e7)
-        return Warn(StepPrompt, textBoxes().Text7);
+        return Warn(TinyStepPrompt(*periods), textBoxes().Text7);
 
     const float loan = reference::RoundToSingle(NumberOf(textBoxes().Text4->text()));
     const float rate = reference::RoundToSingle(NumberOf(textBoxes().Text10->text()));

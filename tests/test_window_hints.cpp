@@ -34,6 +34,8 @@ private slots:
     void everyEntryFieldHasAHint();
     void focusAfterSumFailure_data();
     void focusAfterSumFailure();
+    void tinyStepNamesOneThatWorks_data();
+    void tinyStepNamesOneThatWorks();
 };
 
 void TestWindowHints::initTestCase()
@@ -168,6 +170,61 @@ void TestWindowHints::focusAfterSumFailure()
     QTest::keyClick(first, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), second);
     QCOMPARE(w.services.boxes.size(), 1);
+}
+
+void TestWindowHints::tinyStepNamesOneThatWorks_data()
+{
+    QTest::addColumn<QString>("periodsText"); // Text6
+    QTest::addColumn<QString>("named");       // the number of periods the refusal names
+    QTest::addColumn<QString>("word");
+    QTest::newRow("32767 periods") << "32767"
+                                   << "32767" << QStringLiteral("периодов");
+    QTest::newRow("1 period: the longest figure") << "1"
+                                                  << "1" << QStringLiteral("периода");
+    QTest::newRow("21 takes the singular") << "21"
+                                           << "21" << QStringLiteral("периода");
+    QTest::newRow("2.5 periods count 2") << "2.5"
+                                         << "2" << QStringLiteral("периодов");
+}
+
+// The refusal keeps its first sentence and names the smallest step; typed into the step field
+// as shown, that step draws the graph, and one unit less in its last digit is refused again.
+void TestWindowHints::tinyStepNamesOneThatWorks()
+{
+    QFETCH(QString, periodsText);
+    QFETCH(QString, named);
+    QFETCH(QString, word);
+    WindowFixture w;
+    const QString tiny = QStringLiteral("0.000000000001");
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), periodsText, QStringLiteral("0.05"),
+            tiny);
+    QCOMPARE(w.services.boxes.size(), 1);
+    const QString prompt = w.services.boxes.front().prompt;
+    const QRegularExpressionMatch parts =
+        QRegularExpression(QStringLiteral("^Слишком малый шаг\\. Наименьший шаг для (\\d+) "
+                                          "(\\S+): ([0-9.]+)$"))
+            .match(prompt);
+    QVERIFY2(parts.hasMatch(), qPrintable(prompt));
+    QCOMPARE(parts.captured(1), named);
+    QCOMPARE(parts.captured(2), word);
+    const QString shown = parts.captured(3);
+    QCOMPARE(w.focusName(), QStringLiteral("Text7"));
+
+    WindowFixture::type(w.textBoxes().Text7, shown);
+    QCOMPARE(w.textBoxes().Text7->text(), shown);
+    WindowFixture::click(w.buttons().Command4);
+    QCOMPARE(w.services.boxes.size(), 1);
+    QCOMPARE(w.mode(), Mode::Start);
+    QVERIFY(!w.labels().Label11->text().isEmpty());
+
+    QString below = shown;
+    below.back() = QChar(below.back().unicode() - 1);
+    WindowFixture::click(w.buttons().Command2);
+    WindowFixture::type(w.textBoxes().Text7, below);
+    WindowFixture::click(w.buttons().Command4);
+    QCOMPARE(w.services.boxes.size(), 2);
+    QCOMPARE(w.services.boxes.back().prompt, prompt);
+    QCOMPARE(w.mode(), Mode::Graph);
 }
 
 QTEST_MAIN(TestWindowHints)
