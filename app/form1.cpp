@@ -326,7 +326,7 @@ void Form1::Command4_Click()
     }
     // An endless or minutes-long pass would freeze the window.
     if (!core::WithinVertexBound(*input::PeriodsOf(m_text.Text6->text()),
-                               input::NumberOf(m_text.Text7->text()))) {
+                                 input::NumberOf(m_text.Text7->text()))) {
         warnParameter(m_text.Text7, TinyStepPrompt(*input::PeriodsOf(m_text.Text6->text())));
         return;
     }
