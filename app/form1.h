@@ -26,7 +26,8 @@
 // then rest the focus on their own mode button, since their frame is disabled. A failure
 // of s shows its message box and stops the command with the window as it was, then puts
 // the focus on the frame's first field with its text selected; the program goes on.
-// Every entry field has a tooltip saying what it takes.
+// Every entry field has a tooltip saying what it takes; the refusal of a step names the
+// smallest step that works (core::SmallestStepText).
 //
 // Message boxes, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
