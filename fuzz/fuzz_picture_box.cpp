@@ -97,7 +97,8 @@ struct Model
 
     [[nodiscard]] int diameter() const
     {
-        return std::max(1, qRound(std::clamp(drawWidth, 1, 32767) * ratio));
+        return std::max(
+            1, qRound(std::clamp(drawWidth, 1, platform::PictureBox::MaxDrawWidth) * ratio));
     }
 };
 
@@ -163,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const int outerWidth = bytes.byte() % 40;
     const int outerHeight = bytes.byte() % 40;
-    constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0};
-    const qreal ratio = Ratios[bytes.byte() % 4];
+    constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0, 1.25};
+    const qreal ratio = Ratios[bytes.byte() % 5];
     const bool shown = (bytes.byte() & 1) != 0;
 
     // The twin takes the same operations, a curve as its four single steps per vertex.
@@ -267,15 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
                 ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
             }
-            int at = 0;
-            box.Curve(dotWidth, lineWidth, [&](float &x, float &y) {
-                if (at == count)
-                    return false;
-                x = xs[at];
-                y = ys[at];
-                ++at;
-                return true;
-            });
+            platform::PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
+            for (int i = 0; i < count; ++i)
+                pen(xs[i], ys[i]);
             for (int i = 0; i < count; ++i) {
                 twin.setDrawWidth(dotWidth);
                 twin.PSet(twin.currentX(), twin.currentY());

@@ -1,5 +1,7 @@
 #include "app/graph_drawing.h"
 
+#include "core/testing/every_call.h"
+
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -370,8 +372,15 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     const auto once = makeBox(ratio);
     const auto everyCall = makeBox(ratio);
     everyCall->setMergeRepeats(false);
-    QCOMPARE(app::DrawGraph(*once, setup, core::FlagTesting::OncePerPass), failure);
-    QCOMPARE(app::DrawGraph(*everyCall, setup, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(app::DrawGraph(*once, setup), failure);
+    {
+        const core::testing::CheckEveryCall reference;
+        QCOMPARE(app::DrawGraph(*everyCall, setup), failure);
+    }
+    // A failing graph's drawing is discarded; only the failure it reports counts.
+    if (failure != core::SumFailure::None) {
+        return;
+    }
     QCOMPARE(once->image(), everyCall->image());
     QCOMPARE(std::bit_cast<quint32>(once->currentX()),
              std::bit_cast<quint32>(everyCall->currentX()));

@@ -88,16 +88,13 @@ void drawCurve(PictureBox &box, float start, float slope, int periods, double st
     const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
     while (!(x > periods)) {
         if (calls == CurveCalls::Curve && !green()) {
-            box.Curve(dotWidth, lineWidth, [&](float &xs, float &y) {
-                if (x > periods || green()) {
-                    return false;
-                }
-                xs = float(x);
-                y = start + slope * xs;
+            PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
+            while (!(x > periods) && !green()) {
+                const float xs = float(x);
+                pen(xs, start + slope * xs);
                 x += step;
                 ++vertex;
-                return true;
-            });
+            }
             continue;
         }
         box.setDrawWidth(dotWidth);

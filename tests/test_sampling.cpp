@@ -1,4 +1,5 @@
 #include "core/sampling.h"
+#include "core/testing/every_call.h"
 
 #include <QTest>
 
@@ -291,8 +292,11 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     GraphSetup everyCall = once;
     std::uint64_t onceCount = 0;
     std::uint64_t everyCallCount = 0;
-    QCOMPARE(core::SamplingPass(once, &onceCount, core::FlagTesting::OncePerPass), failure);
-    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(core::SamplingPass(once, &onceCount), failure);
+    {
+        const core::testing::CheckEveryCall reference;
+        QCOMPARE(core::SamplingPass(everyCall, &everyCallCount), failure);
+    }
     QCOMPARE(quint64(onceCount), quint64(everyCallCount));
     QVERIFY(Same(once.largestSum, everyCall.largestSum));
     QVERIFY(Same(once.smallestSum, everyCall.smallestSum));
