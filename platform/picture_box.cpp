@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -95,7 +97,6 @@ PictureBox::CurvePen PictureBox::curve(int dotWidth, int lineWidth)
 {
     CurvePen pen;
     pen.m_box = this;
-    pen.m_mapping = m_drawing.mapping;
     pen.m_dotWidth = dotWidth;
     pen.m_lineWidth = lineWidth;
     pen.m_dotDiameter = deviceDiameter(m_drawing, clampedWidth(dotWidth));
@@ -119,13 +120,53 @@ void PictureBox::curveStep(CurvePen &pen, float x, float y)
     Line(x, y);
     pen.m_repeating = repeatsVertex(pen.m_dotDiameter, pen.m_lineDiameter);
     if (pen.m_repeating) {
-        // Snapped values are whole numbers; beyond 2^53 the range may come out empty,
-        // which only sends every vertex the long way.
-        pen.m_left = m_drawing.currentSnapped.x;
-        pen.m_right = pen.m_left + 1.0;
-        pen.m_top = m_drawing.currentSnapped.y;
-        pen.m_bottom = pen.m_top + 1.0;
+        const Drawing &d = m_drawing;
+        pixelRange(&Mapping::deviceX, d.mapping, d.currentX, d.currentSnapped.x, pen.m_fromX,
+                   pen.m_toX);
+        pixelRange(&Mapping::deviceY, d.mapping, d.currentY, d.currentSnapped.y, pen.m_fromY,
+                   pen.m_toY);
     }
+}
+
+void PictureBox::pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping,
+                            float at, double p, float &from, float &to)
+{
+    // Every step of the mapping rounds monotonically, so the singles that land on one pixel
+    // form one run of the ordered singles: search its two ends. Integers ordered as the
+    // singles they stand for keep the search exact.
+    const auto key = [](float v) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        const auto magnitude = static_cast<std::int64_t>(bits & 0x7fffffffu);
+        return (bits & 0x80000000u) != 0 ? -magnitude : magnitude;
+    };
+    const auto single = [](std::int64_t k) {
+        const auto magnitude = static_cast<std::uint32_t>(k < 0 ? -k : k);
+        return std::bit_cast<float>(k < 0 ? magnitude | 0x80000000u : magnitude);
+    };
+    const auto inside = [&](std::int64_t k) {
+        const double v = (mapping.*device)(single(k));
+        return std::islessequal(p, v) && std::isless(v, p + 1.0);
+    };
+    constexpr std::int64_t Largest = 0x7f7fffff; // the largest finite single
+    const auto end = [&](std::int64_t in, std::int64_t out) {
+        if (inside(out)) {
+            return out;
+        }
+        while (in - out > 1 || out - in > 1) {
+            const std::int64_t mid = in + (out - in) / 2;
+            (inside(mid) ? in : out) = mid;
+        }
+        return in;
+    };
+    const std::int64_t start = key(at);
+    if (!std::isfinite(at) || !inside(start)) {
+        // Only the long way then.
+        from = 1.0f;
+        to = 0.0f;
+        return;
+    }
+    from = single(end(start, -Largest));
+    to = single(end(start, Largest));
 }
 
 float PictureBox::currentX() const

@@ -133,6 +133,9 @@ private:
     // and its segment both lie inside the last shape painted, a dot on that pixel.
     [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
     void curveStep(CurvePen &pen, float x, float y);
+    // The finite singles [from, to] around `at` that map into the device pixel [p, p + 1).
+    static void pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping, float at,
+                           double p, float &from, float &to);
 
     Drawing m_drawing;
     // The drawing on screen while a page is open.
@@ -147,16 +150,13 @@ class PictureBox::CurvePen
 public:
     void operator()(float x, float y)
     {
-        if (m_repeating) {
-            // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
-            // over the curve may be testing.
-            const double dx = m_mapping.deviceX(x), dy = m_mapping.deviceY(y);
-            if (std::islessequal(m_left, dx) && std::isless(dx, m_right) &&
-                std::islessequal(m_top, dy) && std::isless(dy, m_bottom)) {
-                m_box->m_drawing.currentX = x;
-                m_box->m_drawing.currentY = y;
-                return;
-            }
+        // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
+        // over the curve may be testing.
+        if (m_repeating && std::islessequal(m_fromX, x) && std::islessequal(x, m_toX) &&
+            std::islessequal(m_fromY, y) && std::islessequal(y, m_toY)) {
+            m_box->m_drawing.currentX = x;
+            m_box->m_drawing.currentY = y;
+            return;
         }
         m_box->curveStep(*this, x, y);
     }
@@ -166,7 +166,6 @@ private:
     CurvePen() = default;
 
     PictureBox *m_box = nullptr;
-    Mapping m_mapping;
     int m_dotWidth = 1;
     int m_lineWidth = 1;
     int m_dotDiameter = 1;
@@ -174,12 +173,12 @@ private:
     float m_startX = 0.0f;
     float m_startY = 0.0f;
     bool m_started = false;
-    // While repeating, the device pixel [left, right) x [top, bottom) of the current position.
+    // While repeating, the user coordinates that fall on the current device pixel.
     bool m_repeating = false;
-    double m_left = 0.0;
-    double m_right = 0.0;
-    double m_top = 0.0;
-    double m_bottom = 0.0;
+    float m_fromX = 0.0f;
+    float m_toX = 0.0f;
+    float m_fromY = 0.0f;
+    float m_toY = 0.0f;
 };
 
 } // namespace platform
