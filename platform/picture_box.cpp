@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -108,6 +109,23 @@ PictureBox::CurvePen PictureBox::curve(int dotWidth, int lineWidth)
 
 void PictureBox::curveStep(CurvePen &pen, float x, float y)
 {
+    Drawing &d = m_drawing;
+    if (pen.m_repeat == CurvePen::Repeat::Pixel) {
+        // Quiet comparisons, as in the pen.
+        const double dx = d.mapping.deviceX(x), dy = d.mapping.deviceY(y);
+        if (std::islessequal(pen.m_pixel.x, dx) && std::isless(dx, pen.m_pixel.x + 1.0) &&
+            std::islessequal(pen.m_pixel.y, dy) && std::isless(dy, pen.m_pixel.y + 1.0)) {
+            d.currentX = x;
+            d.currentY = y;
+            // A pixel that keeps taking vertices is worth the search of its range.
+            if (++pen.m_pixelVertices == CurvePen::VerticesBeforeRange) {
+                pixelRange(&Mapping::deviceX, d.mapping, x, pen.m_pixel.x, pen.m_fromX, pen.m_toX);
+                pixelRange(&Mapping::deviceY, d.mapping, y, pen.m_pixel.y, pen.m_fromY, pen.m_toY);
+                pen.m_repeat = CurvePen::Repeat::Range;
+            }
+            return;
+        }
+    }
     if (!pen.m_started) {
         // A copy taken before the first vertex starts where the original started.
         setCurrentX(pen.m_startX);
@@ -115,25 +133,24 @@ void PictureBox::curveStep(CurvePen &pen, float x, float y)
         pen.m_started = true;
     }
     setDrawWidth(pen.m_dotWidth);
-    PSet(m_drawing.currentX, m_drawing.currentY);
+    PSet(d.currentX, d.currentY);
     setDrawWidth(pen.m_lineWidth);
     Line(x, y);
-    pen.m_repeating = repeatsVertex(pen.m_dotDiameter, pen.m_lineDiameter);
-    if (pen.m_repeating) {
-        const Drawing &d = m_drawing;
-        pixelRange(&Mapping::deviceX, d.mapping, d.currentX, d.currentSnapped.x, pen.m_fromX,
-                   pen.m_toX);
-        pixelRange(&Mapping::deviceY, d.mapping, d.currentY, d.currentSnapped.y, pen.m_fromY,
-                   pen.m_toY);
-    }
+    // Snapped values are whole numbers; beyond 2^53 the pixel's range may come out empty,
+    // which only sends every vertex the long way.
+    pen.m_repeat = repeatsVertex(pen.m_dotDiameter, pen.m_lineDiameter) ? CurvePen::Repeat::Pixel
+                                                                        : CurvePen::Repeat::No;
+    pen.m_pixel = d.currentSnapped;
+    pen.m_pixelVertices = 0;
 }
 
 void PictureBox::pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping,
                             float at, double p, float &from, float &to)
 {
     // Every step of the mapping rounds monotonically, so the singles that land on one pixel
-    // form one run of the ordered singles: search its two ends. Integers ordered as the
-    // singles they stand for keep the search exact.
+    // form one run of the ordered singles. Integers ordered as the singles they stand for
+    // find its two ends exactly: the end next to the inverted mapping, checked and moved a
+    // few singles, or else a binary search.
     const auto key = [](float v) {
         const auto bits = std::bit_cast<std::uint32_t>(v);
         const auto magnitude = static_cast<std::int64_t>(bits & 0x7fffffffu);
@@ -148,7 +165,8 @@ void PictureBox::pixelRange(double (Mapping::*device)(float) const, const Mappin
         return std::islessequal(p, v) && std::isless(v, p + 1.0);
     };
     constexpr std::int64_t Largest = 0x7f7fffff; // the largest finite single
-    const auto end = [&](std::int64_t in, std::int64_t out) {
+    constexpr int Steps = 4;
+    const auto search = [&](std::int64_t in, std::int64_t out) {
         if (inside(out)) {
             return out;
         }
@@ -158,6 +176,25 @@ void PictureBox::pixelRange(double (Mapping::*device)(float) const, const Mappin
         }
         return in;
     };
+    // The end of the run from `start` towards `bound`, starting from a guess near it.
+    const auto end = [&](std::int64_t start, std::int64_t bound, double guess) {
+        const std::int64_t dir = bound > start ? 1 : -1;
+        if (std::isfinite(guess) && std::fabs(guess) <= std::numeric_limits<float>::max()) {
+            std::int64_t k = key(static_cast<float>(guess));
+            for (int i = 0; i < Steps && !inside(k); ++i) {
+                k -= dir;
+            }
+            if (inside(k)) {
+                for (int i = 0; i < Steps; ++i) {
+                    if (k == bound || !inside(k + dir)) {
+                        return k;
+                    }
+                    k += dir;
+                }
+            }
+        }
+        return search(start, bound);
+    };
     const std::int64_t start = key(at);
     if (!std::isfinite(at) || !inside(start)) {
         // Only the long way then.
@@ -165,8 +202,12 @@ void PictureBox::pixelRange(double (Mapping::*device)(float) const, const Mappin
         to = 0.0f;
         return;
     }
-    from = single(end(start, -Largest));
-    to = single(end(start, Largest));
+    // The user values of the pixel's two edges, were the mapping exact.
+    const double origin = (mapping.*device)(0.0f);
+    const double scale = (mapping.*device)(1.0f) - origin;
+    const double a = (p - origin) / scale, b = (p + 1.0 - origin) / scale;
+    from = single(end(start, -Largest, std::min(a, b)));
+    to = single(end(start, Largest, std::max(a, b)));
 }
 
 float PictureBox::currentX() const

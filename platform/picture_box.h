@@ -152,8 +152,9 @@ public:
     {
         // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
         // over the curve may be testing.
-        if (m_repeating && std::islessequal(m_fromX, x) && std::islessequal(x, m_toX) &&
-            std::islessequal(m_fromY, y) && std::islessequal(y, m_toY)) {
+        if (m_repeat == Repeat::Range && std::islessequal(m_fromX, x) &&
+            std::islessequal(x, m_toX) && std::islessequal(m_fromY, y) &&
+            std::islessequal(y, m_toY)) {
             m_box->m_drawing.currentX = x;
             m_box->m_drawing.currentY = y;
             return;
@@ -173,8 +174,19 @@ private:
     float m_startX = 0.0f;
     float m_startY = 0.0f;
     bool m_started = false;
-    // While repeating, the user coordinates that fall on the current device pixel.
-    bool m_repeating = false;
+    // Whether the next vertex on the current pixel would be merged away whole. Pixel: that
+    // pixel is known; Range: so are the user coordinates that fall on it, searched once a
+    // few vertices landed there, for a sparse curve would waste the search.
+    enum class Repeat
+    {
+        No,
+        Pixel,
+        Range
+    };
+    static constexpr int VerticesBeforeRange = 32;
+    Repeat m_repeat = Repeat::No;
+    DevicePoint m_pixel;
+    int m_pixelVertices = 0;
     float m_fromX = 0.0f;
     float m_toX = 0.0f;
     float m_fromY = 0.0f;

@@ -175,26 +175,23 @@ bool Rasteriser::clip(const Op &op, double margin, double &x0, double &y0, doubl
     return true;
 }
 
-void Rasteriser::stamp(int x, int y, int diameter, const std::vector<Span> &disc, QRgb color)
+void Rasteriser::stamp(const Target &target, int x, int y, int diameter,
+                       const std::vector<Span> &disc, QRgb color)
 {
-    const int width = m_image.width();
-    const int height = m_image.height();
-    auto *bits = reinterpret_cast<QRgb *>(m_image.bits());
-    const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     if (diameter == 1) {
-        if (x >= 0 && x < width && y >= 0 && y < height) {
-            bits[y * stride + x] = color;
+        if (x >= 0 && x < target.width && y >= 0 && y < target.height) {
+            target.bits[y * target.stride + x] = color;
         }
         return;
     }
     const int anchor = diameter / 2;
     const int firstRow = std::max(0, anchor - y);
-    const int lastRow = std::min(diameter, height - y + anchor);
+    const int lastRow = std::min(diameter, target.height - y + anchor);
     for (int row = firstRow; row < lastRow; ++row) {
         const int from = std::max(0, x - anchor + disc[row].begin);
-        const int to = std::min(width, x - anchor + disc[row].end);
+        const int to = std::min(target.width, x - anchor + disc[row].end);
         if (from < to) {
-            QRgb *line = bits + (y - anchor + row) * stride;
+            QRgb *line = target.bits + (y - anchor + row) * target.stride;
             std::fill(line + from, line + to, color);
         }
     }
@@ -203,13 +200,17 @@ void Rasteriser::stamp(int x, int y, int diameter, const std::vector<Span> &disc
 void Rasteriser::walkLine(QPoint from, QPoint to, int diameter, QRgb color)
 {
     const std::vector<Span> &disc = discSpans(diameter);
+    // Fetched once: each is a call into QImage.
+    const Target target{reinterpret_cast<QRgb *>(m_image.bits()),
+                        m_image.bytesPerLine() / qsizetype(sizeof(QRgb)), m_image.width(),
+                        m_image.height()};
     // Bresenham over whole device pixels.
     const int sx = from.x() < to.x() ? 1 : -1, sy = from.y() < to.y() ? 1 : -1;
     const int adx = std::abs(to.x() - from.x()), ady = -std::abs(to.y() - from.y());
     int err = adx + ady;
     int x = from.x(), y = from.y();
     for (;;) {
-        stamp(x, y, diameter, disc, color);
+        stamp(target, x, y, diameter, disc, color);
         if (x == to.x() && y == to.y()) {
             break;
         }

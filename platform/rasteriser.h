@@ -71,7 +71,16 @@ private:
     // Cuts the segment to the box `margin` pixels around the image; false when none is left.
     [[nodiscard]] bool clip(const Op &op, double margin, double &x0, double &y0, double &x1,
                             double &y1) const;
-    void stamp(int x, int y, int diameter, const std::vector<Span> &disc, QRgb color);
+    // The image's pixels as the stamping writes them.
+    struct Target
+    {
+        QRgb *bits;
+        qsizetype stride;
+        int width;
+        int height;
+    };
+    static void stamp(const Target &target, int x, int y, int diameter,
+                      const std::vector<Span> &disc, QRgb color);
     void walkLine(QPoint from, QPoint to, int diameter, QRgb color);
     [[nodiscard]] QRect dirtyRect(QPoint from, QPoint to, int diameter) const;
     [[nodiscard]] bool discWithin(DevicePoint p, int d, DevicePoint q, int outer) const;

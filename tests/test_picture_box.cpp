@@ -67,6 +67,23 @@ Painted paintedPixels(const QImage &image, QRgb background)
     return painted;
 }
 
+// A picture box at its place in a shown window, its image at a fixed ratio.
+PictureBox *showInWindow(QWidget &window, qreal ratio)
+{
+    window.resize(600, 500);
+    auto *box = new PictureBox(&window);
+    box->setGeometry(20, 30, OuterWidth, OuterHeight);
+    box->setImageDevicePixelRatio(ratio);
+    window.show();
+    return box;
+}
+
+// The inner area as painted on screen.
+QImage shownInnerArea(PictureBox &box)
+{
+    return box.grab().toImage().copy(box.contentsRect()).convertToFormat(QImage::Format_RGB32);
+}
+
 // How drawCurve draws its vertices.
 enum class CurveCalls
 {
@@ -590,23 +607,14 @@ void TestPictureBox::mergeKeepsWiderPens()
 void TestPictureBox::survivesHideAndShow()
 {
     QWidget window;
-    window.resize(600, 500);
-    auto *box = new PictureBox(&window);
-    box->setGeometry(20, 30, OuterWidth, OuterHeight);
-    box->setImageDevicePixelRatio(1);
-    window.show();
+    PictureBox *box = showInWindow(window, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     box->setDrawWidth(5);
     box->Line(150.0f, 150.0f, 3000.0f, 4000.0f, QColor(0, 255, 0));
     box->PSet(1500.0f, 300.0f);
     const QImage drawn = box->image();
 
-    auto shownInner = [&] {
-        return box->grab()
-            .toImage()
-            .copy(box->contentsRect())
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shownInner = [box] { return shownInnerArea(*box); };
     QCOMPARE(shownInner(), drawn);
     box->hide();
     box->show();
@@ -681,11 +689,7 @@ void TestPictureBox::shownAtRatio2()
 {
     QFETCH(QPoint, corner);
     QWidget window;
-    window.resize(600, 500);
-    auto *box = new PictureBox(&window);
-    box->setGeometry(20, 30, OuterWidth, OuterHeight);
-    box->setImageDevicePixelRatio(2);
-    window.show();
+    PictureBox *box = showInWindow(window, 2);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     box->setDrawWidth(2);
     box->PSet(float(corner.x() * 15 + 7), float(corner.y() * 15 + 7));
@@ -719,21 +723,12 @@ void TestPictureBox::widePenIsClamped()
 void TestPictureBox::pageShownOrDiscarded()
 {
     QWidget window;
-    window.resize(600, 500);
-    auto *box = new PictureBox(&window);
-    box->setGeometry(20, 30, OuterWidth, OuterHeight);
-    box->setImageDevicePixelRatio(1);
-    window.show();
+    PictureBox *box = showInWindow(window, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     box->setDrawWidth(5);
     box->PSet(1500.0f, 300.0f);
     const QImage last = box->image();
-    auto shownInner = [&] {
-        return box->grab()
-            .toImage()
-            .copy(box->contentsRect())
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shownInner = [box] { return shownInnerArea(*box); };
 
     box->BeginPage();
     box->Cls();
