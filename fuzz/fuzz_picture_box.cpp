@@ -260,8 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         case 9: {
             const int dotWidth = Width(bytes), lineWidth = Width(bytes);
-            float xs[16], ys[16];
-            const int count = bytes.byte() % 17;
+            // Enough for a pixel to take the vertices after which the curve searches its range.
+            float xs[80], ys[80];
+            const int count = bytes.byte() % 81;
             for (int i = 0; i < count; ++i) {
                 // Mostly runs of nearby vertices, the case the curve merges.
                 const float repeat = (bytes.byte() & 3) != 0 && i > 0 ? 1.0f : 0.0f;

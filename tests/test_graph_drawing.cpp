@@ -343,6 +343,8 @@ void TestGraphDrawing::mergedMatchesEveryOp_data()
         QTest::newRow("periods 0" + r) << Graph{100, 0.05f, 0.2f, 0, 1} << ratio;
         QTest::newRow("step 0.1 over 1 period" + r) << Graph{1000, 0.1f, 0.13f, 1, 0.1} << ratio;
         QTest::newRow("ten thousand vertices" + r) << Graph{100, 0.05f, 0.2f, 100, 0.01} << ratio;
+        QTest::newRow("a hundred thousand in one period" + r)
+            << Graph{100, 0.05f, 0.2f, 1, 0.00001} << ratio;
     }
 }
 

@@ -531,6 +531,11 @@ void TestPictureBox::mergedMatchesEveryOp_data()
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 1 << 1;
         QTest::newRow("ten thousand, dots and lines 3 wide" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 3 << 3;
+        // Hundreds of vertices to a pixel: the curve tests most against the pixel's singles.
+        QTest::newRow("a hundred thousand, flat" + r)
+            << ratio << 100.0f << 1.0f << 1 << 1e-5 << 0 << 5 << 1;
+        QTest::newRow("a hundred thousand, falling, green between" + r)
+            << ratio << 100.0f << -3.0f << 10 << 1e-4 << 5000 << 5 << 1;
         QTest::newRow("ten thousand, lines wider than dots" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
     }
