@@ -331,28 +331,28 @@ void Form1::Command4_Click()
         return;
     }
 
+    // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
+    picture()->BeginPage();
     picture()->Cls();
     core::GraphSetup setup;
     setup.loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text4->text()));
     setup.accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text10->text()));
     setup.periods = *input::PeriodsOf(m_text.Text6->text());
     setup.taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text5->text()));
-    if (const core::SumFailure failure = core::StartSampling(setup);
-        failure != core::SumFailure::None) {
-        showSumFailure(m_graph, failure);
-        return;
-    }
     setup.step = input::NumberOf(m_text.Text7->text());
-    if (const core::SumFailure failure = core::SamplingPass(setup);
-        failure != core::SumFailure::None) {
+    core::SumFailure failure = core::StartSampling(setup);
+    if (failure == core::SumFailure::None) {
+        failure = core::SamplingPass(setup);
+    }
+    if (failure == core::SumFailure::None) {
+        failure = DrawGraph(*picture(), setup);
+    }
+    if (failure != core::SumFailure::None) {
+        picture()->DiscardPage();
         showSumFailure(m_graph, failure);
         return;
     }
-    if (const core::SumFailure failure = DrawGraph(*picture(), setup);
-        failure != core::SumFailure::None) {
-        showSumFailure(m_graph, failure);
-        return;
-    }
+    picture()->ShowPage();
 
     const QString largest = QString::fromStdString(core::SingleToText(setup.largestSum));
     m_labels.Label11->setText(largest);

@@ -1,10 +1,13 @@
 // The whole graph command (sampling pass, guide lines, marker, curve) for 10^3 to 10^7
-// vertices, against the same passes without drawing (the floor), against painting every
-// operation one by one, and against painting every vertex with QPainter. peak_kB is the
-// peak resident set of the process during the benchmark.
+// vertices, against the same passes without drawing (the floor), against the passes' bare
+// arithmetic (what the hardware allows), against painting every operation one by one, and
+// against painting every vertex with QPainter. peak_kB is the peak resident set of the
+// process during the benchmark. The picture follows the screen's device pixel ratio, so
+// QT_SCALE_FACTOR=2 measures a high-density screen.
 
 #include "app/graph_drawing.h"
 #include "core/accrued_sum.h"
+#include "core/graph_pass.h"
 #include "core/sampling.h"
 #include "platform/picture_box.h"
 
@@ -122,13 +125,60 @@ void BM_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(
             core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
-        core::ClearSumFlags();
-        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
-            benchmark::DoNotOptimize(
-                core::SumSteps(setup.loanSum, setup.accrualRate, setup.taxRate, float(x)));
-        }
-        if (core::RaisedSumFailure() != core::SumFailure::None) {
+        auto keep = [](float x, float y) {
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        };
+        if (core::GraphPass<core::Counter::Double>(
+                core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
+                setup.step, keep)
+                .failure != core::SumFailure::None) {
             qFatal("curve failed");
+        }
+    }
+    finish(state, vertexCount(setup));
+}
+
+// s's five double steps and its rounding, nothing pinned and no flags.
+float bareSum(float loanSum, float accrualRate, float taxRate, float x)
+{
+    const double t1 = double(accrualRate) * double(x);
+    const double t2 = 1.0 - double(taxRate);
+    const double t3 = t1 * t2;
+    const double t4 = t3 + 1.0;
+    return float(t4 * double(loanSum));
+}
+
+// The two passes' bare arithmetic: the single counter with the largest and smallest sums,
+// then the double counter, written with ordinary branches and no flags at all. The floor
+// cannot beat it; the gap is what the flag protocol and the pinned steps cost.
+void BM_ArithmeticLimit(benchmark::State &state)
+{
+    core::GraphSetup setup = setupFor(state.range(0));
+    const float loan = setup.loanSum, rate = setup.accrualRate, tax = setup.taxRate;
+    resetPeakMemory();
+    for (auto _ : state) {
+        float largest = bareSum(loan, rate, tax, float(setup.periods));
+        float smallest = largest, smallestAt = 0.0f;
+        const float limit = float(setup.periods), stepS = float(setup.step);
+        for (float x = 0.0f; !(x > limit); x += stepS) {
+            const float r = bareSum(loan, rate, tax, x);
+            if (smallest > r) {
+                smallest = r;
+                smallestAt = x;
+            }
+            if (!(largest >= r)) {
+                largest = r;
+            }
+        }
+        benchmark::DoNotOptimize(largest);
+        benchmark::DoNotOptimize(smallest);
+        benchmark::DoNotOptimize(smallestAt);
+        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
+            const float xs = float(x);
+            float y = bareSum(loan, rate, tax, xs);
+            benchmark::DoNotOptimize(xs);
+            benchmark::DoNotOptimize(y);
         }
     }
     finish(state, vertexCount(setup));
@@ -175,6 +225,7 @@ void sizes(benchmark::internal::Benchmark *bench)
     bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(BM_ArithmeticLimit)->Apply(sizes);
 BENCHMARK(BM_Floor)->Apply(sizes);
 BENCHMARK(BM_Graph)->Apply(sizes);
 BENCHMARK(BM_GraphEveryOp)->Apply(sizes);

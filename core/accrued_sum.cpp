@@ -1,12 +1,14 @@
 #include "core/accrued_sum.h"
 
+#include "core/detail/sum_flags.h"
+
 namespace core {
 
 SumResult s(float loanSum, float accrualRate, float taxRate, float periods)
 {
-    ClearSumFlags();
-    const float result = SumSteps(loanSum, accrualRate, taxRate, periods);
-    return SumResult{result, RaisedSumFailure()};
+    detail::ClearSumFlags();
+    const float result = detail::SumSteps(loanSum, accrualRate, taxRate, periods);
+    return SumResult{result, detail::RaisedSumFailure()};
 }
 
 } // namespace core

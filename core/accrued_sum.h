@@ -1,11 +1,5 @@
 #pragma once
 
-#if defined(__SSE2_MATH__)
-#include <xmmintrin.h>
-#else
-#include <cfenv>
-#endif
-
 namespace core {
 
 enum class SumFailure
@@ -23,112 +17,6 @@ struct SumResult
 
     [[nodiscard]] bool ok() const { return failure == SumFailure::None; }
 };
-
-// How a pass over many values of s finds its first failure. The tested flags are sticky, so
-// testing them once after the whole pass tells whether any value failed; only then is the pass
-// run again testing every value, which finds the exact first failure.
-enum class FlagTesting
-{
-    OncePerPass,
-    EveryCall
-};
-
-namespace detail {
-
-// GCC has no FENV_ACCESS: an empty asm that claims to change the value (and memory) pins each
-// step in place, so no step is merged with another, folded at compile time or moved across the
-// clearing and testing of the flags.
-template <typename T> inline void Pin(T &value)
-{
-#if defined(__SSE2_MATH__)
-    asm volatile("" : "+x"(value) : : "memory");
-#else
-    asm volatile("" : "+g"(value) : : "memory");
-#endif
-}
-
-} // namespace detail
-
-#if defined(__SSE2_MATH__)
-// All the arithmetic here runs in SSE registers, so its flags live in MXCSR alone. Reading MXCSR
-// and writing it back only when a tested flag is still up keeps the slow x87 environment round
-// trip of feclearexcept (and a register write) off the graph's millions of samples; the untested
-// flags (inexact, underflow, denormal) may stay raised, they decide nothing.
-inline constexpr unsigned TestedSumFlags =
-    _MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW;
-
-inline void ClearSumFlags()
-{
-    const unsigned csr = _mm_getcsr();
-    if (csr & TestedSumFlags)
-        _mm_setcsr(csr & ~TestedSumFlags);
-}
-
-// The failure that the tested flags raised since ClearSumFlags tell, overflow first.
-[[nodiscard]] inline SumFailure RaisedSumFailure()
-{
-    const unsigned flags = _mm_getcsr();
-    if (flags & _MM_EXCEPT_OVERFLOW)
-        return SumFailure::Overflow;
-    if (flags & _MM_EXCEPT_INVALID)
-        return SumFailure::InvalidOperation;
-    if (flags & _MM_EXCEPT_DIV_ZERO)
-        return SumFailure::DivisionByZero;
-    return SumFailure::None;
-}
-#else
-inline void ClearSumFlags()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-[[nodiscard]] inline SumFailure RaisedSumFailure()
-{
-    const int flags = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-    if (flags & FE_OVERFLOW)
-        return SumFailure::Overflow;
-    if (flags & FE_INVALID)
-        return SumFailure::InvalidOperation;
-    if (flags & FE_DIVBYZERO)
-        return SumFailure::DivisionByZero;
-    return SumFailure::None;
-}
-#endif
-
-// The value of s with the flags left alone: a failure only raises its flag, for a pass to find
-// with RaisedSumFailure after ClearSumFlags. Inline, so that a pass keeps its millions of
-// samples free of calls.
-[[nodiscard]] inline float SumSteps(float loanSum, float accrualRate, float taxRate, float periods)
-{
-    // Pinned first, so that a widening (where a signalling NaN raises its invalid operation)
-    // cannot be hoisted above the clearing of the flags.
-    detail::Pin(loanSum);
-    detail::Pin(accrualRate);
-    detail::Pin(taxRate);
-    detail::Pin(periods);
-    double loan = loanSum;
-    double rate = accrualRate;
-    double tax = taxRate;
-    double count = periods;
-    detail::Pin(loan);
-    detail::Pin(rate);
-    detail::Pin(tax);
-    detail::Pin(count);
-
-    double t1 = rate * count;
-    detail::Pin(t1);
-    double t2 = 1.0 - tax;
-    detail::Pin(t2);
-    double t3 = t1 * t2;
-    detail::Pin(t3);
-    double t4 = t3 + 1.0;
-    detail::Pin(t4);
-    double t5 = t4 * loan;
-    detail::Pin(t5);
-    float result = static_cast<float>(t5);
-    detail::Pin(result);
-    return result;
-}
 
 // The accrued sum loanSum * (1 + accrualRate * periods * (1 - taxRate)), evaluated
 // step by step in double and rounded once to single. A failure is reported, never

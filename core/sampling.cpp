@@ -1,66 +1,36 @@
 #include "core/sampling.h"
 
+#include "core/graph_pass.h"
+
 #include <cmath>
 
 namespace core {
 
 namespace {
 
-// With OncePerPass the result only says whether a tested flag went up anywhere in the pass
-// (the sums' own or a comparison's with a NaN); the values it leaves are then not to be used.
-template <FlagTesting Testing> SumFailure Pass(GraphSetup &setup, std::uint64_t &samples)
+// The largest and smallest sums so far and where the smallest was.
+struct Extremes
 {
-    const float limit = static_cast<float>(setup.periods);
-    // Not guarded: a step beyond the single range becomes an infinite stepS.
-    const float stepS = static_cast<float>(setup.step);
-    const float loanSum = setup.loanSum;
-    const float accrualRate = setup.accrualRate;
-    const float taxRate = setup.taxRate;
-    float largestSum = setup.largestSum;
-    float smallestSum = setup.smallestSum;
-    float smallestAt = setup.smallestAt;
-    float x = 0.0f;
-    SumFailure failure = SumFailure::None;
+    float largestSum;
+    float smallestSum;
+    float smallestAt;
 
-    if constexpr (Testing == FlagTesting::OncePerPass) {
-        ClearSumFlags();
-    }
-    while (!(x > limit)) {
-        float r;
-        if constexpr (Testing == FlagTesting::OncePerPass) {
-            r = SumSteps(loanSum, accrualRate, taxRate, x);
-            ++samples;
-        } else {
-            const SumResult checked = s(loanSum, accrualRate, taxRate, x);
-            ++samples;
-            if (!checked.ok()) {
-                failure = checked.failure;
-                break;
-            }
-            r = checked.value;
-        }
+    void operator()(float x, float r)
+    {
+        // Both updates are almost never taken. Written as selects (GCC's choice) they join
+        // the counter in one long loop-carried chain; the empty asm keeps them branches.
         if (smallestSum > r) {
+            asm("");
             smallestAt = x;
             smallestSum = r;
         }
         // Written so that a NaN on either side replaces the largest sum.
-        if (!(largestSum >= r))
+        if (!(largestSum >= r)) {
+            asm("");
             largestSum = r;
-        const float next = x + stepS;
-        // A step too small to move x would never reach the limit.
-        if (next == x)
-            break;
-        x = next;
+        }
     }
-    if constexpr (Testing == FlagTesting::OncePerPass) {
-        failure = RaisedSumFailure();
-    }
-
-    setup.largestSum = largestSum;
-    setup.smallestSum = smallestSum;
-    setup.smallestAt = smallestAt;
-    return failure;
-}
+};
 
 } // namespace
 
@@ -106,26 +76,19 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, FlagTesting testing)
+SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
 {
-    std::uint64_t samples = 0;
-    SumFailure failure = SumFailure::None;
-    if (testing == FlagTesting::OncePerPass) {
-        const GraphSetup start = setup;
-        if (Pass<FlagTesting::OncePerPass>(setup, samples) != SumFailure::None) {
-            // Rare: some value may have failed. Testing every value from the same start finds
-            // the first failure and leaves what the samples before it left.
-            setup = start;
-            samples = 0;
-            failure = Pass<FlagTesting::EveryCall>(setup, samples);
-        }
-    } else {
-        failure = Pass<FlagTesting::EveryCall>(setup, samples);
+    Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
+    const PassEnd end =
+        GraphPass<Counter::Single>(SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate},
+                                   setup.periods, setup.step, extremes);
+    setup.largestSum = extremes.largestSum;
+    setup.smallestSum = extremes.smallestSum;
+    setup.smallestAt = extremes.smallestAt;
+    if (sampleCount != nullptr) {
+        *sampleCount = end.values;
     }
-
-    if (sampleCount != nullptr)
-        *sampleCount = samples;
-    return failure;
+    return end.failure;
 }
 
 } // namespace core

@@ -23,9 +23,12 @@ struct GraphSetup
 inline constexpr double MaxGraphVertices = 10'000'000.0;
 
 // floor(periods / step) + 1 as a double, so that a tiny step gives a huge count (or an
-// infinity) rather than an overflow. step must be greater than 0.
+// infinity) rather than an overflow: the curve's vertex count to within one, its counter
+// being summed in double. step must be greater than 0.
 [[nodiscard]] double GraphVertexCount(std::int16_t periods, double step);
 
+// Whether the curve, its counter summed in double from 0 by step to periods, has at most
+// MaxGraphVertices vertices, counted exactly. step must be greater than 0.
 [[nodiscard]] bool WithinVertexBound(std::int16_t periods, double step);
 
 // Sets the start values: largestSum = smallestSum = s at periods, smallestAt = 0.
@@ -33,10 +36,9 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 
 // Samples s from 0 to periods at the single-precision step, updating largestSum,
 // smallestSum and smallestAt from their start values. Ends also when adding the step
-// no longer moves x. Ends at the first failure of s and returns it. sampleCount, when
-// given, receives the number of values of s taken (the failing one included). Either
-// way of testing the flags gives the same outcome; EveryCall is the slower reference.
-[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr,
-                                      FlagTesting testing = FlagTesting::OncePerPass);
+// no longer moves x. Ends at the first failure of s and returns it, leaving what the
+// samples before it left. sampleCount, when given, receives the number of values of s
+// taken (the failing one included).
+[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr);
 
 } // namespace core

@@ -1,11 +1,12 @@
 // Arbitrary coordinates (infinities, NaN, the largest singles, denormals) for Scale, Line and
-// PSet on a small picture box. After every operation each pixel that changed must have the
-// operation's colour and lie near the segment the operation names, and a dot or a segment end
-// inside the picture must be painted.
+// PSet on a small picture box, then shapes straight to its rasteriser. After every operation each
+// pixel that changed must have the operation's colour and lie near the segment the operation names,
+// and a dot or a segment end inside the picture must be painted.
 
 #include "fuzz_check.h"
 
 #include "platform/picture_box.h"
+#include "platform/rasteriser.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,7 +98,8 @@ struct Model
 
     [[nodiscard]] int diameter() const
     {
-        return std::max(1, qRound(std::clamp(drawWidth, 1, 32767) * ratio));
+        return std::max(
+            1, qRound(std::clamp(drawWidth, 1, platform::PictureBox::MaxDrawWidth) * ratio));
     }
 };
 
@@ -154,6 +156,52 @@ void CheckPainted(const QImage &before, const QImage &after, const Model &model,
     checkEnd(bx, by);
 }
 
+// The rest of the input as shapes in device pixels, straight to a rasteriser on a plain image
+// and to its twin that merges nothing: the two images agree after every shape, and what a
+// shape changed lies near it and inside the rectangle it reports.
+void CheckRasteriser(fuzz::Bytes &bytes, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    QImage blank(width, height, QImage::Format_RGB32);
+    blank.fill(0xffffffffu);
+    platform::Rasteriser merged(blank), everyShape(blank);
+    everyShape.setMergeRepeats(false);
+    for (int shapes = 0; shapes < 32 && !bytes.empty(); ++shapes) {
+        const auto point = [&] {
+            const float x = Coordinate(bytes), y = Coordinate(bytes);
+            return platform::DevicePoint{std::floor(double(x)), std::floor(double(y))};
+        };
+        const bool dot = (bytes.byte() & 1) != 0;
+        const platform::DevicePoint a = point();
+        const platform::DevicePoint b = dot ? a : point();
+        // Up to three times the widest pen, and the odd widths (negative ones too) as they are.
+        const int pen = Width(bytes);
+        const int diameter = pen > 0 ? pen * 3 : pen;
+        const QRgb color = (bytes.byte() & 1) != 0 ? 0xff000000u : 0xff00ff00u;
+        const QImage before = everyShape.image();
+        merged.paint(a, b, diameter, color);
+        const QRect dirty = everyShape.paint(a, b, diameter, color);
+        FUZZ_REQUIRE(merged.image() == everyShape.image(), "merging changed the pixels");
+        const QImage &after = everyShape.image();
+        const bool measurable = std::fabs(a.x) < 1e9 && std::fabs(a.y) < 1e9 &&
+                                std::fabs(b.x) < 1e9 && std::fabs(b.y) < 1e9;
+        const long double allowed =
+            std::clamp(diameter, 1, platform::Rasteriser::MaxDiameter) / 2.0L + 3.0L;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (before.pixel(x, y) == after.pixel(x, y))
+                    continue;
+                FUZZ_REQUIRE(dirty.contains(x, y), "(%d, %d) changed outside the dirty rectangle",
+                             x, y);
+                FUZZ_REQUIRE(!measurable || Distance(x + 0.5L, y + 0.5L, a.x + 0.5L, a.y + 0.5L,
+                                                     b.x + 0.5L, b.y + 0.5L) <= allowed,
+                             "(%d, %d) changed far from the shape", x, y);
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -163,8 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const int outerWidth = bytes.byte() % 40;
     const int outerHeight = bytes.byte() % 40;
-    constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0};
-    const qreal ratio = Ratios[bytes.byte() % 4];
+    constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0, 1.25};
+    const qreal ratio = Ratios[bytes.byte() % 5];
     const bool shown = (bytes.byte() & 1) != 0;
 
     // The twin takes the same operations, a curve as its four single steps per vertex.
@@ -259,23 +307,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         case 9: {
             const int dotWidth = Width(bytes), lineWidth = Width(bytes);
-            float xs[16], ys[16];
-            const int count = bytes.byte() % 17;
+            // Enough for a pixel to take the vertices after which the curve searches its range.
+            float xs[80], ys[80];
+            const int count = bytes.byte() % 81;
             for (int i = 0; i < count; ++i) {
                 // Mostly runs of nearby vertices, the case the curve merges.
                 const float repeat = (bytes.byte() & 3) != 0 && i > 0 ? 1.0f : 0.0f;
                 xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
                 ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
             }
-            int at = 0;
-            box.Curve(dotWidth, lineWidth, [&](float &x, float &y) {
-                if (at == count)
-                    return false;
-                x = xs[at];
-                y = ys[at];
-                ++at;
-                return true;
-            });
+            platform::PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
+            for (int i = 0; i < count; ++i)
+                pen(xs[i], ys[i]);
             for (int i = 0; i < count; ++i) {
                 twin.setDrawWidth(dotWidth);
                 twin.PSet(twin.currentX(), twin.currentY());
@@ -296,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      "current position (%a, %a), not (%a, %a)", double(box.currentX()),
                      double(box.currentY()), double(model.currentX), double(model.currentY));
     }
+    CheckRasteriser(bytes, model.width, model.height);
     if (shown && !box.size().isEmpty()) {
         // Runs paintEvent over the whole surface.
         QPixmap copy(box.size());

@@ -1,15 +1,41 @@
 #pragma once
 
+#include "platform/rasteriser.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QImage>
 
-#include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <vector>
+#include <optional>
 
 namespace platform {
+
+// User coordinates to device pixels, the y axis as Scale sets it.
+struct Mapping
+{
+    float left = 0.0f;
+    float top = 0.0f;
+    double factorX = 0.0;
+    double offsetX = 0.0;
+    double factorY = 0.0;
+    double offsetY = 0.0;
+
+    // Unsnapped, in double so that infinities and far-off points never meet an int.
+    [[nodiscard]] double deviceX(float x) const
+    {
+        return (double(x) - double(left)) * factorX + offsetX;
+    }
+    [[nodiscard]] double deviceY(float y) const
+    {
+        return (double(y) - double(top)) * factorY + offsetY;
+    }
+    // The device pixel that holds a user point.
+    [[nodiscard]] DevicePoint snap(float x, float y) const
+    {
+        return DevicePoint{std::floor(deviceX(x)), std::floor(deviceY(y))};
+    }
+};
 
 // The drawing surface: a sunken frame whose inner area takes drawing operations in a
 // user coordinate system. The drawing is kept in a backing image at the screen's
@@ -19,6 +45,11 @@ class PictureBox : public QFrame
 {
     Q_OBJECT
 public:
+    class CurvePen;
+
+    // The widest pen, in logical pixels; a wider one is drawn this wide.
+    static constexpr int MaxDrawWidth = 64;
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     // Clears the drawing to the background colour; the current position goes back to (0, 0).
@@ -27,7 +58,7 @@ public:
     // Makes (x1, y1) the upper-left and (x2, y2) the lower-right corner of the inner area.
     void Scale(float x1, float y1, float x2, float y2);
 
-    // Pen width in (logical) pixels, at least 1.
+    // Pen width in (logical) pixels, from 1 to MaxDrawWidth.
     void setDrawWidth(int width);
     [[nodiscard]] int drawWidth() const;
 
@@ -37,18 +68,26 @@ public:
     void Line(float x2, float y2);
     // A round dot as wide as the pen in the foreground colour; the current position becomes (x, y).
     void PSet(float x, float y);
-    // A curve: for each vertex (x, y) that next(x, y) yields until it returns false, the same
-    // as setDrawWidth(dotWidth), PSet(currentX(), currentY()), setDrawWidth(lineWidth) and
+    // A curve from the current position: pen(x, y) for each vertex is the same as
+    // setDrawWidth(dotWidth), PSet(currentX(), currentY()), setDrawWidth(lineWidth) and
     // Line(x, y). A vertex that all four would merge away, as nearly all of a dense curve's
-    // are, costs two pixel tests and moves the current position. next must not use the picture.
-    template <typename Next> void Curve(int dotWidth, int lineWidth, Next next);
+    // are, costs a pixel test. A copy of the pen taken before its first vertex draws the
+    // curve again from the same start. Nothing else may draw while the pen is in use.
+    [[nodiscard]] CurvePen curve(int dotWidth, int lineWidth);
 
     [[nodiscard]] float currentX() const;
     [[nodiscard]] float currentY() const;
     void setCurrentX(float x);
     void setCurrentY(float y);
 
-    // The inner area's drawing at device resolution.
+    // A page drawn out of sight: after BeginPage the operations draw on a copy of the
+    // drawing while the screen keeps showing the old one, until ShowPage shows the page or
+    // DiscardPage drops it and brings back the drawing as it was, position and pen included.
+    void BeginPage();
+    void ShowPage();
+    void DiscardPage();
+
+    // The inner area's drawing (the page, while one is open) at device resolution.
     [[nodiscard]] QImage image() const;
 
     // Repeated dots and segments on the same device pixels are merged by default, so a
@@ -66,142 +105,92 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A user point in device pixels, snapped down to the pixel that holds it. Kept in
-    // double so that infinities and far-off points never meet an int conversion.
-    struct Snapped
+    // Everything a drawing operation changes; a page is a second one.
+    struct Drawing
     {
-        double x = 0.0;
-        double y = 0.0;
-    };
-    // One painted shape: a segment from a to b with a round pen, or a dot when a == b.
-    struct Op
-    {
-        Snapped a;
-        Snapped b;
+        Rasteriser raster;
+        qreal ratio = 1;
+        // The corners of the inner area in user coordinates; twips until Scale is called.
+        bool userScale = false;
+        float scaleRight = 0.0f;
+        float scaleBottom = 0.0f;
+        Mapping mapping;
+        int drawWidth = 1;
         int diameter = 1;
-
-        [[nodiscard]] bool isDot() const { return a.x == b.x && a.y == b.y; }
+        float currentX = 0.0f;
+        float currentY = 0.0f;
+        DevicePoint currentSnapped;
+        bool currentSnappedValid = false;
     };
-    // The columns [begin, end) of one row of a disc mask.
-    struct Span
-    {
-        int begin = 0;
-        int end = 0;
-    };
-    static constexpr int MemoSize = 4;
-    static constexpr int MaxDrawWidth = 32767;
 
-    void reallocate();
-    void updateMapping();
+    void reallocate(Drawing &drawing) const;
+    void updateMapping(Drawing &drawing) const;
     [[nodiscard]] static int clampedWidth(int width);
-    [[nodiscard]] int deviceDiameter(int width) const;
-    // The unsnapped device coordinates of a user point; snap floors them.
-    [[nodiscard]] double deviceX(float x) const;
-    [[nodiscard]] double deviceY(float y) const;
-    [[nodiscard]] Snapped snap(float x, float y) const;
+    [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width);
+    void moveTo(float x, float y, const DevicePoint &snapped);
+    void paintSegment(DevicePoint a, DevicePoint b, QRgb color);
     // Whether a curve's next vertex on the current pixel would be merged away whole: its dot
-    // and its segment both repeat the last shape painted, a dot on that pixel.
+    // and its segment both lie inside the last shape painted, a dot on that pixel.
     [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
-    void moveTo(float x, float y, const Snapped &snapped);
-    void forgetPainted();
-    // The fast path of a curve's repeated dots: a foreground dot of that diameter at `at` is
-    // the same as the last shape painted, or of diameter 1 inside it.
-    [[nodiscard]] bool repeatsLastDot(const Snapped &at, int diameter) const;
-    [[nodiscard]] bool alreadyPainted(const Op &op) const;
-    void remember(const Op &op);
-    void paintSegment(Snapped a, Snapped b, QRgb color);
-    void rasterise(const Op &op, QRgb color);
-    const std::vector<Span> &discSpans(int diameter);
+    void curveStep(CurvePen &pen, float x, float y);
+    // The finite singles [from, to] around `at` that map into the device pixel [p, p + 1).
+    static void pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping, float at,
+                           double p, float &from, float &to);
 
-    QImage m_image;
-    qreal m_ratio = 1;
+    Drawing m_drawing;
+    // The drawing on screen while a page is open.
+    std::optional<Drawing> m_shown;
     qreal m_fixedRatio = 0;
-    bool m_blank = true;
     QRgb m_background = 0;
     QRgb m_foreground = 0;
-
-    // The corners of the inner area in user coordinates; twips until Scale is called.
-    bool m_userScale = false;
-    float m_scaleLeft = 0.0f;
-    float m_scaleTop = 0.0f;
-    float m_scaleRight = 0.0f;
-    float m_scaleBottom = 0.0f;
-    double m_factorX = 0.0;
-    double m_offsetX = 0.0;
-    double m_factorY = 0.0;
-    double m_offsetY = 0.0;
-
-    int m_drawWidth = 1;
-    int m_diameter = 1;
-    float m_currentX = 0.0f;
-    float m_currentY = 0.0f;
-    Snapped m_currentSnapped;
-    bool m_currentSnappedValid = false;
-
-    // The last shapes painted in m_paintedColor with nothing of another colour since.
-    bool m_merge = true;
-    QRgb m_paintedColor = 0;
-    Op m_painted[MemoSize];
-    int m_paintedCount = 0;
-    int m_paintedNext = 0;
-
-    std::unordered_map<int, std::vector<Span>> m_discs;
 };
 
-inline int PictureBox::clampedWidth(int width)
+class PictureBox::CurvePen
 {
-    return std::clamp(width, 1, MaxDrawWidth);
-}
-
-inline int PictureBox::deviceDiameter(int width) const
-{
-    return std::max(1, qRound(width * m_ratio));
-}
-
-inline double PictureBox::deviceX(float x) const
-{
-    return (double(x) - double(m_scaleLeft)) * m_factorX + m_offsetX;
-}
-
-inline double PictureBox::deviceY(float y) const
-{
-    return (double(y) - double(m_scaleTop)) * m_factorY + m_offsetY;
-}
-
-template <typename Next> void PictureBox::Curve(int dotWidth, int lineWidth, Next next)
-{
-    const int dotDiameter = deviceDiameter(clampedWidth(dotWidth));
-    const int lineDiameter = deviceDiameter(clampedWidth(lineWidth));
-    // While repeating, the device pixel [left, right) x [top, bottom) of the current position.
-    bool repeating = false;
-    double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
-    float x = 0.0f, y = 0.0f;
-    while (next(x, y)) {
-        if (repeating) {
-            // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
-            // over the curve may be testing. The pen widths are lineWidth since the last vertex.
-            const double dx = deviceX(x), dy = deviceY(y);
-            if (std::islessequal(left, dx) && std::isless(dx, right) && std::islessequal(top, dy) &&
-                std::isless(dy, bottom)) {
-                m_currentX = x;
-                m_currentY = y;
-                continue;
-            }
+public:
+    void operator()(float x, float y)
+    {
+        // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
+        // over the curve may be testing.
+        if (m_repeat == Repeat::Range && std::islessequal(m_fromX, x) &&
+            std::islessequal(x, m_toX) && std::islessequal(m_fromY, y) &&
+            std::islessequal(y, m_toY)) {
+            m_box->m_drawing.currentX = x;
+            m_box->m_drawing.currentY = y;
+            return;
         }
-        setDrawWidth(dotWidth);
-        PSet(m_currentX, m_currentY);
-        setDrawWidth(lineWidth);
-        Line(x, y);
-        repeating = repeatsVertex(dotDiameter, lineDiameter);
-        if (repeating) {
-            // Snapped values are whole numbers; beyond 2^53 the range may come out empty,
-            // which only sends every vertex the long way.
-            left = m_currentSnapped.x;
-            right = left + 1.0;
-            top = m_currentSnapped.y;
-            bottom = top + 1.0;
-        }
+        m_box->curveStep(*this, x, y);
     }
-}
+
+private:
+    friend class PictureBox;
+    CurvePen() = default;
+
+    PictureBox *m_box = nullptr;
+    int m_dotWidth = 1;
+    int m_lineWidth = 1;
+    int m_dotDiameter = 1;
+    int m_lineDiameter = 1;
+    float m_startX = 0.0f;
+    float m_startY = 0.0f;
+    bool m_started = false;
+    // Whether the next vertex on the current pixel would be merged away whole. Pixel: that
+    // pixel is known; Range: so are the user coordinates that fall on it, searched once a
+    // few vertices landed there, for a sparse curve would waste the search.
+    enum class Repeat
+    {
+        No,
+        Pixel,
+        Range
+    };
+    static constexpr int VerticesBeforeRange = 32;
+    Repeat m_repeat = Repeat::No;
+    DevicePoint m_pixel;
+    int m_pixelVertices = 0;
+    float m_fromX = 0.0f;
+    float m_toX = 0.0f;
+    float m_fromY = 0.0f;
+    float m_toY = 0.0f;
+};
 
 } // namespace platform

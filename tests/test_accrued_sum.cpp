@@ -1,4 +1,5 @@
 #include "core/accrued_sum.h"
+#include "core/detail/sum_flags.h"
 #include "tests/support/reference_arithmetic.h"
 
 #include <QTest>
@@ -139,9 +140,9 @@ void TestAccruedSum::values()
     QCOMPARE(Bits(result.value), Bits(expected));
 
     // The steps a pass uses without touching the flags give the same bits and raise nothing.
-    core::ClearSumFlags();
-    QCOMPARE(Bits(core::SumSteps(loanSum, accrualRate, taxRate, periods)), Bits(expected));
-    QCOMPARE(core::RaisedSumFailure(), SumFailure::None);
+    core::detail::ClearSumFlags();
+    QCOMPARE(Bits(core::detail::SumSteps(loanSum, accrualRate, taxRate, periods)), Bits(expected));
+    QCOMPARE(core::detail::RaisedSumFailure(), SumFailure::None);
 }
 
 void TestAccruedSum::failures_data()
@@ -181,16 +182,16 @@ void TestAccruedSum::failures()
 
     // A pass that tests the flags once at its end still sees the failure after later values
     // that succeed.
-    core::ClearSumFlags();
-    const float unchecked = core::SumSteps(loanSum, accrualRate, taxRate, periods);
+    core::detail::ClearSumFlags();
+    const float unchecked = core::detail::SumSteps(loanSum, accrualRate, taxRate, periods);
     QVERIFY(std::isnan(result.value) ? std::isnan(unchecked)
                                      : Bits(unchecked) == Bits(result.value));
     for (float later = 0.0f; later < 100.0f; later += 1.0f) {
-        QVERIFY(core::SumSteps(1000.0f, 0.1f, 0.13f, later) > 0.0f);
+        QVERIFY(core::detail::SumSteps(1000.0f, 0.1f, 0.13f, later) > 0.0f);
     }
-    QCOMPARE(core::RaisedSumFailure(), expected);
-    core::ClearSumFlags();
-    QCOMPARE(core::RaisedSumFailure(), SumFailure::None);
+    QCOMPARE(core::detail::RaisedSumFailure(), expected);
+    core::detail::ClearSumFlags();
+    QCOMPARE(core::detail::RaisedSumFailure(), SumFailure::None);
 }
 
 void TestAccruedSum::earlierFlagsAreNotBlamed()
@@ -217,9 +218,9 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
         const reference::Sum expected =
             reference::AccruedSum(loanSum, accrualRate, taxRate, periods);
         const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
-        core::ClearSumFlags();
-        const float unchecked = core::SumSteps(loanSum, accrualRate, taxRate, periods);
-        const SumFailure raised = core::RaisedSumFailure();
+        core::detail::ClearSumFlags();
+        const float unchecked = core::detail::SumSteps(loanSum, accrualRate, taxRate, periods);
+        const SumFailure raised = core::detail::RaisedSumFailure();
 
         const bool sameValue = std::isnan(expected.value)
                                    ? std::isnan(actual.value)

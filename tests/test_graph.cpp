@@ -8,6 +8,15 @@ using Mode = WindowFixture::Mode;
 namespace {
 const QString ParamTitle = QStringLiteral("Ошибка при задании параметров");
 
+// The refusal of a step names the smallest one that works; the core tests prove the figure.
+QString TinyStep(int periods, const QString &word)
+{
+    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
+        .arg(periods)
+        .arg(word)
+        .arg(QString::fromStdString(core::SmallestStepText(static_cast<std::int16_t>(periods))));
+}
+
 bool hasForeground(const QImage &image, const QColor &background)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -34,6 +43,10 @@ private slots:
     void calculationAfterGraph();
     void drawingSurvivesHideAndShow();
     void modeChangesKeepLargestSum();
+    void failingGraphLeavesTheLastOne_data();
+    void failingGraphLeavesTheLastOne();
+    void vertexBoundCountsExactly_data();
+    void vertexBoundCountsExactly();
 };
 
 void TestGraph::largestSum_data()
@@ -99,20 +112,12 @@ void TestGraph::refusals_data()
     QTest::newRow("40000 periods")
         << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов"
         << "Text6";
-    // The refusal names the smallest step that works, whose figure the core tests prove.
-    const auto tinyStep = [](int periods, const QString &word) {
-        return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
-            .arg(periods)
-            .arg(word)
-            .arg(
-                QString::fromStdString(core::SmallestStepText(static_cast<std::int16_t>(periods))));
-    };
     QTest::newRow("step too small for the single sum")
         << QStringList{"100", "0.2", "32767", "0.05", "0.0001"}
-        << tinyStep(32767, QStringLiteral("периодов")) << "Text7";
+        << TinyStep(32767, QStringLiteral("периодов")) << "Text7";
     QTest::newRow("step below every single")
         << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"}
-        << tinyStep(1, QStringLiteral("периода")) << "Text7";
+        << TinyStep(1, QStringLiteral("периода")) << "Text7";
 }
 
 void TestGraph::refusals()
@@ -201,6 +206,76 @@ void TestGraph::modeChangesKeepLargestSum()
     WindowFixture::click(w.buttons().Command2);
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("140"));
     QVERIFY(w.labels().Label12->isVisible());
+}
+
+void TestGraph::failingGraphLeavesTheLastOne_data()
+{
+    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<QString>("title");
+    const QString huge = "1" + QString(30, u'0');
+    const QString billion = "1" + QString(9, u'0');
+    QTest::newRow("overflow at the number of periods")
+        << QStringList{huge, "0.5", "1", billion, "1"} << "Переполнение";
+    QTest::newRow("overflow of a falling sum, step 0.5")
+        << QStringList{huge, "3", "1", billion, "0.5"} << "Переполнение";
+}
+
+void TestGraph::failingGraphLeavesTheLastOne()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, title);
+    WindowFixture w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
+    const QImage last = w.picture()->image();
+    const QString description = w.picture()->accessibleDescription();
+    const QRect inner = w.picture()->contentsRect();
+    const QImage shown = w.picture()->grab().toImage().copy(inner);
+
+    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    QCOMPARE(w.services.shown(),
+             QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"),
+                                           platform::MsgBoxButtons::OkOnly, title)});
+    QCOMPARE(w.mode(), Mode::Graph);
+    QCOMPARE(w.services.ends, 0);
+    QCOMPARE(w.picture()->image(), last);
+    QCOMPARE(w.picture()->grab().toImage().copy(inner), shown);
+    QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
+    QVERIFY(w.labels().Label12->isVisible());
+    QCOMPARE(w.picture()->accessibleDescription(), description);
+}
+
+void TestGraph::vertexBoundCountsExactly_data()
+{
+    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<bool>("drawn");
+    // Both steps divide their periods ten million times; summed in double, the first
+    // overshoots 7 at the last vertex the division counts, the second lands on 1 there.
+    QTest::newRow("exactly ten million vertices")
+        << QStringList{"100", "0.2", "7", "0.05", "0.0000007"} << true;
+    QTest::newRow("ten million and one")
+        << QStringList{"100", "0.2", "1", "0.05", "0.0000001"} << false;
+}
+
+void TestGraph::vertexBoundCountsExactly()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, drawn);
+    WindowFixture w;
+    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    if (drawn) {
+        QVERIFY(w.services.boxes.isEmpty());
+        QCOMPARE(w.mode(), Mode::Start);
+        QVERIFY(!w.labels().Label11->text().isEmpty());
+    } else {
+        QCOMPARE(w.services.shown(), QStringList{FakeServices::box(
+                                         TinyStep(1, QStringLiteral("периода")),
+                                         platform::MsgBoxButtons::OkExclamation, ParamTitle)});
+        QCOMPARE(w.mode(), Mode::Graph);
+        QCOMPARE(w.focusName(), QStringLiteral("Text7"));
+    }
 }
 
 QTEST_MAIN(TestGraph)

@@ -1,5 +1,7 @@
 #include "app/graph_drawing.h"
 
+#include "core/testing/every_call.h"
+
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -106,6 +108,8 @@ private slots:
     void fallingSumsLeaveTheSurface();
     void stopsAtTheFirstFailure_data();
     void stopsAtTheFirstFailure();
+    void fallingCurveMeetsTheBottomEdge();
+    void markerOnAFallingGraph();
     void mergedMatchesEveryOp_data();
     void mergedMatchesEveryOp();
     void flagsTestedOnceMatchEveryCall_data();
@@ -260,39 +264,71 @@ void TestGraphDrawing::fallingSumsLeaveTheSurface()
 void TestGraphDrawing::stopsAtTheFirstFailure_data()
 {
     QTest::addColumn<float>("smallestAt");
-    QTest::addColumn<float>("currentX");
-    QTest::addColumn<int>("markerRows"); // foreground rows of column 0 at the top
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<core::SumFailure>("failure");
 
     // 3e38 doubles every period, past the largest single after one.
-    QTest::newRow("marker") << 5.0f << 5.0f << 0;
-    QTest::newRow("second vertex") << 0.0f << 0.0f << 4;
+    QTest::newRow("marker") << 5.0f << 3e38f << core::SumFailure::Overflow;
+    QTest::newRow("second vertex") << 0.0f << 3e38f << core::SumFailure::Overflow;
+    // Infinite sums are no failure; inf * 0 at x = 2, where 1 + x (1 - 2) is 0, is one.
+    QTest::newRow("invalid at the third vertex")
+        << 0.0f << std::numeric_limits<float>::infinity() << core::SumFailure::InvalidOperation;
 }
 
 void TestGraphDrawing::stopsAtTheFirstFailure()
 {
     QFETCH(float, smallestAt);
-    QFETCH(float, currentX);
-    QFETCH(int, markerRows);
+    QFETCH(float, loanSum);
+    QFETCH(core::SumFailure, failure);
 
     core::GraphSetup setup;
-    setup.loanSum = 3e38f;
+    setup.loanSum = loanSum;
     setup.accrualRate = 1;
-    setup.taxRate = 0;
+    setup.taxRate = failure == core::SumFailure::InvalidOperation ? 2 : 0;
     setup.periods = 10;
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
     const auto box = makeBox();
-    QCOMPARE(app::DrawGraph(*box, setup), core::SumFailure::Overflow);
-    QCOMPARE(box->currentX(), currentX);
-    const QImage image = box->image();
-    const QRgb foreground = box->palette().color(QPalette::ButtonText).rgb();
-    int rows = 0;
-    for (int y = 0; y < InnerHeight; ++y) {
-        rows += image.pixel(0, y) == foreground ? 1 : 0;
+    QCOMPARE(app::DrawGraph(*box, setup), failure);
+}
+
+void TestGraphDrawing::fallingCurveMeetsTheBottomEdge()
+{
+    // (0, 1000)-(1, 0); the sum at 1 period is -10, 4.21 rows below the bottom edge, so the
+    // one segment runs from the top-left corner to (469, 425.21) and leaves the picture
+    // through its bottom edge at column 469 * 421 / 425.21, near 464.
+    const Drawn drawn = draw(sampled(Graph{1000, 0.5f, 3.02f, 1, 1}));
+    const double slope = InnerWidth / (InnerHeight * 1010.0 / 1000.0);
+    for (int y = 20; y < InnerHeight; y += 20) {
+        const int expected = int(y * slope);
+        bool near = false;
+        for (int x = expected - 1; x <= expected + 1; ++x) {
+            near = near || drawn.isForeground(x, y);
+        }
+        QVERIFY2(near, qPrintable(QStringLiteral("row %1, column %2").arg(y).arg(expected)));
+        QVERIFY2(!drawn.isForeground(expected / 2, y), qPrintable(QString::number(y)));
     }
-    QCOMPARE(rows, markerRows);
-    QCOMPARE(image.pixel(InnerWidth / 2, 416), Green);
+    QVERIFY(drawn.isForeground(464, InnerHeight - 1) || drawn.isForeground(463, InnerHeight - 1));
+}
+
+void TestGraphDrawing::markerOnAFallingGraph()
+{
+    // The smallest sum, -359000, is the start value at 3 periods and is never undercut, so
+    // the marker stands at x = 0, at s(0) = 1000: the top-left corner. The visible quarter
+    // of the 8-wide disc is rows 0 to 3, four, four, three and two pixels wide; the curve's
+    // 5-wide dot covers only three pixels of its rows 0 to 2, its line column 0.
+    const core::GraphSetup setup = sampled(Graph{1000, 10, 13, 3, 1});
+    QCOMPARE(setup.smallestAt, 0.0f);
+    QCOMPARE(setup.smallestSum, -359000.0f);
+    const Drawn drawn = draw(setup);
+    const int widths[] = {4, 4, 3, 2};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            QVERIFY2(drawn.isForeground(x, y) == (x < widths[y]),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestGraphDrawing::mergedMatchesEveryOp_data()
@@ -300,13 +336,15 @@ void TestGraphDrawing::mergedMatchesEveryOp_data()
     QTest::addColumn<Graph>("graph");
     QTest::addColumn<qreal>("ratio");
 
-    for (const qreal ratio : {1.0, 2.0}) {
-        const QByteArray r = ratio == 1.0 ? " @1" : " @2";
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const QByteArray r = " @" + QByteArray::number(ratio);
         QTest::newRow("rising" + r) << Graph{100, 0.05f, 0.2f, 12, 1} << ratio;
         QTest::newRow("falling below the surface" + r) << Graph{1000, 10, 13, 3, 1} << ratio;
         QTest::newRow("periods 0" + r) << Graph{100, 0.05f, 0.2f, 0, 1} << ratio;
         QTest::newRow("step 0.1 over 1 period" + r) << Graph{1000, 0.1f, 0.13f, 1, 0.1} << ratio;
         QTest::newRow("ten thousand vertices" + r) << Graph{100, 0.05f, 0.2f, 100, 0.01} << ratio;
+        QTest::newRow("a hundred thousand in one period" + r)
+            << Graph{100, 0.05f, 0.2f, 1, 0.00001} << ratio;
     }
 }
 
@@ -370,8 +408,15 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     const auto once = makeBox(ratio);
     const auto everyCall = makeBox(ratio);
     everyCall->setMergeRepeats(false);
-    QCOMPARE(app::DrawGraph(*once, setup, core::FlagTesting::OncePerPass), failure);
-    QCOMPARE(app::DrawGraph(*everyCall, setup, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(app::DrawGraph(*once, setup), failure);
+    {
+        const core::testing::CheckEveryCall reference;
+        QCOMPARE(app::DrawGraph(*everyCall, setup), failure);
+    }
+    // A failing graph's drawing is discarded; only the failure it reports counts.
+    if (failure != core::SumFailure::None) {
+        return;
+    }
     QCOMPARE(once->image(), everyCall->image());
     QCOMPARE(std::bit_cast<quint32>(once->currentX()),
              std::bit_cast<quint32>(everyCall->currentX()));

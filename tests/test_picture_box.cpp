@@ -67,6 +67,23 @@ Painted paintedPixels(const QImage &image, QRgb background)
     return painted;
 }
 
+// A picture box at its place in a shown window, its image at a fixed ratio.
+PictureBox *showInWindow(QWidget &window, qreal ratio)
+{
+    window.resize(600, 500);
+    auto *box = new PictureBox(&window);
+    box->setGeometry(20, 30, OuterWidth, OuterHeight);
+    box->setImageDevicePixelRatio(ratio);
+    window.show();
+    return box;
+}
+
+// The inner area as painted on screen.
+QImage shownInnerArea(PictureBox &box)
+{
+    return box.grab().toImage().copy(box.contentsRect()).convertToFormat(QImage::Format_RGB32);
+}
+
 // How drawCurve draws its vertices.
 enum class CurveCalls
 {
@@ -88,16 +105,13 @@ void drawCurve(PictureBox &box, float start, float slope, int periods, double st
     const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
     while (!(x > periods)) {
         if (calls == CurveCalls::Curve && !green()) {
-            box.Curve(dotWidth, lineWidth, [&](float &xs, float &y) {
-                if (x > periods || green()) {
-                    return false;
-                }
-                xs = float(x);
-                y = start + slope * xs;
+            PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
+            while (!(x > periods) && !green()) {
+                const float xs = float(x);
+                pen(xs, start + slope * xs);
                 x += step;
                 ++vertex;
-                return true;
-            });
+            }
             continue;
         }
         box.setDrawWidth(dotWidth);
@@ -147,6 +161,14 @@ private slots:
     void mergeKeepsWiderPens();
     void survivesHideAndShow();
     void clsClears();
+    void paletteChangeKeepsTheDrawing();
+    void drawsInTheButtonTextColour();
+    void shownAtRatio2_data();
+    void shownAtRatio2();
+    void widePenIsClamped();
+    void pageShownOrDiscarded();
+    void rasteriserRepeats_data();
+    void rasteriserRepeats();
 };
 
 void TestPictureBox::innerAreaAndColours_data()
@@ -487,8 +509,8 @@ void TestPictureBox::mergedMatchesEveryOp_data()
     QTest::addColumn<int>("dotWidth");
     QTest::addColumn<int>("lineWidth");
 
-    for (const qreal ratio : {1.0, 2.0}) {
-        const QByteArray r = ratio == 1.0 ? " @1" : " @2";
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const QByteArray r = " @" + QByteArray::number(ratio);
         QTest::newRow("rising" + r) << ratio << 100.0f << 4.0f << 12 << 1.0 << 0 << 5 << 1;
         QTest::newRow("falling below the surface" + r)
             << ratio << 1000.0f << -120000.0f << 3 << 1.0 << 0 << 5 << 1;
@@ -509,6 +531,11 @@ void TestPictureBox::mergedMatchesEveryOp_data()
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 1 << 1;
         QTest::newRow("ten thousand, dots and lines 3 wide" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 3 << 3;
+        // Hundreds of vertices to a pixel: the curve tests most against the pixel's singles.
+        QTest::newRow("a hundred thousand, flat" + r)
+            << ratio << 100.0f << 1.0f << 1 << 1e-5 << 0 << 5 << 1;
+        QTest::newRow("a hundred thousand, falling, green between" + r)
+            << ratio << 100.0f << -3.0f << 10 << 1e-4 << 5000 << 5 << 1;
         QTest::newRow("ten thousand, lines wider than dots" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
     }
@@ -585,23 +612,14 @@ void TestPictureBox::mergeKeepsWiderPens()
 void TestPictureBox::survivesHideAndShow()
 {
     QWidget window;
-    window.resize(600, 500);
-    auto *box = new PictureBox(&window);
-    box->setGeometry(20, 30, OuterWidth, OuterHeight);
-    box->setImageDevicePixelRatio(1);
-    window.show();
+    PictureBox *box = showInWindow(window, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     box->setDrawWidth(5);
     box->Line(150.0f, 150.0f, 3000.0f, 4000.0f, QColor(0, 255, 0));
     box->PSet(1500.0f, 300.0f);
     const QImage drawn = box->image();
 
-    auto shownInner = [&] {
-        return box->grab()
-            .toImage()
-            .copy(box->contentsRect())
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shownInner = [box] { return shownInnerArea(*box); };
     QCOMPARE(shownInner(), drawn);
     box->hide();
     box->show();
@@ -628,6 +646,162 @@ void TestPictureBox::clsClears()
     // The same dot after Cls paints again though it was painted just before.
     box->PSet(900.0f, 600.0f);
     QCOMPARE(paintedPixels(box->image(), backgroundOf(*box)).count, 9);
+}
+
+void TestPictureBox::paletteChangeKeepsTheDrawing()
+{
+    const auto box = makeBox();
+    box->setDrawWidth(3);
+    box->Line(150.0f, 150.0f, 3000.0f, 2000.0f, QColor(0, 255, 0));
+    box->PSet(1500.0f, 300.0f);
+    const QImage drawn = box->image();
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
+    box->setPalette(palette);
+    QCOMPARE(box->image(), drawn);
+    // What is drawn after the change takes the new colour.
+    box->PSet(4500.0f, 4500.0f);
+    QCOMPARE(box->image().pixel(300, 300), qRgb(200, 100, 50));
+}
+
+void TestPictureBox::drawsInTheButtonTextColour()
+{
+    // Built under the palette, not handed it later: the colours come from the construction.
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::WindowText, QColor(1, 2, 3));
+    palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
+    palette.setColor(QPalette::Window, QColor(250, 250, 250));
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(palette);
+    const auto box = makeBox();
+    QApplication::setPalette(before);
+    box->PSet(150.0f, 150.0f);
+    const QImage image = box->image();
+    QCOMPARE(image.pixel(10, 10), qRgb(200, 100, 50));
+    QCOMPARE(image.pixel(5, 5), qRgb(10, 20, 30));
+}
+
+void TestPictureBox::shownAtRatio2_data()
+{
+    QTest::addColumn<QPoint>("corner"); // the dot's logical pixel, from the inner top-left
+    QTest::newRow("bottom-right") << QPoint(InnerWidth - 2, InnerHeight - 2);
+    QTest::newRow("top-left") << QPoint(1, 1);
+}
+
+void TestPictureBox::shownAtRatio2()
+{
+    QFETCH(QPoint, corner);
+    QWidget window;
+    PictureBox *box = showInWindow(window, 2);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setDrawWidth(2);
+    box->PSet(float(corner.x() * 15 + 7), float(corner.y() * 15 + 7));
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shown.devicePixelRatio();
+    // The whole drawing is shown scaled to the widget, not a part of it enlarged.
+    const QPoint at = (box->contentsRect().topLeft() + corner) * ratio;
+    QCOMPARE(shown.pixel(at), foregroundOf(*box));
+    const Painted painted = paintedPixels(shown.copy(QRect(box->contentsRect().topLeft() * ratio,
+                                                           box->contentsRect().size() * ratio)),
+                                          backgroundOf(*box));
+    QVERIFY(painted.count > 0);
+    QVERIFY2(painted.bounds.contains(corner * ratio), qPrintable(QString::number(painted.count)));
+    QVERIFY(painted.bounds.width() <= 4 * ratio);
+}
+
+void TestPictureBox::widePenIsClamped()
+{
+    // A pen as wide as an int allows would take minutes to stamp along a line.
+    const auto box = makeBox(3);
+    box->setDrawWidth(std::numeric_limits<int>::max());
+    QCOMPARE(box->drawWidth(), PictureBox::MaxDrawWidth);
+    box->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
+    const auto clamped = makeBox(3);
+    clamped->setDrawWidth(PictureBox::MaxDrawWidth);
+    clamped->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
+    QCOMPARE(box->image(), clamped->image());
+    QVERIFY(paintedPixels(box->image(), backgroundOf(*box)).count > 0);
+}
+
+void TestPictureBox::pageShownOrDiscarded()
+{
+    QWidget window;
+    PictureBox *box = showInWindow(window, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setDrawWidth(5);
+    box->PSet(1500.0f, 300.0f);
+    const QImage last = box->image();
+    const auto shownInner = [box] { return shownInnerArea(*box); };
+
+    box->BeginPage();
+    box->Cls();
+    box->setDrawWidth(2);
+    box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
+    const QImage page = box->image();
+    QVERIFY(page != last);
+    // Out of sight until shown.
+    QCOMPARE(shownInner(), last);
+    box->DiscardPage();
+    QCOMPARE(box->image(), last);
+    QCOMPARE(shownInner(), last);
+    QCOMPARE(box->drawWidth(), 5);
+    QCOMPARE(box->currentX(), 1500.0f);
+
+    box->BeginPage();
+    box->Cls();
+    box->setDrawWidth(2);
+    box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
+    box->ShowPage();
+    QCOMPARE(box->image(), page);
+    QCOMPARE(shownInner(), page);
+}
+
+void TestPictureBox::rasteriserRepeats_data()
+{
+    QTest::addColumn<int>("last");      // the diameter of the dot painted last
+    QTest::addColumn<QPoint>("offset"); // of the second dot from it, in device pixels
+    QTest::addColumn<int>("diameter");  // of the second dot
+    QTest::addColumn<bool>("repeats");
+
+    QTest::newRow("the same dot") << 10 << QPoint(0, 0) << 10 << true;
+    QTest::newRow("2 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 2 << true;
+    QTest::newRow("8 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 8 << true;
+    QTest::newRow("2 inside 10, three pixels off") << 10 << QPoint(3, 0) << 2 << true;
+    QTest::newRow("2 sticking out of 10, five pixels off") << 10 << QPoint(5, 0) << 2 << false;
+    // Inside the bounding box, but the disc's corner is not painted.
+    QTest::newRow("2 in the corner of 10") << 10 << QPoint(-4, -4) << 2 << false;
+    QTest::newRow("10 around 2") << 2 << QPoint(0, 0) << 10 << false;
+    QTest::newRow("1 inside 1") << 1 << QPoint(0, 0) << 1 << true;
+    QTest::newRow("1 beside 1") << 1 << QPoint(1, 0) << 1 << false;
+    // The square 3-dot has corners the 4-disc lacks.
+    QTest::newRow("3 on the pixel of 4 sticks out") << 4 << QPoint(0, 0) << 3 << false;
+    QTest::newRow("3 inside 6") << 6 << QPoint(0, 0) << 3 << true;
+}
+
+void TestPictureBox::rasteriserRepeats()
+{
+    QFETCH(int, last);
+    QFETCH(QPoint, offset);
+    QFETCH(int, diameter);
+    QFETCH(bool, repeats);
+
+    // A plain image, no widget: the answer must agree with what painting the dot does.
+    QImage image(64, 64, QImage::Format_RGB32);
+    platform::Rasteriser raster(image);
+    raster.fill(qRgb(255, 255, 255));
+    const QRgb black = qRgb(0, 0, 0);
+    const platform::DevicePoint first{30, 30};
+    QVERIFY(!raster.paint(first, first, last, black).isEmpty());
+    const platform::DevicePoint second{30.0 + offset.x(), 30.0 + offset.y()};
+    QCOMPARE(raster.repeatsLastDot(second, diameter, black), repeats);
+    QVERIFY(!raster.repeatsLastDot(second, diameter, qRgb(0, 0, 255)));
+    const QImage before = raster.image();
+    platform::Rasteriser reference(before);
+    reference.setMergeRepeats(false);
+    reference.paint(second, second, diameter, black);
+    QCOMPARE(reference.image() == before, repeats);
 }
 
 QTEST_MAIN(TestPictureBox)

@@ -1,4 +1,6 @@
+#include "core/graph_pass.h"
 #include "core/sampling.h"
+#include "core/testing/every_call.h"
 
 #include <QTest>
 
@@ -6,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 using core::GraphSetup;
 using core::SumFailure;
@@ -54,6 +57,10 @@ private slots:
     void failureStopsThePass();
     void flagsTestedOnceMatchEveryCall_data();
     void flagsTestedOnceMatchEveryCall();
+    void withinVertexBound_data();
+    void withinVertexBound();
+    void graphPassVisitsUpToTheFailure_data();
+    void graphPassVisitsUpToTheFailure();
 };
 
 void TestSampling::graphVertexCount_data()
@@ -291,12 +298,95 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     GraphSetup everyCall = once;
     std::uint64_t onceCount = 0;
     std::uint64_t everyCallCount = 0;
-    QCOMPARE(core::SamplingPass(once, &onceCount, core::FlagTesting::OncePerPass), failure);
-    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::FlagTesting::EveryCall), failure);
+    QCOMPARE(core::SamplingPass(once, &onceCount), failure);
+    {
+        const core::testing::CheckEveryCall reference;
+        QCOMPARE(core::SamplingPass(everyCall, &everyCallCount), failure);
+    }
     QCOMPARE(quint64(onceCount), quint64(everyCallCount));
     QVERIFY(Same(once.largestSum, everyCall.largestSum));
     QVERIFY(Same(once.smallestSum, everyCall.smallestSum));
     QCOMPARE(once.smallestAt, everyCall.smallestAt);
+}
+
+void TestSampling::withinVertexBound_data()
+{
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("within");
+
+    // The division says 10,000,001 for all of these; the step summed in double overshoots
+    // the limit just before the last vertex the division counts, or lands on it.
+    QTest::newRow("7 by 0.0000007, exactly ten million") << std::int16_t(7) << 0.0000007 << true;
+    QTest::newRow("100 by 0.00001, exactly ten million") << std::int16_t(100) << 0.00001 << true;
+    QTest::newRow("32767 by 0.0032767, exactly ten million")
+        << std::int16_t(32767) << 0.0032767 << true;
+    QTest::newRow("1 by 0.0000001, one more") << std::int16_t(1) << 0.0000001 << false;
+    QTest::newRow("10 by 0.000001, one more") << std::int16_t(10) << 0.000001 << false;
+    QTest::newRow("far below") << std::int16_t(12) << 1.0 << true;
+    QTest::newRow("far above") << std::int16_t(32767) << 0.001 << false;
+    QTest::newRow("a step that cannot move x") << std::int16_t(1) << 1e-300 << false;
+}
+
+void TestSampling::withinVertexBound()
+{
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, step);
+    QFETCH(bool, within);
+    QCOMPARE(core::WithinVertexBound(periods, step), within);
+}
+
+void TestSampling::graphPassVisitsUpToTheFailure_data()
+{
+    QTest::addColumn<bool>("doubleCounter");
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("visited");
+    QTest::addColumn<SumFailure>("failure");
+
+    // 1.5e38 (1 + x) leaves the single range past x = 1.2685; 3e38 (1 + x) at once.
+    for (const bool doubleCounter : {false, true}) {
+        const QByteArray counter = doubleCounter ? ", double" : ", single";
+        QTest::newRow("no failure" + counter)
+            << doubleCounter << 100.0f << 0.5 << 21 << SumFailure::None;
+        QTest::newRow("overflow at x = 1.5 by 0.25" + counter)
+            << doubleCounter << 1.5e38f << 0.25 << 6 << SumFailure::Overflow;
+        QTest::newRow("overflow at the second value" + counter)
+            << doubleCounter << 3e38f << 1.0 << 1 << SumFailure::Overflow;
+    }
+}
+
+void TestSampling::graphPassVisitsUpToTheFailure()
+{
+    QFETCH(bool, doubleCounter);
+    QFETCH(float, loanSum);
+    QFETCH(double, step);
+    QFETCH(int, visited);
+    QFETCH(SumFailure, failure);
+
+    // Keeps its own record, so that the copy the pass restores on a failure shows.
+    struct Record
+    {
+        int count = 0;
+        float lastX = -1.0f;
+        void operator()(float x, float) { ++count, lastX = x; }
+    };
+    const core::SumArguments sum{loanSum, 1.0f, 0.0f};
+    for (const bool everyCall : {false, true}) {
+        Record record;
+        core::PassEnd end;
+        {
+            std::optional<core::testing::CheckEveryCall> reference;
+            if (everyCall) {
+                reference.emplace();
+            }
+            end = doubleCounter ? core::GraphPass<core::Counter::Double>(sum, 10.0, step, record)
+                                : core::GraphPass<core::Counter::Single>(sum, 10.0, step, record);
+        }
+        QCOMPARE(end.failure, failure);
+        QCOMPARE(record.count, visited);
+        QCOMPARE(end.values, quint64(failure == SumFailure::None ? visited : visited + 1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSampling)

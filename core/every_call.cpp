@@ -1,0 +1,27 @@
+#include "core/testing/every_call.h"
+#include "core/graph_pass.h"
+
+namespace core {
+
+namespace {
+
+bool everyCall = false;
+
+} // namespace
+
+bool detail::CheckingEveryCall()
+{
+    return everyCall;
+}
+
+testing::CheckEveryCall::CheckEveryCall() : m_before(everyCall)
+{
+    everyCall = true;
+}
+
+testing::CheckEveryCall::~CheckEveryCall()
+{
+    everyCall = m_before;
+}
+
+} // namespace core

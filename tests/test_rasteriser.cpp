@@ -1,0 +1,159 @@
+#include "platform/rasteriser.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using platform::DevicePoint;
+using platform::Rasteriser;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Black = qRgb(0, 0, 0);
+
+// The picture's inner area at ratio 1.
+Rasteriser makeRaster(int width = 469, int height = 421)
+{
+    Rasteriser raster(QImage(width, height, QImage::Format_RGB32));
+    raster.fill(White);
+    return raster;
+}
+
+// The pixels that are not white: how many, and their bounding box.
+struct Painted
+{
+    int count = 0;
+    QRect bounds;
+};
+
+Painted paintedPixels(const QImage &image)
+{
+    Painted painted;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != White) {
+                ++painted.count;
+                painted.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return painted;
+}
+
+} // namespace
+
+// Runs without a widget or a QApplication: the rasteriser paints into a plain image.
+class TestRasteriser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void discs_data();
+    void discs();
+    void segmentsAndTheirDirtyRectangle_data();
+    void segmentsAndTheirDirtyRectangle();
+    void overWideDiameterIsClamped();
+    void repeatedShapesAreMerged();
+};
+
+void TestRasteriser::discs_data()
+{
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<int>("pixels");
+
+    // The pixels of a d x d box whose centres lie inside the circle of diameter d.
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 4;
+    QTest::newRow("5") << 5 << 21;
+    QTest::newRow("8") << 8 << 52;
+    QTest::newRow("10") << 10 << 80;
+    QTest::newRow("16") << 16 << 208;
+}
+
+void TestRasteriser::discs()
+{
+    QFETCH(int, diameter);
+    QFETCH(int, pixels);
+
+    Rasteriser raster = makeRaster(64, 64);
+    const DevicePoint at{30, 30};
+    const QRect dirty = raster.paint(at, at, diameter, Black);
+    const Painted painted = paintedPixels(raster.image());
+    QCOMPARE(painted.count, pixels);
+    QCOMPARE(painted.bounds, QRect(30 - diameter / 2, 30 - diameter / 2, diameter, diameter));
+    QVERIFY(dirty.contains(painted.bounds));
+    QVERIFY(!raster.blank());
+}
+
+void TestRasteriser::segmentsAndTheirDirtyRectangle_data()
+{
+    QTest::addColumn<QLineF>("line"); // device pixels
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<QPoint>("inside");  // a pixel the segment paints
+    QTest::addColumn<QPoint>("outside"); // one it leaves alone
+
+    // From the top-left corner to 4.21 rows below the bottom: the segment leaves through the
+    // bottom edge near column 464, its cut taken from the nearer end.
+    QTest::newRow("far end just past the bottom")
+        << QLineF(0, 0, 469, 425) << 1 << QPoint(463, 420) << QPoint(4, 420);
+    QTest::newRow("far end 1e30 pixels down")
+        << QLineF(100, 100, 100, 1e30) << 2 << QPoint(100, 420) << QPoint(102, 300);
+    QTest::newRow("across, both ends far off")
+        << QLineF(-1e30, 200, 1e30, 200) << 1 << QPoint(0, 200) << QPoint(0, 201);
+    QTest::newRow("wide, reversed")
+        << QLineF(300, 50, 10, 40) << 5 << QPoint(155, 45) << QPoint(155, 52);
+}
+
+void TestRasteriser::segmentsAndTheirDirtyRectangle()
+{
+    QFETCH(QLineF, line);
+    QFETCH(int, diameter);
+    QFETCH(QPoint, inside);
+    QFETCH(QPoint, outside);
+
+    Rasteriser raster = makeRaster();
+    const QRect dirty = raster.paint(DevicePoint{line.x1(), line.y1()},
+                                     DevicePoint{line.x2(), line.y2()}, diameter, Black);
+    const QImage image = raster.image();
+    QCOMPARE(image.pixel(inside), Black);
+    QCOMPARE(image.pixel(outside), White);
+    // Every pixel painted lies in the rectangle reported for repainting.
+    QVERIFY(dirty.contains(paintedPixels(image).bounds));
+}
+
+void TestRasteriser::overWideDiameterIsClamped()
+{
+    // As wide as an int allows, it would be stamped for minutes; it is the widest instead.
+    Rasteriser wide = makeRaster(100, 100);
+    Rasteriser widest = makeRaster(100, 100);
+    const DevicePoint a{-1e30, -1e30}, b{1e30, 1e30};
+    wide.paint(a, b, std::numeric_limits<int>::max(), Black);
+    widest.paint(a, b, Rasteriser::MaxDiameter, Black);
+    QCOMPARE(wide.image(), widest.image());
+    QCOMPARE(paintedPixels(wide.image()).count, 100 * 100);
+}
+
+void TestRasteriser::repeatedShapesAreMerged()
+{
+    Rasteriser raster = makeRaster(64, 64);
+    const DevicePoint a{10, 10}, b{40, 20};
+    QVERIFY(!raster.paint(a, b, 3, Black).isEmpty());
+    // The same segment, either way round, paints nothing new and reports nothing.
+    QVERIFY(raster.paint(a, b, 3, Black).isEmpty());
+    QVERIFY(raster.paint(b, a, 3, Black).isEmpty());
+    // Another colour in between, and it is painted again.
+    QVERIFY(!raster.paint(b, b, 1, qRgb(0, 0, 255)).isEmpty());
+    QVERIFY(!raster.paint(a, b, 3, Black).isEmpty());
+    // Turned off, every shape is painted.
+    raster.setMergeRepeats(false);
+    QVERIFY(!raster.paint(a, b, 3, Black).isEmpty());
+    // Not a number or infinite: nothing.
+    const double inf = std::numeric_limits<double>::infinity();
+    QVERIFY(raster.paint(a, DevicePoint{inf, 5}, 3, Black).isEmpty());
+    QVERIFY(raster.paint(DevicePoint{std::nan(""), 5}, a, 3, Black).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRasteriser)
+#include "test_rasteriser.moc"
