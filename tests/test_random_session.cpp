@@ -107,6 +107,19 @@ QString TinyStepPrompt(std::int16_t periods)
     return known.emplace(periods, prompt).first->second;
 }
 
+// The curve's vertex count: the division is one off at most, so only next to the bound
+// is the step summed the way the curve's loop sums it.
+double CurveVertices(std::int16_t periods, double step)
+{
+    const double estimate = std::floor(periods / step) + 1;
+    if (std::abs(estimate - 1e7) > 2)
+        return estimate;
+    double count = 0;
+    for (double x = 0; !(x > periods) && count <= 1e7; x += step)
+        ++count;
+    return count;
+}
+
 Outcome Warn(const QString &prompt, QLineEdit *field)
 {
     Outcome o;
@@ -313,7 +326,7 @@ Outcome TestRandomSession::graphOutcome() const
     if (!periods)
         return Warn(PeriodsPrompt, textBoxes().Text6);
     const double step = NumberOf(textBoxes().Text7->text());
-    const double vertices = std::floor(*periods / step) + 1;
+    const double vertices = CurveVertices(*periods, step);
     if (vertices > 1e7)
         return Warn(TinyStepPrompt(*periods), textBoxes().Text7);
 
