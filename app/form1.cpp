@@ -2,6 +2,7 @@
 
 #include "app/form1_layout.h"
 #include "app/graph_drawing.h"
+#include "app/graph_reader.h"
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "input/numeric_field_filter.h"
@@ -83,6 +84,7 @@ Form1::Form1(platform::FormServices &services, QWidget *parent)
 
     buildFromLayout();
     bindEvents();
+    m_graphReader = new GraphReader(*picture(), m_services, this);
     Form_Load();
 
     // The platform's first focus: the lowest tab index that can take it.
@@ -273,6 +275,7 @@ void Form1::Command3_Click()
     ReopenModeButtons();
     picture()->Cls();
     picture()->setAccessibleDescription(QString());
+    m_graphReader->clearGraph();
     DisableInputLabels();
     labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     // The frame that held the focus is disabled now; rest it on the task just finished.
@@ -321,10 +324,12 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    picture()->setAccessibleDescription(
+    const QString description =
         QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
             .arg(setup.periods)
-            .arg(largest));
+            .arg(largest);
+    picture()->setAccessibleDescription(description);
+    m_graphReader->showGraph(setup, description);
     m_services.SetFocus(m_buttons.Command2);
 }
 

@@ -27,7 +27,11 @@
 // of s shows its message box and stops the command with the window as it was; the
 // program goes on.
 //
-// Message boxes, the end of the program and focus moves go through
+// Picture1's GraphReader (graph_reader.h) reads the graph for the user: the vertex under
+// the pointer or the keys, and the context menu that copies or saves the picture and copies
+// the values. Command4 hands it each graph it shows, Command3 tells it of the clearing.
+//
+// Message boxes, the save dialog, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
 
 #include "app/form1_layout.h"
@@ -49,6 +53,8 @@ class TextBox;
 } // namespace platform
 
 namespace app {
+
+class GraphReader;
 
 class Form1 : public QWidget
 {
@@ -83,6 +89,7 @@ public:
     [[nodiscard]] const Labels &labels() const { return m_labels; }
     [[nodiscard]] const TextBoxes &textBoxes() const { return m_text; }
     [[nodiscard]] platform::PictureBox *picture() const { return m_pictures.Picture1; }
+    [[nodiscard]] GraphReader *graphReader() const { return m_graphReader; }
 
     [[nodiscard]] const ModeGroup &calculationGroup() const { return m_calculation; }
     [[nodiscard]] const ModeGroup &graphGroup() const { return m_graph; }
@@ -144,6 +151,7 @@ private:
     ModeGroup m_calculation{};
     ModeGroup m_graph{};
     std::array<const ModeGroup *, 2> m_groups{&m_calculation, &m_graph};
+    GraphReader *m_graphReader = nullptr; // owned by Picture1
 };
 
 } // namespace app
