@@ -41,8 +41,8 @@ QString writePng(const QImage &image, const QString &path)
     }
     QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : writer.errorString();
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
         return reason;
     }
@@ -178,9 +178,9 @@ void GraphReader::SaveImage()
     if (!m_readout) {
         return;
     }
-    const QString path =
-        m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
-                                   QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+    const QString path = m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
+                                                    QStringLiteral("Изображения PNG (*.png)"),
+                                                    QStringLiteral("png"));
     if (path.isEmpty()) {
         return;
     }

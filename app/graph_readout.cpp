@@ -14,6 +14,9 @@ namespace {
 
 // Far beyond any graph the window draws, and exact in double.
 constexpr double MaxIndex = 9007199254740992.0; // 2^53
+// Counting a graph's vertices once costs about as much as sampling it; beyond this many
+// (more than the window draws) the division's estimate stands.
+constexpr double MaxCountedVertices = 2.0 * core::MaxGraphVertices;
 
 QString numberText(float value)
 {
@@ -26,18 +29,26 @@ GraphReadout::GraphReadout(const core::GraphSetup &setup) : m_setup(setup)
 {
     const double periods = setup.periods;
     const double step = setup.step;
-    const double steps = periods / step;
-    if (!(step > 0.0) || !(steps >= 0.0)) {
+    const double estimate = periods / step;
+    if (!(step > 0.0) || !(estimate >= 0.0)) {
         return;
     }
-    m_last = static_cast<std::int64_t>(std::min(std::floor(steps), MaxIndex));
-    // The division may round across a whole number; the curve's test is x <= periods.
-    while (m_last > 0 && double(m_last) * step > periods) {
-        --m_last;
+    if (estimate <= MaxCountedVertices) {
+        // The last vertex as the curve's own counter finds it: summed in double, it can pass
+        // the number of periods a step before or after the division says.
+        std::int64_t last = 0;
+        for (double x = 0.0;;) {
+            const double next = x + step;
+            if (next == x || next > periods) {
+                break;
+            }
+            x = next;
+            ++last;
+        }
+        m_last = last;
+        return;
     }
-    while (double(m_last) < MaxIndex && double(m_last + 1) * step <= periods) {
-        ++m_last;
-    }
+    m_last = static_cast<std::int64_t>(std::min(std::floor(estimate), MaxIndex));
 }
 
 std::int64_t GraphReadout::pageSize() const
@@ -61,7 +72,8 @@ std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
 {
     const std::int64_t k = std::clamp<std::int64_t>(index, 0, m_last);
     const float period = static_cast<float>(double(k) * m_setup.step);
-    const core::SumResult sum = core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, period);
+    const core::SumResult sum =
+        core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, period);
     if (!sum.ok()) {
         return std::nullopt;
     }

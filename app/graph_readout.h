@@ -23,7 +23,8 @@ struct CurveVertex
 // The vertices of one graph's curve, each found from a period in constant time; none is
 // stored. The k-th vertex lies at k times the step rounded to single: the curve sums the
 // step in double, which k·step matches but for the rare last bit, too little to move off
-// the vertex a user points at.
+// the vertex a user points at. Only the last vertex is found by summing, once per graph,
+// since there the last bit decides whether the vertex exists.
 class GraphReadout
 {
 public:

@@ -360,7 +360,8 @@ void PictureBox::paintReadout(QPainter &painter) const
                       2 * RingRadius);
     // A vertex far off the picture (falling sums) gets no ring; only finite, near points are
     // handed to the painter.
-    if (QRectF(contentsRect()).adjusted(-RingRadius, -RingRadius, RingRadius, RingRadius)
+    if (QRectF(contentsRect())
+            .adjusted(-RingRadius, -RingRadius, RingRadius, RingRadius)
             .contains(point)) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
@@ -472,7 +473,8 @@ void PictureBox::leaveEvent(QEvent *event)
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
     if (m_reader != nullptr) {
-        if (const std::optional<PictureReader::Move> move = moveOf(event); move && m_reader->keyMove(*move)) {
+        if (const std::optional<PictureReader::Move> move = moveOf(event);
+            move && m_reader->keyMove(*move)) {
             event->accept();
             return;
         }
@@ -494,7 +496,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     // From the keyboard the pointer may be anywhere; the menu opens on the picture.
     m_reader->menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                       : mapToGlobal(menuPoint()));
+                                                                        : mapToGlobal(menuPoint()));
 }
 
 QPoint PictureBox::menuPoint() const
