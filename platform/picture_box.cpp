@@ -363,10 +363,14 @@ void PictureBox::paintReadout(QPainter &painter) const
     if (QRectF(contentsRect())
             .adjusted(-RingRadius, -RingRadius, RingRadius, RingRadius)
             .contains(point)) {
+        // The highlight colour marks it apart from the curve; the text colour around it
+        // keeps it plain on a dark background too.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2.0));
         painter.drawEllipse(ring);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.0));
+        painter.drawEllipse(ring.adjusted(-1.5, -1.5, 1.5, 1.5));
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     const QRect box = readoutTextRect();
@@ -519,8 +523,9 @@ void PictureBox::focusInEvent(QFocusEvent *event)
 void PictureBox::focusOutEvent(QFocusEvent *event)
 {
     QFrame::focusOutEvent(event);
-    // A readout the keys put up goes with the focus; the pointer's stays while it hovers.
-    if (m_readout && !m_readout->pointer) {
+    // A readout the keys put up goes with the focus, but stays under the menu it opened;
+    // the pointer's stays while it hovers.
+    if (m_readout && !m_readout->pointer && event->reason() != Qt::PopupFocusReason) {
         m_readout.reset();
     }
     update(contentsRect());
