@@ -149,6 +149,8 @@ private slots:
     void menuOpens_data();
     void menuOpens();
     void menuEntriesNeedAGraph();
+    void keyboardMenuKeepsTheReadout();
+    void shortcutsWhileFocused();
     void copyImage_data();
     void copyImage();
     void copyValues_data();
@@ -544,6 +546,40 @@ void TestGraphReadout::menuEntriesNeedAGraph()
                 QStringLiteral("0.05"));
     QCOMPARE(enabledEntries(), 0);
     QVERIFY(w.services.boxes.isEmpty());
+}
+
+void TestGraphReadout::keyboardMenuKeepsTheReadout()
+{
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    drawGraph(w, Known);
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = w.form->graphReader()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    // The menu takes the focus from the picture, yet the vertex read stays under it.
+    QVERIFY(box->readoutShown());
+    QCOMPARE(box->readoutText(), QStringLiteral("Период: 12 · Наращенная сумма: 148"));
+    menu->close();
+}
+
+void TestGraphReadout::shortcutsWhileFocused()
+{
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    drawGraph(w, Known);
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(rgb(QGuiApplication::clipboard()->image()), rgb(box->image()));
+    w.services.saveFileAnswer.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    // Elsewhere in the window the keys are not the picture's.
+    QGuiApplication::clipboard()->clear();
+    w.services.SetFocus(w.buttons().Command1);
+    QTest::keyClick(w.buttons().Command1, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
 }
 
 void TestGraphReadout::copyImage_data()
