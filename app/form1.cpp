@@ -2,6 +2,7 @@
 
 #include "app/form1_layout.h"
 #include "app/graph_drawing.h"
+#include "app/graph_reader.h"
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
@@ -116,6 +117,7 @@ Form1::Form1(platform::FormServices &services, QWidget *parent)
 
     buildFromLayout();
     bindEvents();
+    m_graphReader = new GraphReader(*picture(), m_services, this);
     Form_Load();
 
     // The platform's first focus: the lowest tab index that can take it.
@@ -310,6 +312,7 @@ void Form1::Command3_Click()
     ReopenModeButtons();
     picture()->Cls();
     picture()->setAccessibleDescription(QString());
+    m_graphReader->clearGraph();
     DisableInputLabels();
     labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     // The frame that held the focus is disabled now; rest it on the task just finished.
@@ -340,12 +343,13 @@ void Form1::Command4_Click()
     setup.periods = *input::PeriodsOf(m_text.Text6->text());
     setup.taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text5->text()));
     setup.step = input::NumberOf(m_text.Text7->text());
+    std::uint64_t vertices = 0;
     core::SumFailure failure = core::StartSampling(setup);
     if (failure == core::SumFailure::None) {
         failure = core::SamplingPass(setup);
     }
     if (failure == core::SumFailure::None) {
-        failure = DrawGraph(*picture(), setup);
+        failure = DrawGraph(*picture(), setup, &vertices);
     }
     if (failure != core::SumFailure::None) {
         picture()->DiscardPage();
@@ -358,10 +362,12 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    picture()->setAccessibleDescription(
+    const QString description =
         QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
             .arg(setup.periods)
-            .arg(largest));
+            .arg(largest);
+    picture()->setAccessibleDescription(description);
+    m_graphReader->showGraph(setup, vertices, description);
     m_services.SetFocus(m_buttons.Command2);
 }
 

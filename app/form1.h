@@ -29,7 +29,11 @@
 // Every entry field has a tooltip saying what it takes; the refusal of a step names the
 // smallest step that works (core::SmallestStepText).
 //
-// Message boxes, the end of the program and focus moves go through
+// Picture1's GraphReader (graph_reader.h) reads the graph for the user: the vertex under
+// the pointer or the keys, and the context menu that copies or saves the picture and copies
+// the values. Command4 hands it each graph it shows, Command3 tells it of the clearing.
+//
+// Message boxes, the save dialog, the end of the program and focus moves go through
 // platform::FormServices, which tests replace with a fake.
 
 #include "app/form1_layout.h"
@@ -51,6 +55,8 @@ class TextBox;
 } // namespace platform
 
 namespace app {
+
+class GraphReader;
 
 class Form1 : public QWidget
 {
@@ -85,6 +91,7 @@ public:
     [[nodiscard]] const Labels &labels() const { return m_labels; }
     [[nodiscard]] const TextBoxes &textBoxes() const { return m_text; }
     [[nodiscard]] platform::PictureBox *picture() const { return m_pictures.Picture1; }
+    [[nodiscard]] GraphReader *graphReader() const { return m_graphReader; }
 
     [[nodiscard]] const ModeGroup &calculationGroup() const { return m_calculation; }
     [[nodiscard]] const ModeGroup &graphGroup() const { return m_graph; }
@@ -146,6 +153,7 @@ private:
     ModeGroup m_calculation{};
     ModeGroup m_graph{};
     std::array<const ModeGroup *, 2> m_groups{&m_calculation, &m_graph};
+    GraphReader *m_graphReader = nullptr; // owned by Picture1
 };
 
 } // namespace app

@@ -17,7 +17,8 @@ constexpr double GuideFactor = 0.01;
 
 } // namespace
 
-core::SumFailure DrawGraph(platform::PictureBox &picture, const core::GraphSetup &setup)
+core::SumFailure DrawGraph(platform::PictureBox &picture, const core::GraphSetup &setup,
+                           std::uint64_t *vertexCount)
 {
     const float periods = static_cast<float>(setup.periods);
     picture.Scale(0.0f, setup.largestSum, periods, 0.0f);
@@ -50,10 +51,13 @@ core::SumFailure DrawGraph(platform::PictureBox &picture, const core::GraphSetup
 
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
     platform::PictureBox::CurvePen pen = picture.curve(DotWidth, LineWidth);
-    return core::GraphPass<core::Counter::Double>(
-               core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
-               setup.step, pen)
-        .failure;
+    const core::PassEnd end = core::GraphPass<core::Counter::Double>(
+        core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
+        setup.step, pen);
+    if (vertexCount != nullptr) {
+        *vertexCount = end.values;
+    }
+    return end.failure;
 }
 
 } // namespace app

@@ -3,6 +3,8 @@
 #include "core/accrued_sum.h"
 #include "core/sampling.h"
 
+#include <cstdint>
+
 namespace platform {
 class PictureBox;
 }
@@ -13,8 +15,10 @@ namespace app {
 // coordinate system (0, largestSum)-(periods, 0), the two green guide lines, the marker at
 // (smallestAt, s at smallestAt) and the curve, its counter summed in double, with a dot on
 // every vertex but the last. Stops at the first failure of s and reports it; what it drew
-// by then is not to be shown (the window draws on a page and discards it).
+// by then is not to be shown (the window draws on a page and discards it). vertexCount, when
+// given, receives the number of the curve's vertices (the failing one included).
 [[nodiscard]] core::SumFailure DrawGraph(platform::PictureBox &picture,
-                                         const core::GraphSetup &setup);
+                                         const core::GraphSetup &setup,
+                                         std::uint64_t *vertexCount = nullptr);
 
 } // namespace app

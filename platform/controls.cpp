@@ -108,23 +108,6 @@ void keepDisabledTextApart(QWidget *control)
 
 // Every second pixel of the outline, as whole pixels: a dash pattern would be stretched
 // or smoothed at other scales.
-void drawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
-{
-    const auto dot = [&](int x, int y) {
-        if ((x + y) % 2 == 0) {
-            painter.fillRect(x, y, 1, 1, color);
-        }
-    };
-    for (int x = r.left(); x <= r.right(); ++x) {
-        dot(x, r.top());
-        dot(x, r.bottom());
-    }
-    for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        dot(r.left(), y);
-        dot(r.right(), y);
-    }
-}
-
 bool isPaletteChange(const QEvent *event)
 {
     return event->type() == QEvent::PaletteChange;
@@ -159,6 +142,23 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
 }
 
 } // namespace
+
+void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
+{
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) {
+            painter.fillRect(x, y, 1, 1, color);
+        }
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+}
 
 QPalette WithDistinctDisabledText(const QPalette &palette)
 {
@@ -305,7 +305,7 @@ void CommandButton::paintEvent(QPaintEvent *)
     if (!hasFocus()) {
         return;
     }
-    drawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
+    DrawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
 }
 
 void CommandButton::changeEvent(QEvent *event)

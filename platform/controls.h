@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QPainter;
 
 namespace platform {
 
@@ -100,6 +101,10 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
 };
+
+// A dotted 1-pixel rectangle on r's edge pixels, every other pixel set: the focus cue of
+// the controls that draw their own.
+void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color);
 
 // The least luminance contrast between a text colour and its disabled twin.
 inline constexpr double MinDisabledTextContrast = 1.5;

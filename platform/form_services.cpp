@@ -1,6 +1,7 @@
 #include "platform/form_services.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -78,6 +79,20 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     widenForTitle(box, title);
     box.exec();
+}
+
+QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
+                                        const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(parent, title, path, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 void QtFormServices::End()

@@ -28,6 +28,12 @@ public:
     virtual void End() = 0;
 
     virtual void SetFocus(QWidget *control);
+
+    // Modal: asks where to save a file, starting at `path` (a folder and a name), offering
+    // the files `filter` names and adding `suffix` to a name typed without one. Empty when
+    // the user cancels.
+    virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
+                                    const QString &filter, const QString &suffix) = 0;
 };
 
 // The real runtime: QMessageBox and the application's event loop.
@@ -37,6 +43,9 @@ public:
     void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override;
+    // Qt's own file dialog, the same on every desktop and translated with Qt.
+    QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
+                            const QString &filter, const QString &suffix) override;
 };
 
 } // namespace platform

@@ -1,6 +1,15 @@
 #include "platform/picture_box.h"
 
+#include "platform/controls.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -17,12 +26,53 @@ namespace {
 
 // Classic width of the sunken 3-D border around the drawing area.
 constexpr int BorderWidth = 2;
-constexpr double TwipsPerPixel = 15.0;
+
+// The readout's ring, its distance from the pointer or ring to the text, and the text's margin.
+constexpr double RingRadius = 5.0;
+constexpr int TextOffset = 14;
+constexpr int TextMargin = 3;
+
+QAccessibleInterface *pictureAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *box = qobject_cast<PictureBox *>(object)) {
+        return new QAccessibleWidget(box, QAccessible::Chart);
+    }
+    return nullptr;
+}
+
+std::optional<PictureReader::Move> moveOf(const QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return PictureReader::Move::Previous;
+    case Qt::Key_Right:
+        return PictureReader::Move::Next;
+    case Qt::Key_Home:
+        return PictureReader::Move::First;
+    case Qt::Key_End:
+        return PictureReader::Move::Last;
+    case Qt::Key_PageUp:
+        return PictureReader::Move::PageBack;
+    case Qt::Key_PageDown:
+        return PictureReader::Move::PageForward;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 {
+    static const bool accessibleAsChart = [] {
+        QAccessible::installFactory(pictureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsChart);
+    setMouseTracking(true);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(BorderWidth);
     m_background = palette().color(QPalette::Button).rgb();
@@ -35,6 +85,7 @@ void PictureBox::Cls()
     m_drawing.raster.fill(m_background);
     setCurrentX(0.0f);
     setCurrentY(0.0f);
+    m_readout.reset();
     update(contentsRect());
 }
 
@@ -291,6 +342,193 @@ void PictureBox::paintEvent(QPaintEvent *event)
                         QSizeF(target.size()) * ratio);
     QPainter painter(this);
     painter.drawImage(QRectF(target), image, source);
+    // What follows lies over the drawing on screen only; the image never holds it.
+    painter.setClipRect(target);
+    if (m_readout && !m_shown) {
+        paintReadout(painter);
+    }
+    if (hasFocus()) {
+        DrawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
+    }
+}
+
+void PictureBox::paintReadout(QPainter &painter) const
+{
+    painter.save();
+    const QPointF point = readoutPoint();
+    const QRectF ring(point.x() - RingRadius, point.y() - RingRadius, 2 * RingRadius,
+                      2 * RingRadius);
+    // A vertex far off the picture (falling sums) gets no ring; only finite, near points are
+    // handed to the painter.
+    if (QRectF(contentsRect())
+            .adjusted(-RingRadius, -RingRadius, RingRadius, RingRadius)
+            .contains(point)) {
+        // The highlight colour marks it apart from the curve; the text colour around it
+        // keeps it plain on a dark background too.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2.0));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.0));
+        painter.drawEllipse(ring.adjusted(-1.5, -1.5, 1.5, 1.5));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    const QRect box = readoutTextRect();
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.setBrush(palette().color(QPalette::ToolTipBase));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box.adjusted(TextMargin, TextMargin, -TextMargin, -TextMargin),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_readout->text);
+    painter.restore();
+}
+
+void PictureBox::showReadout(float x, float y, const QString &text, std::optional<QPointF> pointer)
+{
+    m_readout = Readout{x, y, text, pointer};
+    update(contentsRect());
+}
+
+void PictureBox::hideReadout()
+{
+    if (m_readout) {
+        m_readout.reset();
+        update(contentsRect());
+    }
+}
+
+QString PictureBox::readoutText() const
+{
+    return m_readout ? m_readout->text : QString();
+}
+
+QPointF PictureBox::readoutPoint() const
+{
+    return m_readout ? widgetPoint(m_readout->x, m_readout->y) : QPointF();
+}
+
+QRect PictureBox::readoutTextRect() const
+{
+    if (!m_readout) {
+        return {};
+    }
+    const QRect inner = contentsRect();
+    const QFontMetrics metrics(font());
+    const QSize size(metrics.horizontalAdvance(m_readout->text) + 2 * TextMargin + 2,
+                     metrics.height() + 2 * TextMargin);
+    // Beside the pointer, or beside the ring kept inside the picture.
+    QPointF anchor = m_readout->pointer.value_or(readoutPoint());
+    anchor.setX(std::clamp(anchor.x(), double(inner.left()), double(inner.right())));
+    anchor.setY(std::clamp(anchor.y(), double(inner.top()), double(inner.bottom())));
+    const QPoint at = anchor.toPoint();
+    int left = at.x() + TextOffset;
+    int top = at.y() + TextOffset;
+    // Turned to the other side where it would leave the picture, then held inside it.
+    if (left + size.width() > inner.right() + 1) {
+        left = at.x() - TextOffset - size.width();
+    }
+    if (top + size.height() > inner.bottom() + 1) {
+        top = at.y() - TextOffset - size.height();
+    }
+    left = std::max(inner.left(), std::min(left, inner.right() + 1 - size.width()));
+    top = std::max(inner.top(), std::min(top, inner.bottom() + 1 - size.height()));
+    return {QPoint(left, top), size};
+}
+
+QPointF PictureBox::widgetPoint(float x, float y) const
+{
+    const Drawing &d = m_drawing;
+    const DevicePoint pixel = d.mapping.snap(x, y);
+    const QPointF inner = contentsRect().topLeft();
+    const auto logical = [&](double device, double origin) {
+        const double v = (device + 0.5) / d.ratio + origin;
+        // Far-off and non-finite points stay far off, as numbers a painter can take.
+        constexpr double Far = 1e6;
+        return std::isnan(v) ? -Far : std::clamp(v, -Far, Far);
+    };
+    return {logical(pixel.x, inner.x()), logical(pixel.y, inner.y())};
+}
+
+double PictureBox::userXAt(QPointF position) const
+{
+    const Drawing &d = m_drawing;
+    const double device = std::floor((position.x() - contentsRect().left()) * d.ratio) + 0.5;
+    if (d.mapping.factorX == 0.0) {
+        return d.mapping.left;
+    }
+    return double(d.mapping.left) + (device - d.mapping.offsetX) / d.mapping.factorX;
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QFrame::mouseMoveEvent(event);
+    if (m_reader != nullptr) {
+        m_reader->pointerMoved(event->position());
+    }
+}
+
+void PictureBox::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    if (m_reader != nullptr) {
+        m_reader->pointerLeft();
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_reader != nullptr) {
+        if (const std::optional<PictureReader::Move> move = moveOf(event);
+            move && m_reader->keyMove(*move)) {
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            event->accept();
+            m_reader->menuRequested(mapToGlobal(menuPoint()));
+            return;
+        }
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_reader == nullptr) {
+        QFrame::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    // From the keyboard the pointer may be anywhere; the menu opens on the picture.
+    m_reader->menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                        : mapToGlobal(menuPoint()));
+}
+
+QPoint PictureBox::menuPoint() const
+{
+    const QRect inner = contentsRect();
+    if (!m_readout) {
+        return inner.center();
+    }
+    const QPoint point = readoutPoint().toPoint();
+    return {std::clamp(point.x(), inner.left(), inner.right()),
+            std::clamp(point.y(), inner.top(), inner.bottom())};
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    update(contentsRect());
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    // A readout the keys put up goes with the focus, but stays under the menu it opened;
+    // the pointer's stays while it hovers.
+    if (m_readout && !m_readout->pointer && event->reason() != Qt::PopupFocusReason) {
+        m_readout.reset();
+    }
+    update(contentsRect());
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)

@@ -5,9 +5,13 @@
 #include <QColor>
 #include <QFrame>
 #include <QImage>
+#include <QPointF>
+#include <QString>
 
 #include <cmath>
 #include <optional>
+
+class QPainter;
 
 namespace platform {
 
@@ -35,6 +39,33 @@ struct Mapping
     {
         return DevicePoint{std::floor(deviceX(x)), std::floor(deviceY(y))};
     }
+};
+
+// What reads a picture for its user: told of the pointer, the keys and the menu request
+// over the picture box, it answers with the box's readout.
+class PictureReader
+{
+public:
+    // The keys that move a readout from vertex to vertex.
+    enum class Move
+    {
+        Previous,
+        Next,
+        First,
+        Last,
+        PageBack,
+        PageForward
+    };
+
+    virtual ~PictureReader() = default;
+
+    // The pointer over the picture box, in the box's own coordinates.
+    virtual void pointerMoved(QPointF position) = 0;
+    virtual void pointerLeft() = 0;
+    // False when there is nothing to move over; the key then goes on as unused.
+    virtual bool keyMove(Move move) = 0;
+    // The context menu, to be opened at a global position.
+    virtual void menuRequested(QPoint globalPosition) = 0;
 };
 
 // The drawing surface: a sunken frame whose inner area takes drawing operations in a
@@ -95,6 +126,27 @@ public:
     // off, every operation is painted one by one (the reference in tests and benchmarks).
     void setMergeRepeats(bool merge);
 
+    // The readout: a ring on the device pixel that holds (x, y) and the text beside it,
+    // next to the pointer when one is given, else next to the ring. It is painted over the
+    // drawing, never into it; Cls removes it.
+    void showReadout(float x, float y, const QString &text, std::optional<QPointF> pointer);
+    void hideReadout();
+    [[nodiscard]] bool readoutShown() const { return m_readout.has_value(); }
+    [[nodiscard]] QString readoutText() const;
+    // Where the readout sits, in the box's coordinates: the ring's centre and the text's box.
+    [[nodiscard]] QPointF readoutPoint() const;
+    [[nodiscard]] QRect readoutTextRect() const;
+
+    // The user x under a point in the box's coordinates (the centre of its pixel), by the
+    // inverse of the drawing's mapping; the left edge's x when the scale has no width.
+    [[nodiscard]] double userXAt(QPointF position) const;
+
+    // Receives the pointer, the keys and menu requests; null for none. Not owned.
+    void setReader(PictureReader *reader) { m_reader = reader; }
+
+    // The focus rectangle, in the box's own coordinates: just inside the border.
+    [[nodiscard]] QRect focusRect() const { return contentsRect(); }
+
     // Fixes the backing image's device pixel ratio instead of following the screen's
     // (0 follows the screen again), so high-density output can be checked offscreen.
     void setImageDevicePixelRatio(qreal ratio);
@@ -103,8 +155,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    struct Readout
+    {
+        float x;
+        float y;
+        QString text;
+        std::optional<QPointF> pointer;
+    };
+
     // Everything a drawing operation changes; a page is a second one.
     struct Drawing
     {
@@ -124,6 +190,11 @@ private:
     };
 
     void reallocate(Drawing &drawing) const;
+    void paintReadout(QPainter &painter) const;
+    // The widget point at the centre of the device pixel that holds a user point.
+    [[nodiscard]] QPointF widgetPoint(float x, float y) const;
+    // Where a menu opened from the keyboard appears: on the readout, or mid-picture.
+    [[nodiscard]] QPoint menuPoint() const;
     void updateMapping(Drawing &drawing) const;
     [[nodiscard]] static int clampedWidth(int width);
     [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width);
@@ -143,6 +214,8 @@ private:
     qreal m_fixedRatio = 0;
     QRgb m_background = 0;
     QRgb m_foreground = 0;
+    std::optional<Readout> m_readout;
+    PictureReader *m_reader = nullptr;
 };
 
 class PictureBox::CurvePen

@@ -33,3 +33,10 @@ QString FakeServices::box(const QString &prompt, platform::MsgBoxButtons buttons
 {
     return QStringLiteral("%1 | %2 | %3").arg(prompt, NameOf(buttons), title);
 }
+
+QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
+                                      const QString &filter, const QString &suffix)
+{
+    saveQuestions.append({parent, title, path, filter, suffix});
+    return saveFileAnswer;
+}

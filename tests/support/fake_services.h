@@ -28,6 +28,9 @@ public:
     void MsgBox(QWidget *parent, const QString &prompt, platform::MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override { ++ends; }
+    // Records the question and gives saveFileAnswer (empty: the user cancels).
+    QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
+                            const QString &filter, const QString &suffix) override;
 
     // Every box shown so far as "prompt | buttons | title", for one comparison that
     // names what differs.
@@ -35,6 +38,17 @@ public:
     [[nodiscard]] static QString box(const QString &prompt, platform::MsgBoxButtons buttons,
                                      const QString &title);
 
+    struct SaveQuestion
+    {
+        QWidget *parent;
+        QString title;
+        QString path;
+        QString filter;
+        QString suffix;
+    };
+
     QList<Box> boxes;
     int ends = 0;
+    QList<SaveQuestion> saveQuestions;
+    QString saveFileAnswer;
 };

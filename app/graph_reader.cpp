@@ -1,0 +1,206 @@
+#include "app/graph_reader.h"
+
+#include "platform/form_services.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QLocale>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+const QString SaveTitle = QStringLiteral("Сохранить изображение");
+const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
+
+// The folder and name the save dialog starts from.
+QString defaultImagePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("график.png"));
+}
+
+// Empty when the image is written whole, else why not. Written beside the file and renamed
+// over it, so a failure leaves an existing file as it was.
+QString writePng(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+} // namespace
+
+GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &services,
+                         QWidget *window)
+    : QObject(&picture), m_picture(picture), m_services(services), m_window(window),
+      m_menu(new QMenu(&picture)),
+      m_copyImage(m_menu->addAction(QStringLiteral("Копировать изображение"))),
+      m_saveImage(m_menu->addAction(QStringLiteral("Сохранить изображение…"))),
+      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения")))
+{
+    m_copyImage->setShortcut(QKeySequence::Copy);
+    m_saveImage->setShortcut(QKeySequence::Save);
+    // The shortcuts work while the picture has the focus, as the menu shows them.
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_picture.addAction(action);
+    }
+    connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
+    connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
+    connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
+    enableActions();
+    m_picture.setReader(this);
+}
+
+void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
+                            const QString &description)
+{
+    m_readout.emplace(setup, vertexCount);
+    m_index = 0;
+    m_description = description;
+    m_picture.hideReadout();
+    enableActions();
+}
+
+void GraphReader::clearGraph()
+{
+    m_readout.reset();
+    m_index = 0;
+    m_description.clear();
+    m_picture.hideReadout();
+    enableActions();
+}
+
+void GraphReader::pointerMoved(QPointF position)
+{
+    if (!m_readout) {
+        return;
+    }
+    showVertex(m_readout->nearestIndex(m_picture.userXAt(position)), position);
+}
+
+void GraphReader::pointerLeft()
+{
+    m_picture.hideReadout();
+}
+
+bool GraphReader::keyMove(Move move)
+{
+    if (!m_readout) {
+        return false;
+    }
+    const std::int64_t page = m_readout->pageSize();
+    std::int64_t index = m_index;
+    switch (move) {
+    case Move::Previous:
+        index -= 1;
+        break;
+    case Move::Next:
+        index += 1;
+        break;
+    case Move::First:
+        index = 0;
+        break;
+    case Move::Last:
+        index = m_readout->lastIndex();
+        break;
+    case Move::PageBack:
+        index -= page;
+        break;
+    case Move::PageForward:
+        index += page;
+        break;
+    }
+    showVertex(std::clamp<std::int64_t>(index, 0, m_readout->lastIndex()), std::nullopt);
+    m_picture.setAccessibleDescription(
+        QStringLiteral("%1. %2").arg(m_description, m_picture.readoutText()));
+    return true;
+}
+
+void GraphReader::menuRequested(QPoint globalPosition)
+{
+    enableActions();
+    // Not exec(): the menu acts from the event loop like any other window.
+    m_menu->popup(globalPosition);
+}
+
+void GraphReader::showVertex(std::int64_t index, std::optional<QPointF> pointer)
+{
+    m_index = index;
+    const std::optional<CurveVertex> vertex = m_readout->vertex(index);
+    if (!vertex) {
+        m_picture.hideReadout();
+        return;
+    }
+    m_picture.showReadout(vertex->period, vertex->sum, GraphReadout::text(*vertex), pointer);
+}
+
+void GraphReader::enableActions()
+{
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+        action->setEnabled(hasGraph());
+    }
+}
+
+void GraphReader::CopyImage()
+{
+    if (!m_readout) {
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(m_picture.image());
+}
+
+void GraphReader::SaveImage()
+{
+    if (!m_readout) {
+        return;
+    }
+    const QString path = m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
+                                                    QStringLiteral("Изображения PNG (*.png)"),
+                                                    QStringLiteral("png"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString reason = writePng(m_picture.image(), path);
+    if (reason.isEmpty()) {
+        return;
+    }
+    m_services.MsgBox(m_window,
+                      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
+                          .arg(QDir::toNativeSeparators(path), reason),
+                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
+}
+
+void GraphReader::CopyValues()
+{
+    if (!m_readout) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_readout->valuesTable(QLocale()));
+}
+
+} // namespace app

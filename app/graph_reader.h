@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/graph_readout.h"
+#include "platform/picture_box.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace platform {
+class FormServices;
+}
+
+namespace app {
+
+// Reads the graph on a picture box for its user. The pointer shows the vertex nearest to
+// its period; Left, Right, Home, End, Page Up and Page Down move the same readout from
+// vertex to vertex and end the picture's accessible description with it. The context menu
+// copies the picture, saves it as PNG (the file name asked through the services, a failed
+// write reported in a message box) and copies the values table. Without a graph the keys
+// do nothing and the menu's entries are disabled.
+class GraphReader : public QObject, public platform::PictureReader
+{
+    Q_OBJECT
+public:
+    // The menu and its actions live on the picture; message boxes and the save dialog
+    // open over `window`.
+    GraphReader(platform::PictureBox &picture, platform::FormServices &services, QWidget *window);
+
+    // A graph of vertexCount vertices now on the picture; `description` is the picture's
+    // accessible description, to which the keys add the vertex read.
+    void showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
+                   const QString &description);
+    // The picture was cleared.
+    void clearGraph();
+
+    [[nodiscard]] bool hasGraph() const { return m_readout.has_value(); }
+    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    [[nodiscard]] QAction *copyImageAction() const { return m_copyImage; }
+    [[nodiscard]] QAction *saveImageAction() const { return m_saveImage; }
+    [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
+
+    void pointerMoved(QPointF position) override;
+    void pointerLeft() override;
+    bool keyMove(Move move) override;
+    void menuRequested(QPoint globalPosition) override;
+
+private:
+    void showVertex(std::int64_t index, std::optional<QPointF> pointer);
+    void enableActions();
+    void CopyImage();
+    void SaveImage();
+    void CopyValues();
+
+    platform::PictureBox &m_picture;
+    platform::FormServices &m_services;
+    QWidget *m_window;
+    QMenu *m_menu;
+    QAction *m_copyImage;
+    QAction *m_saveImage;
+    QAction *m_copyValues;
+    std::optional<GraphReadout> m_readout;
+    std::int64_t m_index = 0;
+    QString m_description;
+};
+
+} // namespace app

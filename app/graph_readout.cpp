@@ -1,0 +1,79 @@
+#include "app/graph_readout.h"
+
+#include "core/accrued_sum.h"
+#include "core/conversions.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+QString numberText(float value)
+{
+    return QString::fromStdString(core::SingleToText(value));
+}
+
+} // namespace
+
+GraphReadout::GraphReadout(const core::GraphSetup &setup, std::uint64_t vertexCount)
+    : m_setup(setup), m_last(vertexCount > 0 ? static_cast<std::int64_t>(vertexCount - 1) : 0)
+{
+}
+
+std::int64_t GraphReadout::pageSize() const
+{
+    return std::max<std::int64_t>(1, (m_last + 1) / 10);
+}
+
+std::int64_t GraphReadout::nearestIndex(double period) const
+{
+    const double steps = period / m_setup.step;
+    if (!(steps > 0.0)) {
+        return 0;
+    }
+    if (!(steps < double(m_last))) {
+        return m_last;
+    }
+    return std::clamp<std::int64_t>(std::llround(steps), 0, m_last);
+}
+
+std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
+{
+    const std::int64_t k = std::clamp<std::int64_t>(index, 0, m_last);
+    const float period = static_cast<float>(double(k) * m_setup.step);
+    const core::SumResult sum =
+        core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, period);
+    if (!sum.ok()) {
+        return std::nullopt;
+    }
+    return CurveVertex{k, period, sum.value};
+}
+
+QString GraphReadout::text(const CurveVertex &vertex)
+{
+    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
+        .arg(numberText(vertex.period), numberText(vertex.sum));
+}
+
+QString GraphReadout::valuesTable(const QLocale &locale) const
+{
+    const QString separator = locale.decimalPoint();
+    QString table = QStringLiteral("Период\tНаращенная сумма\n");
+    for (int period = 0; period <= m_setup.periods; ++period) {
+        table += QString::number(period);
+        table += u'\t';
+        const core::SumResult sum = core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate,
+                                            static_cast<float>(period));
+        if (sum.ok()) {
+            table += numberText(sum.value).replace(u'.', separator);
+        }
+        table += u'\n';
+    }
+    return table;
+}
+
+} // namespace app

@@ -1,0 +1,107 @@
+// One readout of the graph under the pointer, for graphs of 10^3 to 10^7 vertices: the whole
+// mouse move as Picture1 takes it (vertex, text, repaint request), and the vertex and its
+// text alone. Both should stay flat in the number of vertices: nothing walks the curve.
+
+#include "app/graph_drawing.h"
+#include "app/graph_reader.h"
+#include "app/graph_readout.h"
+#include "core/sampling.h"
+#include "platform/form_services.h"
+#include "platform/picture_box.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int16_t Periods = 100;
+
+core::GraphSetup setupFor(std::int64_t vertices)
+{
+    core::GraphSetup setup;
+    setup.loanSum = 100.0f;
+    setup.accrualRate = 0.05f;
+    setup.taxRate = 0.2f;
+    setup.periods = Periods;
+    setup.step = double(Periods) / (double(vertices) - 0.5);
+    if (core::StartSampling(setup) != core::SumFailure::None ||
+        core::SamplingPass(setup) != core::SumFailure::None) {
+        qFatal("sampling failed");
+    }
+    return setup;
+}
+
+// The pointer sweeps the picture's inner area, one pixel a move.
+void BM_PointerMove(benchmark::State &state)
+{
+    const core::GraphSetup setup = setupFor(state.range(0));
+    platform::PictureBox picture;
+    picture.resize(600, 300);
+    picture.Cls();
+    std::uint64_t vertices = 0;
+    if (app::DrawGraph(picture, setup, &vertices) != core::SumFailure::None) {
+        qFatal("drawing failed");
+    }
+    // Asked for nothing: a pointer move opens no box or dialog.
+    platform::QtFormServices services;
+    app::GraphReader reader(picture, services, nullptr);
+    reader.showGraph(setup, vertices, QString());
+    const QRect inner = picture.contentsRect();
+    int dx = 0;
+    for (auto _ : state) {
+        const QPointF at(inner.left() + dx, inner.center().y());
+        QMouseEvent event(QEvent::MouseMove, at, picture.mapToGlobal(at), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&picture, &event);
+        benchmark::DoNotOptimize(picture.readoutShown());
+        dx = (dx + 1) % inner.width();
+    }
+    if (!picture.readoutShown()) {
+        state.SkipWithError("no readout");
+    }
+}
+
+// The vertex nearest to a period and its text, without the widget.
+void BM_VertexText(benchmark::State &state)
+{
+    const app::GraphReadout readout(setupFor(state.range(0)), std::uint64_t(state.range(0)));
+    double period = 0.0;
+    for (auto _ : state) {
+        const std::optional<app::CurveVertex> vertex = readout.vertex(readout.nearestIndex(period));
+        QString text = app::GraphReadout::text(*vertex);
+        benchmark::DoNotOptimize(text);
+        period += 0.173;
+        if (period > Periods) {
+            period -= Periods;
+        }
+    }
+}
+
+void sizes(benchmark::internal::Benchmark *bench)
+{
+    bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_PointerMove)->Apply(sizes);
+BENCHMARK(BM_VertexText)->Apply(sizes);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
