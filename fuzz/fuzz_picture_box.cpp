@@ -7,13 +7,13 @@
 
 #include "platform/picture_box.h"
 #include "platform/rasteriser.h"
+#include "platform/twips.h"
+#include "tests/support/picture_factory.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cfloat>
@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -216,19 +217,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool shown = (bytes.byte() & 1) != 0;
 
     // The twin takes the same operations, a curve as its four single steps per vertex.
-    platform::PictureBox box, twin;
-    for (platform::PictureBox *b : {&box, &twin}) {
-        b->setImageDevicePixelRatio(ratio);
-        b->resize(outerWidth, outerHeight);
-        // A hidden widget gets its resize only when shown; hand it over now.
-        QResizeEvent resized(b->size(), QSize());
-        QCoreApplication::sendEvent(b, &resized);
-        if (shown) {
-            b->setAttribute(Qt::WA_DontShowOnScreen);
-            b->show();
-        }
-        b->Cls();
-    }
+    const support::PictureOptions options{QSize(outerWidth, outerHeight), ratio, shown};
+    const std::unique_ptr<platform::PictureBox> boxes[] = {support::MakePicture(options),
+                                                           support::MakePicture(options)};
+    platform::PictureBox &box = *boxes[0], &twin = *boxes[1];
 
     Model model;
     const QImage start = box.image();
@@ -236,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     model.height = start.height();
     model.ratio = start.devicePixelRatio();
     // Twips until Scale is called.
-    model.right = static_cast<float>(model.width / model.ratio * 15.0);
-    model.bottom = static_cast<float>(model.height / model.ratio * 15.0);
+    model.right = static_cast<float>(model.width / model.ratio * platform::TwipsPerPixel);
+    model.bottom = static_cast<float>(model.height / model.ratio * platform::TwipsPerPixel);
     const QRgb foreground = box.palette().color(QPalette::ButtonText).rgb();
 
     for (int steps = 0; steps < 64 && !bytes.empty(); ++steps) {

@@ -1,4 +1,5 @@
 #include "platform/picture_box.h"
+#include "platform/twips.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -17,7 +18,6 @@ namespace {
 
 // Classic width of the sunken 3-D border around the drawing area.
 constexpr int BorderWidth = 2;
-constexpr double TwipsPerPixel = 15.0;
 
 } // namespace
 
