@@ -1,17 +1,21 @@
+#include "app/form1_layout.h"
 #include "app/graph_drawing.h"
 
 #include "core/testing/every_call.h"
 
 #include "platform/picture_box.h"
+#include "platform/twips.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
 
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using platform::PictureBox;
@@ -64,6 +68,7 @@ class TestGraphDrawing : public QObject
     Q_OBJECT
 
 private slots:
+    void madePictureIsTheWindowsPicture1();
     void guideLines_data();
     void guideLines();
     void markerAtTheStart();
@@ -81,6 +86,24 @@ private slots:
     void flagsTestedOnceMatchEveryCall_data();
     void flagsTestedOnceMatchEveryCall();
 };
+
+// The graphs below are drawn on made pictures; they stand for the window's only as long as the
+// sizes agree.
+void TestGraphDrawing::madePictureIsTheWindowsPicture1()
+{
+    const auto layout = app::Form1Layout();
+    const auto picture1 = std::find_if(layout.begin(), layout.end(), [](const auto &control) {
+        return std::string_view(control.name) == "Picture1";
+    });
+    QVERIFY(picture1 != layout.end());
+    QCOMPARE(
+        QSize(platform::TwipsToPixels(picture1->width), platform::TwipsToPixels(picture1->height)),
+        support::Picture1Size);
+    const auto box = MakePicture();
+    QCOMPARE(box->size(), support::Picture1Size);
+    QCOMPARE(box->contentsRect().size(), support::Picture1InnerSize);
+    QCOMPARE(box->image().size(), support::Picture1InnerSize);
+}
 
 void TestGraphDrawing::guideLines_data()
 {
