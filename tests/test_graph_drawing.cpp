@@ -99,10 +99,7 @@ void TestGraphDrawing::madePictureIsTheWindowsPicture1()
     QCOMPARE(
         QSize(platform::TwipsToPixels(picture1->width), platform::TwipsToPixels(picture1->height)),
         support::Picture1Size);
-    const auto box = MakePicture();
-    QCOMPARE(box->size(), support::Picture1Size);
-    QCOMPARE(box->contentsRect().size(), support::Picture1InnerSize);
-    QCOMPARE(box->image().size(), support::Picture1InnerSize);
+    QCOMPARE(MakePicture()->size(), support::Picture1Size);
 }
 
 void TestGraphDrawing::guideLines_data()
@@ -346,7 +343,7 @@ void TestGraphDrawing::mergedMatchesEveryOp()
     const core::GraphSetup setup = SampledGraphSetupOf(graph);
     const Drawn merged = draw(setup, ratio, true);
     const Drawn everyOp = draw(setup, ratio, false);
-    QCOMPARE(merged.image.size(), QSize(Picture1InnerWidth, Picture1InnerHeight) * ratio);
+    QCOMPARE(merged.image.size(), support::Picture1InnerSize * ratio);
     QCOMPARE(merged.image, everyOp.image);
     QCOMPARE(merged.box->currentX(), everyOp.box->currentX());
     QCOMPARE(merged.box->currentY(), everyOp.box->currentY());

@@ -146,9 +146,9 @@ void TestPictureBox::innerAreaAndColours()
 {
     QFETCH(qreal, ratio);
     const auto box = MakePicture(ratio);
-    QCOMPARE(box->contentsRect().size(), QSize(Picture1InnerWidth, Picture1InnerHeight));
+    QCOMPARE(box->contentsRect().size(), support::Picture1InnerSize);
     const QImage image = box->image();
-    QCOMPARE(image.size(), QSize(Picture1InnerWidth, Picture1InnerHeight) * ratio);
+    QCOMPARE(image.size(), support::Picture1InnerSize * ratio);
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(PaintedPixels(image, BackgroundOf(*box)).count, 0);
     QCOMPARE(box->drawWidth(), 1);
