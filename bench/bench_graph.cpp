@@ -10,6 +10,8 @@
 #include "core/graph_pass.h"
 #include "core/sampling.h"
 #include "platform/picture_box.h"
+#include "tests/support/graph_setup_builder.h"
+#include "tests/support/picture_factory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,21 +29,8 @@ constexpr std::int16_t Periods = 100;
 
 core::GraphSetup setupFor(std::int64_t vertices)
 {
-    core::GraphSetup setup;
-    setup.loanSum = 100.0f;
-    setup.accrualRate = 0.05f;
-    setup.taxRate = 0.2f;
-    setup.periods = Periods;
-    setup.step = double(Periods) / (double(vertices) - 0.5);
-    return setup;
-}
-
-void sample(core::GraphSetup &setup)
-{
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
-        qFatal("sampling failed");
-    }
+    return support::GraphSetupOf(
+        {100.0f, 0.05f, 0.2f, Periods, double(Periods) / (double(vertices) - 0.5)});
 }
 
 // Linux resets the peak resident set when 5 is written to clear_refs.
@@ -67,13 +56,11 @@ double peakMemoryKiB()
     return 0;
 }
 
+// Picture1's size, its image at the screen's device pixel ratio.
 platform::PictureBox &picture()
 {
-    static platform::PictureBox *box = [] {
-        auto *created = new platform::PictureBox;
-        created->resize(473, 425);
-        return created;
-    }();
+    static platform::PictureBox *box =
+        support::MakePicture({support::Picture1Size, 0.0, false}).release();
     return *box;
 }
 
@@ -97,7 +84,7 @@ void runGraph(benchmark::State &state, bool merge)
     resetPeakMemory();
     for (auto _ : state) {
         box.Cls();
-        sample(setup);
+        support::Sample(setup);
         benchmark::DoNotOptimize(app::DrawGraph(box, setup));
     }
     box.setMergeRepeats(true);
@@ -121,7 +108,7 @@ void BM_Floor(benchmark::State &state)
     core::GraphSetup setup = setupFor(state.range(0));
     resetPeakMemory();
     for (auto _ : state) {
-        sample(setup);
+        support::Sample(setup);
         benchmark::DoNotOptimize(
             core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
@@ -189,11 +176,11 @@ void BM_ArithmeticLimit(benchmark::State &state)
 void BM_GraphQPainter(benchmark::State &state)
 {
     core::GraphSetup setup = setupFor(state.range(0));
-    QImage image(469, 421, QImage::Format_RGB32);
+    QImage image(support::Picture1InnerSize, QImage::Format_RGB32);
     resetPeakMemory();
     for (auto _ : state) {
         image.fill(Qt::lightGray);
-        sample(setup);
+        support::Sample(setup);
         const double sx = image.width() / double(setup.periods);
         const double sy = image.height() / -double(setup.largestSum);
         auto map = [&](float x, float y) {

@@ -7,13 +7,13 @@
 
 #include "platform/picture_box.h"
 #include "platform/rasteriser.h"
+#include "platform/twips.h"
+#include "tests/support/picture_factory.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cfloat>
@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -215,20 +216,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qreal ratio = Ratios[bytes.byte() % 5];
     const bool shown = (bytes.byte() & 1) != 0;
 
-    // The twin takes the same operations, a curve as its four single steps per vertex.
-    platform::PictureBox box, twin;
-    for (platform::PictureBox *b : {&box, &twin}) {
-        b->setImageDevicePixelRatio(ratio);
-        b->resize(outerWidth, outerHeight);
-        // A hidden widget gets its resize only when shown; hand it over now.
-        QResizeEvent resized(b->size(), QSize());
-        QCoreApplication::sendEvent(b, &resized);
-        if (shown) {
-            b->setAttribute(Qt::WA_DontShowOnScreen);
-            b->show();
-        }
-        b->Cls();
-    }
+    // The box and its twin take the same operations, the twin a curve as its four single steps
+    // per vertex.
+    const support::PictureOptions options{QSize(outerWidth, outerHeight), ratio, shown};
+    const std::unique_ptr<platform::PictureBox> boxes[] = {support::MakePicture(options),
+                                                           support::MakePicture(options)};
+    platform::PictureBox &box = *boxes[0], &twin = *boxes[1];
 
     Model model;
     const QImage start = box.image();
@@ -236,73 +229,77 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     model.height = start.height();
     model.ratio = start.devicePixelRatio();
     // Twips until Scale is called.
-    model.right = static_cast<float>(model.width / model.ratio * 15.0);
-    model.bottom = static_cast<float>(model.height / model.ratio * 15.0);
-    const QRgb foreground = box.palette().color(QPalette::ButtonText).rgb();
+    model.right = static_cast<float>(model.width / model.ratio * platform::TwipsPerPixel);
+    model.bottom = static_cast<float>(model.height / model.ratio * platform::TwipsPerPixel);
+    const QRgb foreground = support::ForegroundOf(box);
 
     for (int steps = 0; steps < 64 && !bytes.empty(); ++steps) {
         const QImage before = box.image();
-        switch (bytes.byte() % 10) {
+        // An operation drew from (x1, y1) to (x2, y2): its pixels are checked, and the current
+        // position moves to its end.
+        const auto drew = [&](float x1, float y1, float x2, float y2, QRgb color, const char *op) {
+            CheckPainted(before, box.image(), model, x1, y1, x2, y2, color, op);
+            model.currentX = x2, model.currentY = y2;
+        };
+        const int operation = bytes.byte() % 10;
+        switch (operation) {
         case 0:
-            box.Cls();
-            twin.Cls();
+            for (const auto &b : boxes)
+                b->Cls();
             model.currentX = model.currentY = 0;
             break;
         case 1: {
             const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
-            box.Scale(x1, y1, x2, y2);
-            twin.Scale(x1, y1, x2, y2);
+            for (const auto &b : boxes)
+                b->Scale(x1, y1, x2, y2);
             model.left = x1, model.top = y1, model.right = x2, model.bottom = y2;
             FUZZ_REQUIRE(box.image() == before, "Scale changed the drawing");
             break;
         }
         case 2:
             model.drawWidth = Width(bytes);
-            box.setDrawWidth(model.drawWidth);
-            twin.setDrawWidth(model.drawWidth);
+            for (const auto &b : boxes)
+                b->setDrawWidth(model.drawWidth);
             break;
         case 3: {
             const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
             const QRgb color = qRgb(bytes.byte(), bytes.byte(), bytes.byte());
-            box.Line(x1, y1, x2, y2, QColor(color));
-            twin.Line(x1, y1, x2, y2, QColor(color));
-            CheckPainted(before, box.image(), model, x1, y1, x2, y2, color, "Line");
-            model.currentX = x2, model.currentY = y2;
+            for (const auto &b : boxes)
+                b->Line(x1, y1, x2, y2, QColor(color));
+            drew(x1, y1, x2, y2, color, "Line");
             break;
         }
         case 4: {
             const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
-            box.Line(x2, y2);
-            twin.Line(x2, y2);
-            CheckPainted(before, box.image(), model, model.currentX, model.currentY, x2, y2,
-                         foreground, "Line from the current position");
-            model.currentX = x2, model.currentY = y2;
+            for (const auto &b : boxes)
+                b->Line(x2, y2);
+            drew(model.currentX, model.currentY, x2, y2, foreground,
+                 "Line from the current position");
             break;
         }
         case 5: {
             const float x = Coordinate(bytes), y = Coordinate(bytes);
-            box.PSet(x, y);
-            twin.PSet(x, y);
-            CheckPainted(before, box.image(), model, x, y, x, y, foreground, "PSet");
-            model.currentX = x, model.currentY = y;
+            for (const auto &b : boxes)
+                b->PSet(x, y);
+            drew(x, y, x, y, foreground, "PSet");
             break;
         }
         case 6:
-            model.currentX = Coordinate(bytes);
-            box.setCurrentX(model.currentX);
-            twin.setCurrentX(model.currentX);
+        case 7: {
+            // One coordinate of the current position, without drawing.
+            const bool across = operation == 6;
+            float &current = across ? model.currentX : model.currentY;
+            current = Coordinate(bytes);
+            for (const auto &b : boxes)
+                across ? b->setCurrentX(current) : b->setCurrentY(current);
             break;
-        case 7:
-            model.currentY = Coordinate(bytes);
-            box.setCurrentY(model.currentY);
-            twin.setCurrentY(model.currentY);
-            break;
+        }
         case 8: {
             const bool merge = (bytes.byte() & 1) != 0;
-            box.setMergeRepeats(merge);
-            twin.setMergeRepeats(merge);
+            for (const auto &b : boxes)
+                b->setMergeRepeats(merge);
             break;
         }
         case 9: {

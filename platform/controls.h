@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -10,14 +12,6 @@ class QKeyEvent;
 class QPainter;
 
 namespace platform {
-
-inline constexpr int TwipsPerPixel = 15; // 1440 twips an inch at 96 dpi
-
-// Twips to logical pixels; Qt's device-pixel-ratio scaling takes it from there.
-[[nodiscard]] constexpr int TwipsToPixels(int twips)
-{
-    return twips / TwipsPerPixel;
-}
 
 // The character code of Enter, alone or with Shift.
 inline constexpr int EnterKeyAscii = 13;

@@ -1,6 +1,7 @@
 #include "platform/picture_box.h"
 
 #include "platform/controls.h"
+#include "platform/twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,68 +1,38 @@
+#include "app/form1_layout.h"
 #include "app/graph_drawing.h"
 
 #include "core/testing/every_call.h"
 
 #include "platform/picture_box.h"
+#include "platform/twips.h"
+#include "tests/support/graph_setup_builder.h"
+#include "tests/support/picture_factory.h"
 
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using platform::PictureBox;
+using support::GraphSetupOf;
+using support::MakePicture;
+using support::Picture1InnerHeight;
+using support::Picture1InnerWidth;
+using support::SampledGraphSetupOf;
 
 Q_DECLARE_METATYPE(core::SumFailure)
 
 namespace {
 
-// Picture1 of the window: 473 x 425 outside, 469 x 421 inside the border.
-constexpr int InnerWidth = 469;
-constexpr int InnerHeight = 421;
-
 const QRgb Green = qRgb(0, 255, 0);
 
-struct Graph
-{
-    float loanSum;
-    float accrualRate;
-    float taxRate;
-    std::int16_t periods;
-    double step;
-};
-
-// The graph's numbers, before any sampling.
-core::GraphSetup setupOf(const Graph &graph)
-{
-    core::GraphSetup setup;
-    setup.loanSum = graph.loanSum;
-    setup.accrualRate = graph.accrualRate;
-    setup.taxRate = graph.taxRate;
-    setup.periods = graph.periods;
-    setup.step = graph.step;
-    return setup;
-}
-
-core::GraphSetup sampled(const Graph &graph)
-{
-    core::GraphSetup setup = setupOf(graph);
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
-        qFatal("sampling failed");
-    }
-    return setup;
-}
-
-std::unique_ptr<PictureBox> makeBox(qreal ratio = 1.0)
-{
-    auto box = std::make_unique<PictureBox>();
-    box->resize(InnerWidth + 4, InnerHeight + 4);
-    box->setImageDevicePixelRatio(ratio);
-    box->Cls();
-    return box;
-}
+// The graph's numbers as typed; GraphSetupOf gives the setup before any sampling.
+using Graph = support::GraphNumbers;
 
 struct Drawn
 {
@@ -78,14 +48,14 @@ struct Drawn
 
 Drawn draw(const core::GraphSetup &setup, qreal ratio = 1.0, bool merge = true)
 {
-    Drawn drawn{makeBox(ratio), {}, 0, 0};
+    Drawn drawn{MakePicture(ratio), {}, 0, 0};
     drawn.box->setMergeRepeats(merge);
     if (app::DrawGraph(*drawn.box, setup) != core::SumFailure::None) {
         qFatal("DrawGraph failed");
     }
     drawn.image = drawn.box->image();
-    drawn.foreground = drawn.box->palette().color(QPalette::ButtonText).rgb();
-    drawn.background = drawn.box->palette().color(QPalette::Button).rgb();
+    drawn.foreground = support::ForegroundOf(*drawn.box);
+    drawn.background = support::BackgroundOf(*drawn.box);
     return drawn;
 }
 
@@ -98,6 +68,7 @@ class TestGraphDrawing : public QObject
     Q_OBJECT
 
 private slots:
+    void madePictureIsTheWindowsPicture1();
     void guideLines_data();
     void guideLines();
     void markerAtTheStart();
@@ -115,6 +86,21 @@ private slots:
     void flagsTestedOnceMatchEveryCall_data();
     void flagsTestedOnceMatchEveryCall();
 };
+
+// The graphs below are drawn on made pictures; they stand for the window's only as long as the
+// sizes agree.
+void TestGraphDrawing::madePictureIsTheWindowsPicture1()
+{
+    const auto layout = app::Form1Layout();
+    const auto picture1 = std::find_if(layout.begin(), layout.end(), [](const auto &control) {
+        return std::string_view(control.name) == "Picture1";
+    });
+    QVERIFY(picture1 != layout.end());
+    QCOMPARE(
+        QSize(platform::TwipsToPixels(picture1->width), platform::TwipsToPixels(picture1->height)),
+        support::Picture1Size);
+    QCOMPARE(MakePicture()->size(), support::Picture1Size);
+}
 
 void TestGraphDrawing::guideLines_data()
 {
@@ -134,15 +120,15 @@ void TestGraphDrawing::guideLines()
     QFETCH(int, row);
     QFETCH(int, column);
 
-    const Drawn drawn = draw(sampled(graph));
+    const Drawn drawn = draw(SampledGraphSetupOf(graph));
     // Away from the marker and the curve, which lie near the top-left.
-    for (int x = 10; x < InnerWidth; ++x) {
+    for (int x = 10; x < Picture1InnerWidth; ++x) {
         QVERIFY2(drawn.isGreen(x, row - 1) && drawn.isGreen(x, row),
                  qPrintable(QString::number(x)));
         QVERIFY(drawn.isBackground(x, row - 2));
         QVERIFY(drawn.isBackground(x, row + 1));
     }
-    for (int y = 150; y < InnerHeight; ++y) {
+    for (int y = 150; y < Picture1InnerHeight; ++y) {
         if (y == row - 1 || y == row) {
             continue; // the crossing
         }
@@ -152,7 +138,7 @@ void TestGraphDrawing::guideLines()
         QVERIFY(drawn.isBackground(column + 1, y));
     }
     QVERIFY(drawn.isGreen(0, row));
-    QVERIFY(drawn.isGreen(InnerWidth - 1, row));
+    QVERIFY(drawn.isGreen(Picture1InnerWidth - 1, row));
     QVERIFY(drawn.isGreen(column, 0));
 }
 
@@ -160,9 +146,9 @@ void TestGraphDrawing::markerAtTheStart()
 {
     // (0, 100) in (0, 148)-(12, 0) is row 48 / 148 * 421 = 136.5 of column 0. The 8-wide
     // marker spans rows 132 to 139 there; the 5-wide dot on top of it only 134 to 138.
-    const Drawn drawn = draw(sampled(Graph{100, 0.05f, 0.2f, 12, 1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(Graph{100, 0.05f, 0.2f, 12, 1}));
     std::vector<int> rows;
-    for (int y = 0; y < InnerHeight; ++y) {
+    for (int y = 0; y < Picture1InnerHeight; ++y) {
         if (drawn.isForeground(0, y)) {
             rows.push_back(y);
         }
@@ -199,7 +185,7 @@ void TestGraphDrawing::dotsOnAllVerticesButTheLast()
     QFETCH(QList<QPoint>, vertices);
     QFETCH(bool, endsOnTheLast);
 
-    const Drawn drawn = draw(sampled(graph));
+    const Drawn drawn = draw(SampledGraphSetupOf(graph));
     // The curve is flat enough that two rows above and below a vertex only a dot reaches.
     for (qsizetype i = 0; i < vertices.size(); ++i) {
         const QPoint v = vertices[i];
@@ -219,12 +205,12 @@ void TestGraphDrawing::curveStopsShortOfTheRightEdge()
 {
     // Periods 10, step 3: the last vertex is (9, 136) at column 422, row 12; the largest
     // sum, 140 at 10 periods, is the top edge and no vertex reaches it.
-    const core::GraphSetup setup = sampled(Graph{100, 0.05f, 0.2f, 10, 3});
+    const core::GraphSetup setup = SampledGraphSetupOf(Graph{100, 0.05f, 0.2f, 10, 3});
     QCOMPARE(setup.largestSum, 140.0f);
     const Drawn drawn = draw(setup);
     QVERIFY(drawn.isForeground(422, 12));
-    for (int x = 423; x < InnerWidth; ++x) {
-        for (int y = 0; y < InnerHeight; ++y) {
+    for (int x = 423; x < Picture1InnerWidth; ++x) {
+        for (int y = 0; y < Picture1InnerHeight; ++y) {
             QVERIFY2(!drawn.isForeground(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         }
     }
@@ -237,23 +223,23 @@ void TestGraphDrawing::curveSummedInDoubleReachesTheEnd()
 {
     // Periods 1, step 0.1: the tenth sum in double is 0.9999999999999999, which is 1 as a
     // single, so the curve runs on from (0.9, ...) at column 422 to the top-right corner.
-    const Drawn drawn = draw(sampled(Graph{1000, 0.1f, 0.13f, 1, 0.1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 0.1f, 0.13f, 1, 0.1}));
     QCOMPARE(drawn.box->currentX(), 1.0f);
     QCOMPARE(drawn.box->currentY(), 1087.0f);
-    QVERIFY(drawn.isForeground(InnerWidth - 1, 0));
+    QVERIFY(drawn.isForeground(Picture1InnerWidth - 1, 0));
 }
 
 void TestGraphDrawing::fallingSumsLeaveTheSurface()
 {
     // (0, 1000)-(3, 0); the vertex after the marker, (1, -119000), lies 50,000 rows below
     // the bottom edge, so the curve drops out of the picture within its first columns.
-    const Drawn drawn = draw(sampled(Graph{1000, 10, 13, 3, 1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 10, 13, 3, 1}));
     for (int y = 0; y < 4; ++y) {
         QVERIFY(drawn.isForeground(0, y));
     }
-    QVERIFY(drawn.isForeground(1, InnerHeight - 1));
-    for (int x = 4; x < InnerWidth; ++x) {
-        for (int y = 0; y < InnerHeight; ++y) {
+    QVERIFY(drawn.isForeground(1, Picture1InnerHeight - 1));
+    for (int x = 4; x < Picture1InnerWidth; ++x) {
+        for (int y = 0; y < Picture1InnerHeight; ++y) {
             QVERIFY(!drawn.isForeground(x, y));
         }
     }
@@ -289,7 +275,7 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
-    const auto box = makeBox();
+    const auto box = MakePicture();
     QCOMPARE(app::DrawGraph(*box, setup), failure);
 }
 
@@ -298,9 +284,9 @@ void TestGraphDrawing::fallingCurveMeetsTheBottomEdge()
     // (0, 1000)-(1, 0); the sum at 1 period is -10, 4.21 rows below the bottom edge, so the
     // one segment runs from the top-left corner to (469, 425.21) and leaves the picture
     // through its bottom edge at column 469 * 421 / 425.21, near 464.
-    const Drawn drawn = draw(sampled(Graph{1000, 0.5f, 3.02f, 1, 1}));
-    const double slope = InnerWidth / (InnerHeight * 1010.0 / 1000.0);
-    for (int y = 20; y < InnerHeight; y += 20) {
+    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 0.5f, 3.02f, 1, 1}));
+    const double slope = Picture1InnerWidth / (Picture1InnerHeight * 1010.0 / 1000.0);
+    for (int y = 20; y < Picture1InnerHeight; y += 20) {
         const int expected = int(y * slope);
         bool near = false;
         for (int x = expected - 1; x <= expected + 1; ++x) {
@@ -309,7 +295,8 @@ void TestGraphDrawing::fallingCurveMeetsTheBottomEdge()
         QVERIFY2(near, qPrintable(QStringLiteral("row %1, column %2").arg(y).arg(expected)));
         QVERIFY2(!drawn.isForeground(expected / 2, y), qPrintable(QString::number(y)));
     }
-    QVERIFY(drawn.isForeground(464, InnerHeight - 1) || drawn.isForeground(463, InnerHeight - 1));
+    QVERIFY(drawn.isForeground(464, Picture1InnerHeight - 1) ||
+            drawn.isForeground(463, Picture1InnerHeight - 1));
 }
 
 void TestGraphDrawing::markerOnAFallingGraph()
@@ -318,7 +305,7 @@ void TestGraphDrawing::markerOnAFallingGraph()
     // the marker stands at x = 0, at s(0) = 1000: the top-left corner. The visible quarter
     // of the 8-wide disc is rows 0 to 3, four, four, three and two pixels wide; the curve's
     // 5-wide dot covers only three pixels of its rows 0 to 2, its line column 0.
-    const core::GraphSetup setup = sampled(Graph{1000, 10, 13, 3, 1});
+    const core::GraphSetup setup = SampledGraphSetupOf(Graph{1000, 10, 13, 3, 1});
     QCOMPARE(setup.smallestAt, 0.0f);
     QCOMPARE(setup.smallestSum, -359000.0f);
     const Drawn drawn = draw(setup);
@@ -353,10 +340,10 @@ void TestGraphDrawing::mergedMatchesEveryOp()
     QFETCH(Graph, graph);
     QFETCH(qreal, ratio);
 
-    const core::GraphSetup setup = sampled(graph);
+    const core::GraphSetup setup = SampledGraphSetupOf(graph);
     const Drawn merged = draw(setup, ratio, true);
     const Drawn everyOp = draw(setup, ratio, false);
-    QCOMPARE(merged.image.size(), QSize(InnerWidth, InnerHeight) * ratio);
+    QCOMPARE(merged.image.size(), support::Picture1InnerSize * ratio);
     QCOMPARE(merged.image, everyOp.image);
     QCOMPARE(merged.box->currentX(), everyOp.box->currentX());
     QCOMPARE(merged.box->currentY(), everyOp.box->currentY());
@@ -402,11 +389,11 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     QFETCH(qreal, ratio);
     QFETCH(core::SumFailure, failure);
 
-    core::GraphSetup setup = setupOf(graph);
+    core::GraphSetup setup = GraphSetupOf(graph);
     setup.largestSum = largestSum;
     // The reference tests every value of s and paints every operation.
-    const auto once = makeBox(ratio);
-    const auto everyCall = makeBox(ratio);
+    const auto once = MakePicture(ratio);
+    const auto everyCall = MakePicture(ratio);
     everyCall->setMergeRepeats(false);
     QCOMPARE(app::DrawGraph(*once, setup), failure);
     {

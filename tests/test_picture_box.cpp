@@ -1,4 +1,6 @@
 #include "platform/picture_box.h"
+#include "tests/support/painted_pixels.h"
+#include "tests/support/picture_factory.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,62 +11,24 @@
 #include <memory>
 
 using platform::PictureBox;
+using support::BackgroundOf;
+using support::ForegroundOf;
+using support::MakePicture;
+using support::Painted;
+using support::PaintedPixels;
+using support::Picture1InnerHeight;
+using support::Picture1InnerWidth;
+using support::Picture1Size;
 
 namespace {
-
-// The picture box of the window: 473 x 425 outside, 469 x 421 inside the border.
-constexpr int OuterWidth = 473;
-constexpr int OuterHeight = 425;
-constexpr int InnerWidth = 469;
-constexpr int InnerHeight = 421;
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Huge = std::numeric_limits<float>::max();
 
-std::unique_ptr<PictureBox> makeBox(qreal ratio = 1.0)
-{
-    auto box = std::make_unique<PictureBox>();
-    box->resize(OuterWidth, OuterHeight);
-    box->setImageDevicePixelRatio(ratio);
-    box->Cls();
-    return box;
-}
-
 void scale(PictureBox &box, const QLineF &corners)
 {
     box.Scale(float(corners.x1()), float(corners.y1()), float(corners.x2()), float(corners.y2()));
-}
-
-QRgb backgroundOf(const PictureBox &box)
-{
-    return box.palette().color(QPalette::Button).rgb();
-}
-
-QRgb foregroundOf(const PictureBox &box)
-{
-    return box.palette().color(QPalette::ButtonText).rgb();
-}
-
-// The pixels that differ from the background: how many, and their bounding box.
-struct Painted
-{
-    int count = 0;
-    QRect bounds;
-};
-
-Painted paintedPixels(const QImage &image, QRgb background)
-{
-    Painted painted;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background) {
-                ++painted.count;
-                painted.bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return painted;
 }
 
 // A picture box at its place in a shown window, its image at a fixed ratio.
@@ -72,7 +36,7 @@ PictureBox *showInWindow(QWidget &window, qreal ratio)
 {
     window.resize(600, 500);
     auto *box = new PictureBox(&window);
-    box->setGeometry(20, 30, OuterWidth, OuterHeight);
+    box->setGeometry(QRect(QPoint(20, 30), Picture1Size));
     box->setImageDevicePixelRatio(ratio);
     window.show();
     return box;
@@ -181,12 +145,12 @@ void TestPictureBox::innerAreaAndColours_data()
 void TestPictureBox::innerAreaAndColours()
 {
     QFETCH(qreal, ratio);
-    const auto box = makeBox(ratio);
-    QCOMPARE(box->contentsRect().size(), QSize(InnerWidth, InnerHeight));
+    const auto box = MakePicture(ratio);
+    QCOMPARE(box->contentsRect().size(), support::Picture1InnerSize);
     const QImage image = box->image();
-    QCOMPARE(image.size(), QSize(InnerWidth, InnerHeight) * ratio);
+    QCOMPARE(image.size(), support::Picture1InnerSize * ratio);
     QCOMPARE(image.devicePixelRatio(), ratio);
-    QCOMPARE(paintedPixels(image, backgroundOf(*box)).count, 0);
+    QCOMPARE(PaintedPixels(image, BackgroundOf(*box)).count, 0);
     QCOMPARE(box->drawWidth(), 1);
 }
 
@@ -197,7 +161,7 @@ void TestPictureBox::paletteColours()
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
     box.setPalette(palette);
-    box.resize(OuterWidth, OuterHeight);
+    box.resize(Picture1Size);
     box.setImageDevicePixelRatio(1);
     QCOMPARE(box.image().pixel(5, 5), qRgb(10, 20, 30));
     box.PSet(150.0f, 150.0f);
@@ -243,19 +207,19 @@ void TestPictureBox::mapping()
     QFETCH(QPointF, point);
     QFETCH(QPoint, pixel);
 
-    const auto box = makeBox(ratio);
+    const auto box = MakePicture(ratio);
     if (scaled) {
         scale(*box, corners);
     }
     box->setDrawWidth(1);
     box->PSet(float(point.x()), float(point.y()));
     const QImage image = box->image();
-    const Painted painted = paintedPixels(image, backgroundOf(*box));
+    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
     // A dot of width 1 is as many device pixels wide as one logical pixel.
     const int side = int(ratio);
     QCOMPARE(painted.count, side * side);
     QCOMPARE(painted.bounds.topLeft(), pixel - QPoint(side / 2, side / 2));
-    QCOMPARE(image.pixel(pixel), foregroundOf(*box));
+    QCOMPARE(image.pixel(pixel), ForegroundOf(*box));
 }
 
 void TestPictureBox::zeroSpanScale_data()
@@ -270,9 +234,9 @@ void TestPictureBox::zeroSpanScale_data()
     QTest::newRow("zero width, far x")
         << QLineF(5, 100, 5, 0) << QPointF(-1e30, 50) << QRect(0, 209, 1, 2);
     QTest::newRow("zero height") << QLineF(0, 3, 10, 3) << QPointF(5, 1234)
-                                 << QRect(233, InnerHeight - 1, 2, 1);
+                                 << QRect(233, Picture1InnerHeight - 1, 2, 1);
     QTest::newRow("zero width and height")
-        << QLineF(1, 1, 1, 1) << QPointF(7, 7) << QRect(0, InnerHeight - 1, 1, 1);
+        << QLineF(1, 1, 1, 1) << QPointF(7, 7) << QRect(0, Picture1InnerHeight - 1, 1, 1);
 }
 
 void TestPictureBox::zeroSpanScale()
@@ -281,11 +245,11 @@ void TestPictureBox::zeroSpanScale()
     QFETCH(QPointF, point);
     QFETCH(QRect, bounds);
 
-    const auto box = makeBox();
+    const auto box = MakePicture();
     scale(*box, corners);
     box->setDrawWidth(2);
     box->PSet(float(point.x()), float(point.y()));
-    const Painted painted = paintedPixels(box->image(), backgroundOf(*box));
+    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
     QCOMPARE(painted.bounds, bounds);
     QCOMPARE(painted.count, bounds.width() * bounds.height());
 }
@@ -313,11 +277,11 @@ void TestPictureBox::dotsAsWideAsThePen()
     QFETCH(int, width);
     QFETCH(int, pixels);
 
-    const auto box = makeBox(ratio);
+    const auto box = MakePicture(ratio);
     box->setDrawWidth(width);
     box->PSet(1500.0f, 1500.0f);
     const QImage image = box->image();
-    const Painted painted = paintedPixels(image, backgroundOf(*box));
+    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
     const int d = width * int(ratio);
     const int anchor = 100 * int(ratio);
     QCOMPARE(painted.count, pixels);
@@ -361,18 +325,18 @@ void TestPictureBox::segments()
     QFETCH(int, pixels);
     QFETCH(QRect, bounds);
 
-    const auto box = makeBox();
+    const auto box = MakePicture();
     box->setDrawWidth(width);
     const QColor green(0, 255, 0);
     box->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), green);
     const QImage image = box->image();
-    const Painted painted = paintedPixels(image, backgroundOf(*box));
+    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
     QCOMPARE(painted.count, pixels);
     QCOMPARE(painted.bounds, bounds);
     QCOMPARE(image.pixel(bounds.center()), green.rgb());
 
     // Drawn the other way round, the same pixels.
-    const auto reversed = makeBox();
+    const auto reversed = MakePicture();
     reversed->setDrawWidth(width);
     reversed->Line(float(line.x2()), float(line.y2()), float(line.x1()), float(line.y1()), green);
     QCOMPARE(reversed->image(), image);
@@ -390,19 +354,19 @@ void TestPictureBox::clipping_data()
     QTest::newRow("down to the largest float")
         << false << none << QLineF(150, 150, 150, Huge) << 411 << QRect(10, 10, 1, 411);
     QTest::newRow("across from -largest to +largest")
-        << false << none << QLineF(-Huge, 300, Huge, 300) << InnerWidth
-        << QRect(0, 20, InnerWidth, 1);
+        << false << none << QLineF(-Huge, 300, Huge, 300) << Picture1InnerWidth
+        << QRect(0, 20, Picture1InnerWidth, 1);
     // A tiny scale puts 1e20 some 1e42 pixels away, far beyond any int.
     QTest::newRow("1e42 pixels down")
-        << true << QLineF(0, 0, 1e-20, 1e-20) << QLineF(1e-22, 0, 1e-22, 1e20) << InnerHeight
-        << QRect(4, 0, 1, InnerHeight);
+        << true << QLineF(0, 0, 1e-20, 1e-20) << QLineF(1e-22, 0, 1e-22, 1e20)
+        << Picture1InnerHeight << QRect(4, 0, 1, Picture1InnerHeight);
     // Beside -largest, 2.5e16 pixels out rounds the cut's parameter to the very end.
     QTest::newRow("across from -largest to 2.5e16 pixels right")
-        << false << none << QLineF(-Huge, 300, 3.75e17, 300) << InnerWidth
-        << QRect(0, 20, InnerWidth, 1);
+        << false << none << QLineF(-Huge, 300, 3.75e17, 300) << Picture1InnerWidth
+        << QRect(0, 20, Picture1InnerWidth, 1);
     QTest::newRow("across from 2.5e16 pixels left to +largest")
-        << false << none << QLineF(-3.75e17, 300, Huge, 300) << InnerWidth
-        << QRect(0, 20, InnerWidth, 1);
+        << false << none << QLineF(-3.75e17, 300, Huge, 300) << Picture1InnerWidth
+        << QRect(0, 20, Picture1InnerWidth, 1);
     QTest::newRow("both ends far off, missing the surface")
         << false << none << QLineF(-Huge, -Huge, Huge, -Huge) << 0 << QRect();
     QTest::newRow("to +infinity") << false << none << QLineF(150, 150, Inf, 150) << 0 << QRect();
@@ -422,13 +386,13 @@ void TestPictureBox::clipping()
     QFETCH(int, pixels);
     QFETCH(QRect, bounds);
 
-    const auto box = makeBox();
+    const auto box = MakePicture();
     if (scaled) {
         scale(*box, corners);
     }
     const QColor green(0, 255, 0);
     box->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), green);
-    const Painted painted = paintedPixels(box->image(), backgroundOf(*box));
+    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
     QCOMPARE(painted.count, pixels);
     QCOMPARE(painted.bounds, bounds);
     QCOMPARE(box->currentX(), float(line.x2()));
@@ -441,39 +405,40 @@ void TestPictureBox::farDotsPaintNothing_data()
     QTest::newRow("NaN") << QPointF(150, NaN);
     QTest::newRow("largest float") << QPointF(Huge, 150);
     QTest::newRow("-largest float, both") << QPointF(-Huge, -Huge);
-    QTest::newRow("just beyond the reach of the pen") << QPointF(150, (InnerHeight + 4) * 15);
+    QTest::newRow("just beyond the reach of the pen")
+        << QPointF(150, (Picture1InnerHeight + 4) * 15);
 }
 
 void TestPictureBox::farDotsPaintNothing()
 {
     QFETCH(QPointF, point);
-    const auto box = makeBox();
+    const auto box = MakePicture();
     box->setDrawWidth(8);
     box->PSet(float(point.x()), float(point.y()));
-    QCOMPARE(paintedPixels(box->image(), backgroundOf(*box)).count, 0);
+    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 0);
     // One pixel nearer and the dot shows.
-    box->PSet(150.0f, float((InnerHeight + 3) * 15));
-    QCOMPARE(paintedPixels(box->image(), backgroundOf(*box)).count, 4);
+    box->PSet(150.0f, float((Picture1InnerHeight + 3) * 15));
+    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 4);
 }
 
 void TestPictureBox::notFiniteVertexBreaksTheCurve()
 {
-    const auto box = makeBox();
+    const auto box = MakePicture();
     box->setCurrentX(150.0f);
     box->setCurrentY(150.0f);
     box->Line(Inf, 300.0f);
     QCOMPARE(box->currentX(), Inf);
     box->Line(300.0f, 300.0f);
-    QCOMPARE(paintedPixels(box->image(), backgroundOf(*box)).count, 0);
+    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 0);
     box->Line(450.0f, 450.0f);
-    const Painted painted = paintedPixels(box->image(), backgroundOf(*box));
+    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
     QCOMPARE(painted.bounds, QRect(20, 20, 11, 11));
     QCOMPARE(painted.count, 11);
 }
 
 void TestPictureBox::currentPosition()
 {
-    const auto box = makeBox();
+    const auto box = MakePicture();
     box->Scale(0.0f, 148.0f, 12.0f, 0.0f);
     box->Line(0.5f, 1.25f, 7.125f, 99.75f, QColor(0, 255, 0));
     QCOMPARE(box->currentX(), 7.125f);
@@ -493,9 +458,9 @@ void TestPictureBox::currentPosition()
     const QImage before = box->image();
     box->Line(0.0f, 140.0f);
     const QImage after = box->image();
-    QCOMPARE(after.pixel(0, 0), foregroundOf(*box));
-    QCOMPARE(paintedPixels(after, backgroundOf(*box)).count,
-             paintedPixels(before, backgroundOf(*box)).count + 23);
+    QCOMPARE(after.pixel(0, 0), ForegroundOf(*box));
+    QCOMPARE(PaintedPixels(after, BackgroundOf(*box)).count,
+             PaintedPixels(before, BackgroundOf(*box)).count + 23);
 }
 
 void TestPictureBox::mergedMatchesEveryOp_data()
@@ -525,7 +490,7 @@ void TestPictureBox::mergedMatchesEveryOp_data()
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 37 << 5 << 1;
         // One period to a device pixel at ratio 1: every eighth vertex lies on a pixel's edge.
         QTest::newRow("vertices on pixel edges" + r)
-            << ratio << 100.0f << 1.0f << InnerWidth << 0.125 << 0 << 5 << 1;
+            << ratio << 100.0f << 1.0f << Picture1InnerWidth << 0.125 << 0 << 5 << 1;
         // The segment's pen decides whether a vertex on the dotted pixel repeats the dot.
         QTest::newRow("ten thousand, dots and lines 1 wide" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 1 << 1;
@@ -552,14 +517,14 @@ void TestPictureBox::mergedMatchesEveryOp()
     QFETCH(int, dotWidth);
     QFETCH(int, lineWidth);
 
-    const auto everyOp = makeBox(ratio);
+    const auto everyOp = MakePicture(ratio);
     everyOp->setMergeRepeats(false);
     drawCurve(*everyOp, start, slope, periods, step, greenEvery, dotWidth, lineWidth,
               CurveCalls::EachOperation);
     const QImage image = everyOp->image();
-    QVERIFY(paintedPixels(image, backgroundOf(*everyOp)).count > 0);
+    QVERIFY(PaintedPixels(image, BackgroundOf(*everyOp)).count > 0);
     for (const CurveCalls calls : {CurveCalls::EachOperation, CurveCalls::Curve}) {
-        const auto merged = makeBox(ratio);
+        const auto merged = MakePicture(ratio);
         drawCurve(*merged, start, slope, periods, step, greenEvery, dotWidth, lineWidth, calls);
         QCOMPARE(merged->image(), image);
         QCOMPARE(merged->currentX(), everyOp->currentX());
@@ -591,8 +556,8 @@ void TestPictureBox::mergeKeepsWiderPens()
 {
     using Ops = QList<QPair<int, QLineF>>;
     QFETCH(Ops, ops);
-    const auto merged = makeBox();
-    const auto everyOp = makeBox();
+    const auto merged = MakePicture();
+    const auto everyOp = MakePicture();
     everyOp->setMergeRepeats(false);
     for (PictureBox *box : {merged.get(), everyOp.get()}) {
         for (const auto &[width, line] : ops) {
@@ -632,7 +597,7 @@ void TestPictureBox::survivesHideAndShow()
 
 void TestPictureBox::clsClears()
 {
-    const auto box = makeBox();
+    const auto box = MakePicture();
     const QImage blank = box->image();
     box->setDrawWidth(3);
     box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
@@ -645,12 +610,12 @@ void TestPictureBox::clsClears()
     QCOMPARE(box->drawWidth(), 3);
     // The same dot after Cls paints again though it was painted just before.
     box->PSet(900.0f, 600.0f);
-    QCOMPARE(paintedPixels(box->image(), backgroundOf(*box)).count, 9);
+    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 9);
 }
 
 void TestPictureBox::paletteChangeKeepsTheDrawing()
 {
-    const auto box = makeBox();
+    const auto box = MakePicture();
     box->setDrawWidth(3);
     box->Line(150.0f, 150.0f, 3000.0f, 2000.0f, QColor(0, 255, 0));
     box->PSet(1500.0f, 300.0f);
@@ -675,7 +640,7 @@ void TestPictureBox::drawsInTheButtonTextColour()
     palette.setColor(QPalette::Window, QColor(250, 250, 250));
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     QApplication::setPalette(palette);
-    const auto box = makeBox();
+    const auto box = MakePicture();
     QApplication::setPalette(before);
     box->PSet(150.0f, 150.0f);
     const QImage image = box->image();
@@ -686,7 +651,7 @@ void TestPictureBox::drawsInTheButtonTextColour()
 void TestPictureBox::shownAtRatio2_data()
 {
     QTest::addColumn<QPoint>("corner"); // the dot's logical pixel, from the inner top-left
-    QTest::newRow("bottom-right") << QPoint(InnerWidth - 2, InnerHeight - 2);
+    QTest::newRow("bottom-right") << QPoint(Picture1InnerWidth - 2, Picture1InnerHeight - 2);
     QTest::newRow("top-left") << QPoint(1, 1);
 }
 
@@ -702,10 +667,10 @@ void TestPictureBox::shownAtRatio2()
     const qreal ratio = shown.devicePixelRatio();
     // The whole drawing is shown scaled to the widget, not a part of it enlarged.
     const QPoint at = (box->contentsRect().topLeft() + corner) * ratio;
-    QCOMPARE(shown.pixel(at), foregroundOf(*box));
-    const Painted painted = paintedPixels(shown.copy(QRect(box->contentsRect().topLeft() * ratio,
+    QCOMPARE(shown.pixel(at), ForegroundOf(*box));
+    const Painted painted = PaintedPixels(shown.copy(QRect(box->contentsRect().topLeft() * ratio,
                                                            box->contentsRect().size() * ratio)),
-                                          backgroundOf(*box));
+                                          BackgroundOf(*box));
     QVERIFY(painted.count > 0);
     QVERIFY2(painted.bounds.contains(corner * ratio), qPrintable(QString::number(painted.count)));
     QVERIFY(painted.bounds.width() <= 4 * ratio);
@@ -714,15 +679,15 @@ void TestPictureBox::shownAtRatio2()
 void TestPictureBox::widePenIsClamped()
 {
     // A pen as wide as an int allows would take minutes to stamp along a line.
-    const auto box = makeBox(3);
+    const auto box = MakePicture(3);
     box->setDrawWidth(std::numeric_limits<int>::max());
     QCOMPARE(box->drawWidth(), PictureBox::MaxDrawWidth);
     box->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
-    const auto clamped = makeBox(3);
+    const auto clamped = MakePicture(3);
     clamped->setDrawWidth(PictureBox::MaxDrawWidth);
     clamped->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
     QCOMPARE(box->image(), clamped->image());
-    QVERIFY(paintedPixels(box->image(), backgroundOf(*box)).count > 0);
+    QVERIFY(PaintedPixels(box->image(), BackgroundOf(*box)).count > 0);
 }
 
 void TestPictureBox::pageShownOrDiscarded()

@@ -1,4 +1,6 @@
 #include "platform/rasteriser.h"
+#include "tests/support/painted_pixels.h"
+#include "tests/support/picture_size.h"
 
 #include <QTest>
 
@@ -14,32 +16,12 @@ const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
 // The picture's inner area at ratio 1.
-Rasteriser makeRaster(int width = 469, int height = 421)
+Rasteriser makeRaster(int width = support::Picture1InnerWidth,
+                      int height = support::Picture1InnerHeight)
 {
     Rasteriser raster(QImage(width, height, QImage::Format_RGB32));
     raster.fill(White);
     return raster;
-}
-
-// The pixels that are not white: how many, and their bounding box.
-struct Painted
-{
-    int count = 0;
-    QRect bounds;
-};
-
-Painted paintedPixels(const QImage &image)
-{
-    Painted painted;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != White) {
-                ++painted.count;
-                painted.bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return painted;
 }
 
 } // namespace
@@ -80,7 +62,7 @@ void TestRasteriser::discs()
     Rasteriser raster = makeRaster(64, 64);
     const DevicePoint at{30, 30};
     const QRect dirty = raster.paint(at, at, diameter, Black);
-    const Painted painted = paintedPixels(raster.image());
+    const support::Painted painted = support::PaintedPixels(raster.image(), White);
     QCOMPARE(painted.count, pixels);
     QCOMPARE(painted.bounds, QRect(30 - diameter / 2, 30 - diameter / 2, diameter, diameter));
     QVERIFY(dirty.contains(painted.bounds));
@@ -120,7 +102,7 @@ void TestRasteriser::segmentsAndTheirDirtyRectangle()
     QCOMPARE(image.pixel(inside), Black);
     QCOMPARE(image.pixel(outside), White);
     // Every pixel painted lies in the rectangle reported for repainting.
-    QVERIFY(dirty.contains(paintedPixels(image).bounds));
+    QVERIFY(dirty.contains(support::PaintedPixels(image, White).bounds));
 }
 
 void TestRasteriser::overWideDiameterIsClamped()
@@ -132,7 +114,7 @@ void TestRasteriser::overWideDiameterIsClamped()
     wide.paint(a, b, std::numeric_limits<int>::max(), Black);
     widest.paint(a, b, Rasteriser::MaxDiameter, Black);
     QCOMPARE(wide.image(), widest.image());
-    QCOMPARE(paintedPixels(wide.image()).count, 100 * 100);
+    QCOMPARE(support::PaintedPixels(wide.image(), White).count, 100 * 100);
 }
 
 void TestRasteriser::repeatedShapesAreMerged()

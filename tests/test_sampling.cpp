@@ -1,6 +1,7 @@
 #include "core/graph_pass.h"
 #include "core/sampling.h"
 #include "core/testing/every_call.h"
+#include "tests/support/graph_setup_builder.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@
 
 using core::GraphSetup;
 using core::SumFailure;
+using support::GraphSetupOf;
 
 Q_DECLARE_METATYPE(SumFailure)
 
@@ -19,17 +21,6 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-
-GraphSetup Setup(float loanSum, float accrualRate, float taxRate, std::int16_t periods, double step)
-{
-    GraphSetup setup;
-    setup.loanSum = loanSum;
-    setup.accrualRate = accrualRate;
-    setup.taxRate = taxRate;
-    setup.periods = periods;
-    setup.step = step;
-    return setup;
-}
 
 // Equal as values, or both NaN.
 bool Same(float a, float b)
@@ -96,14 +87,14 @@ void TestSampling::graphVertexCount()
 
 void TestSampling::startSampling()
 {
-    GraphSetup setup = Setup(100.0f, 0.05f, 0.2f, 12, 1.0);
+    GraphSetup setup = GraphSetupOf({100.0f, 0.05f, 0.2f, 12, 1.0});
     setup.smallestAt = 5.0f;
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     QCOMPARE(setup.largestSum, 148.0f);
     QCOMPARE(setup.smallestSum, 148.0f);
     QCOMPARE(setup.smallestAt, 0.0f);
 
-    GraphSetup overflowing = Setup(1e30f, 1e9f, 0.0f, 1, 1.0);
+    GraphSetup overflowing = GraphSetupOf({1e30f, 1e9f, 0.0f, 1, 1.0});
     QCOMPARE(core::StartSampling(overflowing), SumFailure::Overflow);
 }
 
@@ -148,7 +139,7 @@ void TestSampling::samplingPass()
     QFETCH(float, largestSum);
     QFETCH(float, smallestSum);
 
-    GraphSetup setup = Setup(loanSum, accrualRate, taxRate, periods, step);
+    GraphSetup setup = GraphSetupOf({loanSum, accrualRate, taxRate, periods, step});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     std::uint64_t count = 0;
     QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
@@ -189,7 +180,7 @@ void TestSampling::samplingPassFromGivenStart()
     QFETCH(float, smallestSum);
     QFETCH(float, smallestAt);
 
-    GraphSetup setup = Setup(loanSum, 10.0f, 13.0f, 3, 1.0);
+    GraphSetup setup = GraphSetupOf({loanSum, 10.0f, 13.0f, 3, 1.0});
     setup.largestSum = startLargest;
     setup.smallestSum = startSmallest;
     setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
@@ -202,7 +193,7 @@ void TestSampling::samplingPassFromGivenStart()
 void TestSampling::stepTooSmallToMoveX()
 {
     // x grows by 1e-9 until its own rounding swallows the step, long before it reaches 1.
-    GraphSetup setup = Setup(1000.0f, 0.1f, 0.13f, 1, 1e-9);
+    GraphSetup setup = GraphSetupOf({1000.0f, 0.1f, 0.13f, 1, 1e-9});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     std::uint64_t count = 0;
     QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
@@ -238,7 +229,7 @@ void TestSampling::failureStopsThePass()
     QFETCH(quint64, samples);
     QFETCH(float, largestSum);
 
-    GraphSetup setup = Setup(loanSum, accrualRate, taxRate, 20, 1.0);
+    GraphSetup setup = GraphSetupOf({loanSum, accrualRate, taxRate, 20, 1.0});
     setup.largestSum = -Inf;
     setup.smallestSum = Inf;
     std::uint64_t count = 0;
@@ -291,7 +282,7 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     QFETCH(float, startSmallest);
     QFETCH(SumFailure, failure);
 
-    GraphSetup once = Setup(loanSum, accrualRate, taxRate, periods, step);
+    GraphSetup once = GraphSetupOf({loanSum, accrualRate, taxRate, periods, step});
     once.largestSum = startLargest;
     once.smallestSum = startSmallest;
     once.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/sampling.h"
+
+#include <cstdint>
+
+namespace support {
+
+// The five numbers a user types for one graph, in the order GraphSetup keeps them.
+struct GraphNumbers
+{
+    float loanSum = 0.0f;
+    float accrualRate = 0.0f;
+    float taxRate = 0.0f;
+    std::int16_t periods = 0;
+    double step = 0.0;
+};
+
+// The graph's setup before any sampling: the sums it finds are still 0.
+[[nodiscard]] core::GraphSetup GraphSetupOf(const GraphNumbers &numbers);
+
+// StartSampling, then SamplingPass, as the graph command runs them before it draws. For graphs
+// that sample cleanly: a failure of either ends the program with a message.
+void Sample(core::GraphSetup &setup);
+
+// GraphSetupOf, then Sample: the setup as the drawing receives it.
+[[nodiscard]] core::GraphSetup SampledGraphSetupOf(const GraphNumbers &numbers);
+
+} // namespace support

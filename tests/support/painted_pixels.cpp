@@ -1,0 +1,19 @@
+#include "tests/support/painted_pixels.h"
+
+namespace support {
+
+Painted PaintedPixels(const QImage &image, QRgb background)
+{
+    Painted painted;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                ++painted.count;
+                painted.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return painted;
+}
+
+} // namespace support

@@ -1,0 +1,40 @@
+#include "tests/support/picture_factory.h"
+
+#include <QCoreApplication>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace support {
+
+std::unique_ptr<platform::PictureBox> MakePicture(const PictureOptions &options)
+{
+    auto box = std::make_unique<platform::PictureBox>();
+    box->setImageDevicePixelRatio(options.ratio);
+    box->resize(options.size);
+    // A hidden widget gets its resize only when shown; hand it over now.
+    QResizeEvent resized(box->size(), QSize());
+    QCoreApplication::sendEvent(box.get(), &resized);
+    if (options.shown) {
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        box->show();
+    }
+    box->Cls();
+    return box;
+}
+
+std::unique_ptr<platform::PictureBox> MakePicture(qreal ratio)
+{
+    return MakePicture(PictureOptions{Picture1Size, ratio, false});
+}
+
+QRgb BackgroundOf(const platform::PictureBox &box)
+{
+    return box.palette().color(QPalette::Button).rgb();
+}
+
+QRgb ForegroundOf(const platform::PictureBox &box)
+{
+    return box.palette().color(QPalette::ButtonText).rgb();
+}
+
+} // namespace support

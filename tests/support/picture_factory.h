@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/picture_box.h"
+#include "tests/support/picture_size.h"
+
+#include <QRgb>
+#include <QSize>
+
+#include <memory>
+
+namespace support {
+
+// How a made picture box is sized and shown.
+struct PictureOptions
+{
+    QSize size = Picture1Size; // outside the border, in logical pixels
+    qreal ratio = 1.0;         // of its image; 0 follows the screen
+    bool shown = false;        // shown off screen, so that it gets paint events
+};
+
+// A cleared picture box, on no window. Hidden, it still has its image at the size it is given.
+[[nodiscard]] std::unique_ptr<platform::PictureBox> MakePicture(const PictureOptions &options = {});
+
+// A cleared Picture1-sized picture box whose image has the given device pixel ratio.
+[[nodiscard]] std::unique_ptr<platform::PictureBox> MakePicture(qreal ratio);
+
+// The colours a picture box clears to and draws with, from its palette.
+[[nodiscard]] QRgb BackgroundOf(const platform::PictureBox &box);
+[[nodiscard]] QRgb ForegroundOf(const platform::PictureBox &box);
+
+} // namespace support
