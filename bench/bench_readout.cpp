@@ -8,6 +8,7 @@
 #include "core/sampling.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
+#include "tests/support/graph_setup_builder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,17 +23,8 @@ constexpr std::int16_t Periods = 100;
 
 core::GraphSetup setupFor(std::int64_t vertices)
 {
-    core::GraphSetup setup;
-    setup.loanSum = 100.0f;
-    setup.accrualRate = 0.05f;
-    setup.taxRate = 0.2f;
-    setup.periods = Periods;
-    setup.step = double(Periods) / (double(vertices) - 0.5);
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
-        qFatal("sampling failed");
-    }
-    return setup;
+    return support::SampledGraphSetupOf(
+        {100.0f, 0.05f, 0.2f, Periods, double(Periods) / (double(vertices) - 0.5)});
 }
 
 // The pointer sweeps the picture's inner area, one pixel a move.
@@ -90,18 +82,3 @@ void sizes(benchmark::internal::Benchmark *bench)
 
 BENCHMARK(BM_PointerMove)->Apply(sizes);
 BENCHMARK(BM_VertexText)->Apply(sizes);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
