@@ -47,8 +47,10 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
     // Not guarded: a step beyond the single range becomes an infinite single step.
     const Number by = static_cast<Number>(step);
     PassEnd end;
+    WidenedSum widened{};
     if constexpr (!Checked) {
         ClearSumFlags();
+        widened = Widen(sum.loanSum, sum.accrualRate, sum.taxRate);
     }
     for (Number x = 0; !(x > last);) {
         const float xs = static_cast<float>(x);
@@ -61,7 +63,7 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
             }
             visit(xs, y.value);
         } else {
-            visit(xs, SumSteps(sum.loanSum, sum.accrualRate, sum.taxRate, xs));
+            visit(xs, SumStepsAt(widened, xs));
         }
         const Number next = x + by;
         // A step too small to move x would never reach the limit.

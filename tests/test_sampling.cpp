@@ -264,6 +264,10 @@ void TestSampling::flagsTestedOnceMatchEveryCall_data()
         << SumFailure::Overflow;
     QTest::newRow("invalid at the second sample") << Inf << 1.0f << 2.0f << std::int16_t(20) << 1.0
                                                   << -Inf << Inf << SumFailure::InvalidOperation;
+    // Widening a signalling NaN is the invalid operation, at the first value.
+    QTest::newRow("signalling NaN tax rate")
+        << 100.0f << 0.05f << std::numeric_limits<float>::signaling_NaN() << std::int16_t(12) << 1.0
+        << 148.0f << 148.0f << SumFailure::InvalidOperation;
     // The comparisons with NaN raise the invalid flag, though no value of s fails.
     QTest::newRow("NaN samples") << NaN << 10.0f << 13.0f << std::int16_t(3) << 1.0 << 5.0f << 5.0f
                                  << SumFailure::None;
@@ -344,6 +348,11 @@ void TestSampling::graphPassVisitsUpToTheFailure_data()
             << doubleCounter << 1.5e38f << 0.25 << 6 << SumFailure::Overflow;
         QTest::newRow("overflow at the second value" + counter)
             << doubleCounter << 3e38f << 1.0 << 1 << SumFailure::Overflow;
+        // The pass widens its fixed arguments once, after clearing the flags; a visitor that
+        // compares nothing leaves that widening the only place the failure can show.
+        QTest::newRow("signalling NaN loan sum" + counter)
+            << doubleCounter << std::numeric_limits<float>::signaling_NaN() << 1.0 << 0
+            << SumFailure::InvalidOperation;
     }
 }
 

@@ -71,39 +71,59 @@ inline void ClearSumFlags()
 }
 #endif
 
-// The value of s with the flags left alone: a failure only raises its flag, for a pass to find
-// with RaisedSumFailure after ClearSumFlags. Inline, so that a pass keeps its millions of
-// samples free of calls.
-[[nodiscard]] inline float SumSteps(float loanSum, float accrualRate, float taxRate, float periods)
+// The three arguments of s that stay fixed over a pass, widened, and the one step that needs
+// only them (t2 = 1 - taxRate). A pass computes them once, after clearing the flags: any flag
+// they raise stays up for the pass's one test, just as it would be raised again at every value.
+struct WidenedSum
+{
+    double loan;
+    double rate;
+    double t2;
+};
+
+[[nodiscard]] inline WidenedSum Widen(float loanSum, float accrualRate, float taxRate)
 {
     // Pinned first, so that a widening (where a signalling NaN raises its invalid operation)
     // cannot be hoisted above the clearing of the flags.
     detail::Pin(loanSum);
     detail::Pin(accrualRate);
     detail::Pin(taxRate);
-    detail::Pin(periods);
     double loan = loanSum;
     double rate = accrualRate;
     double tax = taxRate;
-    double count = periods;
     detail::Pin(loan);
     detail::Pin(rate);
     detail::Pin(tax);
-    detail::Pin(count);
-
-    double t1 = rate * count;
-    detail::Pin(t1);
     double t2 = 1.0 - tax;
     detail::Pin(t2);
-    double t3 = t1 * t2;
+    return {loan, rate, t2};
+}
+
+// The rest of s at one number of periods, with the flags left alone.
+[[nodiscard]] inline float SumStepsAt(const WidenedSum &sum, float periods)
+{
+    detail::Pin(periods);
+    double count = periods;
+    detail::Pin(count);
+    double t1 = sum.rate * count;
+    detail::Pin(t1);
+    double t3 = t1 * sum.t2;
     detail::Pin(t3);
     double t4 = t3 + 1.0;
     detail::Pin(t4);
-    double t5 = t4 * loan;
+    double t5 = t4 * sum.loan;
     detail::Pin(t5);
     float result = static_cast<float>(t5);
     detail::Pin(result);
     return result;
+}
+
+// The value of s with the flags left alone: a failure only raises its flag, for a pass to find
+// with RaisedSumFailure after ClearSumFlags. Inline, so that a pass keeps its millions of
+// samples free of calls.
+[[nodiscard]] inline float SumSteps(float loanSum, float accrualRate, float taxRate, float periods)
+{
+    return SumStepsAt(Widen(loanSum, accrualRate, taxRate), periods);
 }
 
 } // namespace core::detail
