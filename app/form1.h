@@ -21,8 +21,10 @@
 // then returns to StartMode with Picture1 cleared: the clearing comes between the two
 // halves of ReturnToStartMode (ReopenModeButtons, then DisableInputLabels). Command4 ("ОК"
 // of Frame2) runs the same check and also refuses a step that would give too many
-// vertices, clears Picture1, runs core::SamplingPass for the largest sum, DrawGraph for
-// the curve, writes the largest sum into Label11 and runs ReturnToStartMode whole. Both
+// vertices (core::WithinVertexBound, exact), opens a page on Picture1 and clears it, runs
+// core::SamplingPass for the largest sum and DrawGraph for the curve, shows the page, writes
+// the largest sum into Label11 and runs ReturnToStartMode whole; a failure of s discards
+// the page, so the last graph and its labels stay on screen. Both
 // then rest the focus on their own mode button, since their frame is disabled. A failure
 // of s shows its message box and stops the command with the window as it was, then puts
 // the focus on the frame's first field with its text selected; the program goes on.
