@@ -68,7 +68,8 @@ template <typename Control> void setCaption(Control *control, const QString &cap
 // separates decimals: the two commonest mistakes.
 constexpr char NumberHint[] = "Только цифры и точка, например 1000 или 2.5.";
 constexpr char RateHint[] = "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.";
-constexpr char PeriodsHint[] = "Целое число от 1 до 32767, например 12. Только цифры.";
+constexpr char PeriodsHint[] =
+    "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.";
 constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
 
 struct FieldHint
@@ -222,12 +223,11 @@ void Form1::describeForScreenReaders()
 
 void Form1::bindEvents()
 {
-    const Buttons &b = buttons();
-    connect(b.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(b.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(b.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(b.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(b.Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(m_buttons.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(m_buttons.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(m_buttons.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(m_buttons.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(m_buttons.Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
 
     // The nine entry fields share two handlers; only the field and its successor differ.
     for (const ModeGroup *mode : m_groups) {
@@ -293,21 +293,20 @@ void Form1::Command3_Click()
     if (!ParameterCheck(m_calculation)) {
         return;
     }
-    const TextBoxes &t = textBoxes();
-    if (!PeriodsCheck(t.Text3)) {
+    if (!PeriodsCheck(m_text.Text3)) {
         return;
     }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(t.Text1->text()));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(t.Text9->text()));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(t.Text2->text()));
-    const std::int16_t periods = *input::PeriodsOf(t.Text3->text());
+    const float loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text1->text()));
+    const float accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text9->text()));
+    const float taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text2->text()));
+    const std::int16_t periods = *input::PeriodsOf(m_text.Text3->text());
 
     const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
     if (!result.ok()) {
         showSumFailure(m_calculation, result.failure);
         return;
     }
-    t.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
+    m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
     // ReturnToStartMode in its two halves, with an earlier graph erased between them.
     ReopenModeButtons();
     picture()->Cls();
@@ -328,9 +327,9 @@ void Form1::Command4_Click()
         return;
     }
     // An endless or minutes-long pass would freeze the window.
-    if (!core::WithinVertexBound(*input::PeriodsOf(m_text.Text6->text()),
-                                 input::NumberOf(m_text.Text7->text()))) {
-        warnParameter(m_text.Text7, TinyStepPrompt(*input::PeriodsOf(m_text.Text6->text())));
+    if (const std::int16_t periods = *input::PeriodsOf(m_text.Text6->text());
+        !core::WithinVertexBound(periods, input::NumberOf(m_text.Text7->text()))) {
+        warnParameter(m_text.Text7, TinyStepPrompt(periods));
         return;
     }
 
@@ -368,7 +367,7 @@ void Form1::Command4_Click()
             .arg(largest);
     picture()->setAccessibleDescription(description);
     m_graphReader->showGraph(setup, vertices, description);
-    m_services.SetFocus(m_buttons.Command2);
+    m_services.SetFocus(m_graph.modeButton);
 }
 
 void Form1::Command5_Click()
