@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -76,7 +77,10 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
     QMessageBox box(buttons == MsgBoxButtons::OkExclamation ? QMessageBox::Warning
                                                             : QMessageBox::NoIcon,
                     title, prompt, QMessageBox::Ok, parent, MsgBoxFlags);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    // The one button reads "ОК" alone; some styles would add a stock icon to it.
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("ОК"));
+    ok->setIcon(QIcon());
     widenForTitle(box, title);
     box.exec();
 }

@@ -5,15 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -134,7 +131,6 @@ enum class PastePath
 } // namespace
 
 Q_DECLARE_METATYPE(PastePath)
-Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
 class TestControls : public QObject
 {
@@ -146,9 +142,6 @@ private slots:
     void buttonFocusRectangle_data();
     void buttonFocusRectangle();
     void buttonFocusRectangleAtScaleTwo();
-
-    void msgBoxShowsWholeTitle_data();
-    void msgBoxShowsWholeTitle();
 
     void keypadDecimalKey_data();
     void keypadDecimalKey();
@@ -272,97 +265,6 @@ void TestControls::buttonFocusRectangleAtScaleTwo()
         }
     }
     QCOMPARE(inkedRows, 2);
-}
-
-void TestControls::msgBoxShowsWholeTitle_data()
-{
-    QTest::addColumn<QString>("prompt");
-    QTest::addColumn<platform::MsgBoxButtons>("buttons");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QMessageBox::Icon>("icon");
-    QTest::newRow("parameter warning")
-        << QStringLiteral("Не заданы параметры для расчета")
-        << platform::MsgBoxButtons::OkExclamation << QStringLiteral("Ошибка при задании параметров")
-        << QMessageBox::Warning;
-    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!")
-                              << platform::MsgBoxButtons::OkOnly << QStringLiteral("Переполнение")
-                              << QMessageBox::NoIcon;
-    QTest::newRow("title far longer than the prompt")
-        << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
-        << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
-        << QMessageBox::NoIcon;
-}
-
-// The real box, looked at while its modal loop runs and closed with its own button.
-void TestControls::msgBoxShowsWholeTitle()
-{
-    QFETCH(QString, prompt);
-    QFETCH(platform::MsgBoxButtons, buttons);
-    QFETCH(QString, title);
-    QFETCH(QMessageBox::Icon, icon);
-
-    struct Seen
-    {
-        bool found = false;
-        int width = 0;
-        Qt::WindowFlags flags;
-        QString text;
-        QString title;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList buttonTexts;
-        int requiredWidth = 0;
-    } seen;
-
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        seen.found = true;
-        seen.width = box->width();
-        seen.flags = box->windowFlags();
-        seen.text = box->text();
-        seen.title = box->windowTitle();
-        seen.icon = box->icon();
-        for (QAbstractButton *b : box->buttons()) {
-            seen.buttonTexts << b->text();
-        }
-
-        // The style's title bar at the box's width: its label, centred, must hold the title
-        // in the title-bar font, bold or not.
-        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-        int textWidth = QFontMetrics(font).horizontalAdvance(box->windowTitle());
-        font.setBold(true);
-        textWidth = std::max(textWidth, QFontMetrics(font).horizontalAdvance(box->windowTitle()));
-        QStyleOptionTitleBar option;
-        option.initFrom(box);
-        option.titleBarFlags = box->windowFlags();
-        option.subControls = QStyle::SC_All;
-        option.rect = QRect(0, 0, box->width(),
-                            box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
-        const QRect label = box->style()->subControlRect(QStyle::CC_TitleBar, &option,
-                                                         QStyle::SC_TitleBarLabel, box);
-        const int room = std::max(label.left(), option.rect.right() - label.right());
-        seen.requiredWidth = textWidth + 2 * room;
-        QVERIFY(room > 0);
-
-        box->buttons().front()->click();
-    });
-
-    platform::QtFormServices services;
-    services.MsgBox(nullptr, prompt, buttons, title);
-
-    QVERIFY(seen.found);
-    QCOMPARE(seen.text, prompt);
-    QCOMPARE(seen.title, title);
-    QCOMPARE(seen.icon, icon);
-    QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
-    QVERIFY2(seen.width >= seen.requiredWidth,
-             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.requiredWidth)));
-    QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
-    QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
 }
 
 void TestControls::keypadDecimalKey_data()

@@ -7,15 +7,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
+Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
 namespace {
 
@@ -27,9 +35,33 @@ struct SeenBox
     QString title;
     QString prompt;
     QStringList buttonTexts;
+    bool buttonIcons = false;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget *parent = nullptr;
+    Qt::WindowFlags flags;
+    int width = 0;
+    // What the style's title bar needs at the box's width: its label, centred, holding the
+    // title in the title-bar font, bold or not.
+    int titleWidth = 0;
 };
+
+int titleBarWidthFor(const QMessageBox *box)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    int textWidth = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+    font.setBold(true);
+    textWidth = std::max(textWidth, QFontMetrics(font).horizontalAdvance(box->windowTitle()));
+    QStyleOptionTitleBar option;
+    option.initFrom(box);
+    option.titleBarFlags = box->windowFlags();
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, box->width(),
+                        box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, box);
+    const int room = std::max(label.left(), option.rect.right() - label.right());
+    return room > 0 ? textWidth + 2 * room : std::numeric_limits<int>::max();
+}
 
 // Waits a while for the application's modal box, records it and presses its button, all from
 // the event loop that the box runs. Shared, so that a box that never comes leaves no timer
@@ -51,12 +83,31 @@ void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
         seen.prompt = box->text();
         for (QAbstractButton *button : box->buttons()) {
             seen.buttonTexts.append(button->text());
+            seen.buttonIcons = seen.buttonIcons || !button->icon().isNull();
         }
         seen.modality = box->windowModality();
         seen.parent = box->parentWidget();
+        seen.flags = box->windowFlags();
+        seen.width = box->width();
+        seen.titleWidth = titleBarWidthFor(box);
         box->buttons().value(0)->click();
     });
 }
+
+// Puts stock icons on dialog buttons, as desktop themes do; the box's one "ОК" must not get one.
+class IconsOnButtonsStyle : public QProxyStyle
+{
+public:
+    IconsOnButtonsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 // Counts the pixels of the given colour in the rectangle of the image.
 int pixelsOf(const QImage &image, const QRect &area, QColor colour)
@@ -79,8 +130,11 @@ class TestPlatformLayer : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QApplication::setStyle(new IconsOnButtonsStyle); }
     void messageBox_data();
     void messageBox();
+    void messageBoxShowsWholeTitle_data();
+    void messageBoxShowsWholeTitle();
     void frameCaptionIsPainted_data();
     void frameCaptionIsPainted();
 };
@@ -134,12 +188,60 @@ void TestPlatformLayer::messageBox()
     QCOMPARE(seen.prompt, prompt);
     // One button, captioned with the Cyrillic О and К.
     QCOMPARE(seen.buttonTexts, QStringList{QString::fromUtf16(u"\u041E\u041A")});
+    QVERIFY(!seen.buttonIcons);
     QVERIFY(seen.modality != Qt::NonModal);
     QCOMPARE(seen.parent, &form);
     QVERIFY(!QApplication::activeModalWidget());
     // The window's focus child once the box is gone (the offscreen platform does not hand
     // the activation back by itself).
     QCOMPARE(form.focusWidget() ? form.focusWidget()->objectName() : QString(), focus);
+}
+
+void TestPlatformLayer::messageBoxShowsWholeTitle_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<platform::MsgBoxButtons>("buttons");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("parameter warning")
+        << QStringLiteral("Не заданы параметры для расчета")
+        << platform::MsgBoxButtons::OkExclamation << QStringLiteral("Ошибка при задании параметров")
+        << QMessageBox::Warning;
+    QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!")
+                              << platform::MsgBoxButtons::OkOnly << QStringLiteral("Переполнение")
+                              << QMessageBox::NoIcon;
+    QTest::newRow("title far longer than the prompt")
+        << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
+        << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
+        << QMessageBox::NoIcon;
+}
+
+// A box wide enough for its whole title in the title bar, a dialog without minimise or
+// maximise, and the prompt, icon and one "ОК" as they were.
+void TestPlatformLayer::messageBoxShowsWholeTitle()
+{
+    QFETCH(QString, prompt);
+    QFETCH(platform::MsgBoxButtons, buttons);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::Icon, icon);
+
+    const auto shared = std::make_shared<SeenBox>();
+    inspectNextBox(shared);
+    platform::QtFormServices services;
+    services.MsgBox(nullptr, prompt, buttons, title);
+    const SeenBox &seen = *shared;
+
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.prompt, prompt);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
+    QVERIFY2(seen.width >= seen.titleWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.titleWidth)));
+    QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
 }
 
 void TestPlatformLayer::frameCaptionIsPainted_data()
