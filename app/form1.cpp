@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,28 +61,6 @@ template <typename Control> void setCaption(Control *control, const QString &cap
         Q_UNUSED(caption);
     }
 }
-
-// What each entry field takes, for its tooltip and a screen reader's description of it.
-// The rate captions say per cent while the sum takes fractions, and only a point
-// separates decimals: the two commonest mistakes.
-constexpr char NumberHint[] = "Только цифры и точка, например 1000 или 2.5.";
-constexpr char RateHint[] = "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.";
-constexpr char PeriodsHint[] =
-    "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.";
-constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
-
-struct FieldHint
-{
-    TextBoxSlot field;
-    const char *hint; // UTF-8
-};
-
-using T = Form1Controls::TextBoxes;
-constexpr FieldHint FieldHints[] = {
-    {&T::Text1, NumberHint},  {&T::Text2, RateHint},   {&T::Text3, PeriodsHint},
-    {&T::Text9, RateHint},    {&T::Text4, NumberHint}, {&T::Text5, RateHint},
-    {&T::Text6, PeriodsHint}, {&T::Text10, RateHint},  {&T::Text7, StepHint},
-};
 
 // Names the step that would work, in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
@@ -193,7 +170,7 @@ Form1::ModeGroup Form1::resolve(const ModeLayout &mode) const
 {
     ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {}, m_buttons.*mode.ok};
     for (const EntryFieldLayout &entry : mode.fields) {
-        group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption});
+        group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption, entry.hint});
     }
     for (const TextBoxSlot field : mode.enterChain) {
         group.enterChain.push_back(m_text.*field);
@@ -209,11 +186,9 @@ void Form1::describeForScreenReaders()
             entry.caption->setBuddy(entry.field);
             entry.field->setAccessibleName(entry.caption->text());
             entry.field->setMaxLength(EntryFieldMaxLength);
+            // Qt gives a field without a description of its own its tooltip as one.
+            entry.field->setToolTip(QString::fromUtf8(entry.hint));
         }
-    }
-    // Qt gives a field without a description of its own its tooltip as the description.
-    for (const FieldHint &entry : FieldHints) {
-        (m_text.*entry.field)->setToolTip(QString::fromUtf8(entry.hint));
     }
     // A result box the user types into takes any length.
     textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
@@ -310,7 +285,6 @@ void Form1::Command3_Click()
     // ReturnToStartMode in its two halves, with an earlier graph erased between them.
     ReopenModeButtons();
     picture()->Cls();
-    picture()->setAccessibleDescription(QString());
     m_graphReader->clearGraph();
     DisableInputLabels();
     labels().Label8->setText(QStringLiteral("Наращенная сумма"));
@@ -361,12 +335,10 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    const QString description =
-        QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
-            .arg(setup.periods)
-            .arg(largest);
-    picture()->setAccessibleDescription(description);
-    m_graphReader->showGraph(setup, vertices, description);
+    m_graphReader->showGraph(setup, vertices,
+                             QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
+                                 .arg(setup.periods)
+                                 .arg(largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 

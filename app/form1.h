@@ -74,6 +74,7 @@ public:
     {
         platform::TextBox *field;
         platform::Label *caption;
+        const char *hint; // UTF-8
     };
 
     // The controls of one task, resolved from its ModeLayout.

@@ -91,20 +91,28 @@ constexpr bool ContainersComeFirst()
 }
 static_assert(ContainersComeFirst());
 
-constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1},
-                                                  {&T::Text2, &L::Label2},
-                                                  {&T::Text3, &L::Label3},
-                                                  {&T::Text9, &L::Label9}};
+// What each entry field takes. The rate captions say per cent while the sum takes fractions,
+// and only a point separates decimals: the two commonest mistakes.
+constexpr char NumberHint[] = "Только цифры и точка, например 1000 или 2.5.";
+constexpr char RateHint[] = "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.";
+constexpr char PeriodsHint[] =
+    "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.";
+constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
+
+constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1, NumberHint},
+                                                  {&T::Text2, &L::Label2, RateHint},
+                                                  {&T::Text3, &L::Label3, PeriodsHint},
+                                                  {&T::Text9, &L::Label9, RateHint}};
 constexpr TextBoxSlot calculationChain[] = {&T::Text1, &T::Text2, &T::Text3, &T::Text9};
 constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, calculationChain,
                                      &B::Command3};
 
 // The step is checked before the accrual rate, although Enter visits the rate first.
-constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4},
-                                            {&T::Text5, &L::Label5},
-                                            {&T::Text6, &L::Label6},
-                                            {&T::Text7, &L::Label7},
-                                            {&T::Text10, &L::Label10}};
+constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4, NumberHint},
+                                            {&T::Text5, &L::Label5, RateHint},
+                                            {&T::Text6, &L::Label6, PeriodsHint},
+                                            {&T::Text7, &L::Label7, StepHint},
+                                            {&T::Text10, &L::Label10, RateHint}};
 constexpr TextBoxSlot graphChain[] = {&T::Text4, &T::Text5, &T::Text6, &T::Text10, &T::Text7};
 constexpr ModeLayout graphMode{&B::Command2, &F::Frame2, graphFields, graphChain, &B::Command4};
 

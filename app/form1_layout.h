@@ -108,6 +108,8 @@ struct EntryFieldLayout
 {
     platform::TextBox *Form1Controls::TextBoxes::*field;
     platform::Label *Form1Controls::Labels::*caption;
+    // What the field takes, UTF-8: its tooltip and a screen reader's description of it.
+    const char *hint;
 };
 
 using TextBoxSlot = platform::TextBox *Form1Controls::TextBoxes::*;

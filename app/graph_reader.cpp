@@ -82,6 +82,7 @@ void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexC
     m_readout.emplace(setup, vertexCount);
     m_index = 0;
     m_description = description;
+    m_picture.setAccessibleDescription(description);
     m_picture.hideReadout();
     enableActions();
 }
@@ -91,6 +92,7 @@ void GraphReader::clearGraph()
     m_readout.reset();
     m_index = 0;
     m_description.clear();
+    m_picture.setAccessibleDescription(QString());
     m_picture.hideReadout();
     enableActions();
 }

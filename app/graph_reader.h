@@ -33,8 +33,8 @@ public:
     // open over `window`.
     GraphReader(platform::PictureBox &picture, platform::FormServices &services, QWidget *window);
 
-    // A graph of vertexCount vertices now on the picture; `description` is the picture's
-    // accessible description, to which the keys add the vertex read.
+    // A graph of vertexCount vertices now on the picture; `description` becomes the picture's
+    // accessible description, to which the keys add the vertex read. Clearing removes it.
     void showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
                    const QString &description);
     // The picture was cleared.

@@ -30,7 +30,6 @@ class GraphReadout
 public:
     GraphReadout(const core::GraphSetup &setup, std::uint64_t vertexCount);
 
-    [[nodiscard]] const core::GraphSetup &setup() const { return m_setup; }
     [[nodiscard]] std::int64_t lastIndex() const { return m_last; }
     // A tenth of the vertices, at least one.
     [[nodiscard]] std::int64_t pageSize() const;

@@ -13,7 +13,6 @@
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>

@@ -9,13 +9,15 @@
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
 #include "tests/support/graph_setup_builder.h"
+#include "tests/support/picture_factory.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -31,8 +33,10 @@ core::GraphSetup setupFor(std::int64_t vertices)
 void BM_PointerMove(benchmark::State &state)
 {
     const core::GraphSetup setup = setupFor(state.range(0));
-    platform::PictureBox picture;
-    picture.resize(600, 300);
+    // Picture1's size, hidden: the repaint it asks for is not part of the move.
+    const std::unique_ptr<platform::PictureBox> box =
+        support::MakePicture({support::Picture1Size, 0.0, false});
+    platform::PictureBox &picture = *box;
     picture.Cls();
     std::uint64_t vertices = 0;
     if (app::DrawGraph(picture, setup, &vertices) != core::SumFailure::None) {

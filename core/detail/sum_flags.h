@@ -1,7 +1,8 @@
 #pragma once
 
-// The floating-point flag protocol of s, for core's own passes. Nothing outside core/ calls
-// these: a pass clears the flags, sums, and tests them once (graph_pass.h).
+// The floating-point flag protocol of s, for core's own passes and the tests that hold them
+// to the checked path; app/ and platform/ never call these. A pass clears the flags, sums,
+// and tests them once (graph_pass.h).
 
 #include "core/accrued_sum.h"
 
