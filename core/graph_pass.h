@@ -35,43 +35,55 @@ namespace detail {
 // Set only by the test seam in core/testing/every_call.h.
 [[nodiscard]] bool CheckingEveryCall();
 
-// x = 0, step, 2 step, ... while x <= limit; ends also after the x that adding the step no
-// longer moves. Checked: each value of s is tested at once and the first failure ends the
+// The counter of every pass: body(x) for x = 0, step, 2 step, ... summed in Number while
+// x <= limit; ends also after the x that adding the step no longer moves, or when body
+// returns false.
+template <typename Number, typename Body> void CountUp(double limit, double step, Body &&body)
+{
+    const Number last = static_cast<Number>(limit);
+    // Not guarded: a step beyond the single range becomes an infinite single step.
+    const Number by = static_cast<Number>(step);
+    for (Number x = 0; !(x > last);) {
+        if (!body(x)) {
+            return;
+        }
+        const Number next = x + by;
+        // A step too small to move x would never reach the limit.
+        if (next == x) {
+            return;
+        }
+        x = next;
+    }
+}
+
+// One pass with CountUp. Checked: each value of s is tested at once and the first failure ends the
 // pass before it is visited. Unchecked: the flags are tested once, after the pass; then the
 // visitor has also seen the values that follow a failure.
 template <Counter C, bool Checked, typename Visitor>
 PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &visit)
 {
     using Number = std::conditional_t<C == Counter::Single, float, double>;
-    const Number last = static_cast<Number>(limit);
-    // Not guarded: a step beyond the single range becomes an infinite single step.
-    const Number by = static_cast<Number>(step);
     PassEnd end;
     WidenedSum widened{};
     if constexpr (!Checked) {
         ClearSumFlags();
         widened = Widen(sum.loanSum, sum.accrualRate, sum.taxRate);
     }
-    for (Number x = 0; !(x > last);) {
+    CountUp<Number>(limit, step, [&](Number x) {
         const float xs = static_cast<float>(x);
         ++end.values;
         if constexpr (Checked) {
             const SumResult y = s(sum.loanSum, sum.accrualRate, sum.taxRate, xs);
             if (!y.ok()) {
                 end.failure = y.failure;
-                return end;
+                return false;
             }
             visit(xs, y.value);
         } else {
             visit(xs, SumStepsAt(widened, xs));
         }
-        const Number next = x + by;
-        // A step too small to move x would never reach the limit.
-        if (next == x) {
-            break;
-        }
-        x = next;
-    }
+        return true;
+    });
     if constexpr (!Checked) {
         end.failure = RaisedSumFailure();
     }

@@ -50,20 +50,10 @@ bool WithinVertexBound(std::int16_t periods, double step)
         return true;
     }
     // Next to the bound: count as the curve's loop runs, a few milliseconds.
-    const double limit = periods;
     const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
     std::uint64_t vertices = 0;
-    for (double x = 0.0; !(x > limit);) {
-        if (++vertices > bound) {
-            return false;
-        }
-        const double next = x + step;
-        if (next == x) {
-            break;
-        }
-        x = next;
-    }
-    return true;
+    detail::CountUp<double>(periods, step, [&](double) { return ++vertices <= bound; });
+    return vertices <= bound;
 }
 
 SumFailure StartSampling(GraphSetup &setup)

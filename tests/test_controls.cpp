@@ -442,15 +442,16 @@ void TestControls::disabledTextStandsApart_data()
 {
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("themeChangedLater");
-    QTest::newRow("light") << lightPalette() << false;
+    QTest::addColumn<bool>("keepsThemeColour"); // the theme's disabled text already stands apart
+    QTest::newRow("light") << lightPalette() << false << true;
     QTest::newRow("dark, disabled text as enabled")
-        << darkPalette(QColor(0xee, 0xee, 0xec)) << false;
+        << darkPalette(QColor(0xee, 0xee, 0xec)) << false << false;
     QTest::newRow("dark, disabled text a shade off")
-        << darkPalette(QColor(0xd0, 0xd0, 0xd0)) << false;
+        << darkPalette(QColor(0xd0, 0xd0, 0xd0)) << false << false;
     QTest::newRow("dark theme arrives after the controls")
-        << darkPalette(QColor(0xee, 0xee, 0xec)) << true;
+        << darkPalette(QColor(0xee, 0xee, 0xec)) << true << false;
     QTest::newRow("dark with a usable disabled text")
-        << darkPalette(QColor(0x91, 0x91, 0x90)) << false;
+        << darkPalette(QColor(0x91, 0x91, 0x90)) << false << true;
 }
 
 // What the field and the label paint, enabled and then inside a disabled frame: the two
@@ -459,6 +460,7 @@ void TestControls::disabledTextStandsApart()
 {
     QFETCH(QPalette, palette);
     QFETCH(bool, themeChangedLater);
+    QFETCH(bool, keepsThemeColour);
     if (!themeChangedLater) {
         QApplication::setPalette(palette);
     }
@@ -517,11 +519,8 @@ void TestControls::disabledTextStandsApart()
                      contrast(enabledInk[qsizetype(i)], ink))));
         // Still readable: not lost in its background.
         QVERIFY2(contrast(ink, back) >= 1.5, c.name);
-        // A theme whose disabled text already stands apart keeps it.
-        const QColor themeDisabled = palette.color(QPalette::Disabled, c.text);
-        if (contrast(palette.color(QPalette::Active, c.text), themeDisabled) >= 1.5) {
-            QVERIFY2(ink == themeDisabled, c.name);
-        }
+        // A theme whose disabled text already stands apart keeps it; another is changed.
+        QVERIFY2((ink == palette.color(QPalette::Disabled, c.text)) == keepsThemeColour, c.name);
     }
 }
 

@@ -19,7 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <limits>
+
 #include <memory>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
@@ -40,27 +40,24 @@ struct SeenBox
     QWidget *parent = nullptr;
     Qt::WindowFlags flags;
     int width = 0;
-    // What the style's title bar needs at the box's width: its label, centred, holding the
-    // title in the title-bar font, bold or not.
-    int titleWidth = 0;
+    int titleWidth = 0; // titleBarWidthFor
 };
 
+// At least what a title bar needs at the box's width: the whole title in the title-bar font,
+// bold as many window managers draw it, beside the style's close button.
 int titleBarWidthFor(const QMessageBox *box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    int textWidth = QFontMetrics(font).horizontalAdvance(box->windowTitle());
     font.setBold(true);
-    textWidth = std::max(textWidth, QFontMetrics(font).horizontalAdvance(box->windowTitle()));
     QStyleOptionTitleBar option;
     option.initFrom(box);
     option.titleBarFlags = box->windowFlags();
     option.subControls = QStyle::SC_All;
     option.rect = QRect(0, 0, box->width(),
                         box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
-    const QRect label =
-        box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, box);
-    const int room = std::max(label.left(), option.rect.right() - label.right());
-    return room > 0 ? textWidth + 2 * room : std::numeric_limits<int>::max();
+    const QRect close = box->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                     QStyle::SC_TitleBarCloseButton, box);
+    return QFontMetrics(font).horizontalAdvance(box->windowTitle()) + std::max(close.width(), 1);
 }
 
 // Waits a while for the application's modal box, records it and presses its button, all from
@@ -278,6 +275,7 @@ void TestPlatformLayer::frameCaptionIsPainted()
     // apart from the enabled one.
     const QColor text = frame->palette().color(enabled ? QPalette::Active : QPalette::Disabled,
                                                QPalette::WindowText);
+    QCOMPARE(text == QColor(200, 0, 30), enabled);
     const QImage image = frame->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
 

@@ -310,7 +310,7 @@ void TestSampling::withinVertexBound_data()
     QTest::addColumn<double>("step");
     QTest::addColumn<bool>("within");
 
-    // The division says 10,000,001 for all of these; the step summed in double overshoots
+    // For the first five the division says 10,000,001; the step summed in double overshoots
     // the limit just before the last vertex the division counts, or lands on it.
     QTest::newRow("7 by 0.0000007, exactly ten million") << std::int16_t(7) << 0.0000007 << true;
     QTest::newRow("100 by 0.00001, exactly ten million") << std::int16_t(100) << 0.00001 << true;
@@ -385,6 +385,8 @@ void TestSampling::graphPassVisitsUpToTheFailure()
         }
         QCOMPARE(end.failure, failure);
         QCOMPARE(record.count, visited);
+        // The last vertex before the failure (the steps here sum exactly in either counter).
+        QCOMPARE(record.lastX, visited > 0 ? float((visited - 1) * step) : -1.0f);
         QCOMPARE(end.values, quint64(failure == SumFailure::None ? visited : visited + 1));
     }
 }
