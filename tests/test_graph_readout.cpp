@@ -4,6 +4,8 @@
 #include "core/conversions.h"
 #include "core/graph_pass.h"
 #include "platform/picture_box.h"
+#include "tests/support/graph_setup_builder.h"
+#include "tests/support/picture_factory.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
 
@@ -659,12 +661,7 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 {
     // 32,767 periods: 32,768 rows, each sum read back and held against the reference.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    core::GraphSetup setup;
-    setup.loanSum = 1234.5f;
-    setup.accrualRate = 0.0137f;
-    setup.taxRate = 0.13f;
-    setup.periods = 32767;
-    setup.step = 7.0;
+    const core::GraphSetup setup = support::GraphSetupOf({1234.5f, 0.0137f, 0.13f, 32767, 7.0});
     const QStringList lines =
         app::GraphReadout(setup, 32767 / 7 + 1).valuesTable(QLocale()).chopped(1).split(u'\n');
     QCOMPARE(lines.size(), 32768 + 1);
@@ -782,19 +779,11 @@ void TestGraphReadout::readoutVertexIndex()
     QFETCH(double, period);
     QFETCH(qint64, index);
     QFETCH(qint64, last);
-    core::GraphSetup setup;
-    setup.loanSum = 100.0f;
-    setup.accrualRate = 0.05f;
-    setup.taxRate = 0.2f;
-    setup.periods = static_cast<std::int16_t>(periods);
-    setup.step = step;
-    QCOMPARE(core::StartSampling(setup), core::SumFailure::None);
-    QCOMPARE(core::SamplingPass(setup), core::SumFailure::None);
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
     // The vertices as the drawing counts them.
-    platform::PictureBox picture;
-    picture.resize(200, 100);
     std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(picture, setup, &vertices), core::SumFailure::None);
+    QCOMPARE(app::DrawGraph(*support::MakePicture(), setup, &vertices), core::SumFailure::None);
     const app::GraphReadout readout(setup, vertices);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);

@@ -10,9 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>

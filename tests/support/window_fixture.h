@@ -33,7 +33,7 @@ struct WindowFixture
     [[nodiscard]] const app::Form1::Frames &frames() const { return form->frames(); }
     [[nodiscard]] platform::PictureBox *picture() const { return form->picture(); }
 
-    // Clicks the button that enters the mode; StartMode is where the window already is.
+    // Clicks the button that enters the mode; Mode::Start is where the window already is.
     void enterMode(Mode mode) const;
 
     static void click(QWidget *button);
