@@ -251,32 +251,40 @@ void TestGraphDrawing::stopsAtTheFirstFailure_data()
 {
     QTest::addColumn<float>("smallestAt");
     QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("taxRate");
     QTest::addColumn<core::SumFailure>("failure");
+    QTest::addColumn<float>("currentX"); // where the drawing stopped
 
     // 3e38 doubles every period, past the largest single after one.
-    QTest::newRow("marker") << 5.0f << 3e38f << core::SumFailure::Overflow;
-    QTest::newRow("second vertex") << 0.0f << 3e38f << core::SumFailure::Overflow;
-    // Infinite sums are no failure; inf * 0 at x = 2, where 1 + x (1 - 2) is 0, is one.
-    QTest::newRow("invalid at the third vertex")
-        << 0.0f << std::numeric_limits<float>::infinity() << core::SumFailure::InvalidOperation;
+    QTest::newRow("marker") << 5.0f << 3e38f << 0.0f << core::SumFailure::Overflow << 5.0f;
+    QTest::newRow("second vertex") << 0.0f << 3e38f << 0.0f << core::SumFailure::Overflow << 0.0f;
+    // Infinite sums are no failure; inf * 0 at x = 1, where 1 + x (1 - 2) is 0, is one.
+    QTest::newRow("invalid at the second vertex")
+        << 0.0f << std::numeric_limits<float>::infinity() << 2.0f
+        << core::SumFailure::InvalidOperation << 0.0f;
 }
 
+// What is drawn up to the failure is not shown (the window discards its page); the drawing
+// stops at the first failing value all the same.
 void TestGraphDrawing::stopsAtTheFirstFailure()
 {
     QFETCH(float, smallestAt);
     QFETCH(float, loanSum);
+    QFETCH(float, taxRate);
     QFETCH(core::SumFailure, failure);
+    QFETCH(float, currentX);
 
     core::GraphSetup setup;
     setup.loanSum = loanSum;
     setup.accrualRate = 1;
-    setup.taxRate = failure == core::SumFailure::InvalidOperation ? 2 : 0;
+    setup.taxRate = taxRate;
     setup.periods = 10;
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
     const auto box = MakePicture();
     QCOMPARE(app::DrawGraph(*box, setup), failure);
+    QCOMPARE(box->currentX(), currentX);
 }
 
 void TestGraphDrawing::fallingCurveMeetsTheBottomEdge()
