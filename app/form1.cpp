@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
+#include "platform/twips.h"
 
 #include <QIcon>
 

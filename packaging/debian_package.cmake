@@ -8,9 +8,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "accrued sum of a loan under simple intere
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A small desktop calculator with a window in Russian for the sum a loan
 reaches under simple interest when a tax is taken from the interest,
-evaluated exactly in single precision. It computes one accrued sum from
-the loan sum, the tax rate, the number of periods and the accrual rate,
-or draws the accrued sum against the number of periods.")
+evaluated in double precision and rounded once to single. It computes
+one accrued sum from the loan sum, the tax rate, the number of periods
+and the accrual rate, or draws the accrued sum against the number of
+periods.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ACCRUAL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)

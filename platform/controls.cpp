@@ -106,8 +106,6 @@ void keepDisabledTextApart(QWidget *control)
     }
 }
 
-// Every second pixel of the outline, as whole pixels: a dash pattern would be stretched
-// or smoothed at other scales.
 bool isPaletteChange(const QEvent *event)
 {
     return event->type() == QEvent::PaletteChange;
@@ -143,6 +141,8 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
 
 } // namespace
 
+// Every second pixel of the outline, as whole pixels: a dash pattern would be stretched
+// or smoothed at other scales.
 void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
 {
     const auto dot = [&](int x, int y) {

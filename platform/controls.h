@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/twips.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>

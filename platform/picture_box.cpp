@@ -314,23 +314,25 @@ void PictureBox::setMergeRepeats(bool merge)
     m_drawing.raster.setMergeRepeats(merge);
 }
 
-void PictureBox::setImageDevicePixelRatio(qreal ratio)
+void PictureBox::reallocateAll()
 {
-    m_fixedRatio = ratio > 0 ? ratio : 0;
     reallocate(m_drawing);
     if (m_shown) {
         reallocate(*m_shown);
     }
 }
 
+void PictureBox::setImageDevicePixelRatio(qreal ratio)
+{
+    m_fixedRatio = ratio > 0 ? ratio : 0;
+    reallocateAll();
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     if (m_fixedRatio == 0 && !qFuzzyCompare(m_drawing.ratio, devicePixelRatioF())) {
-        reallocate(m_drawing);
-        if (m_shown) {
-            reallocate(*m_shown);
-        }
+        reallocateAll();
     }
     const QRect inner = contentsRect();
     const QRect target = event->rect() & inner;
@@ -535,10 +537,7 @@ void PictureBox::focusOutEvent(QFocusEvent *event)
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    reallocate(m_drawing);
-    if (m_shown) {
-        reallocate(*m_shown);
-    }
+    reallocateAll();
 }
 
 void PictureBox::changeEvent(QEvent *event)

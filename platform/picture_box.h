@@ -190,6 +190,8 @@ private:
     };
 
     void reallocate(Drawing &drawing) const;
+    // The drawing, and the page's screen copy while a page is open.
+    void reallocateAll();
     void paintReadout(QPainter &painter) const;
     // The widget point at the centre of the device pixel that holds a user point.
     [[nodiscard]] QPointF widgetPoint(float x, float y) const;

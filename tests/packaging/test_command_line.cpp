@@ -51,14 +51,14 @@ void TestCommandLine::outcome_data()
         << args({"-qwindowtitle", "--version"}) << en << true << 0 << none << none;
 
     QTest::newRow("--version") << args({"--version"}) << en << false << 0
-                               << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion())
+                               << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n")
                                << none;
     QTest::newRow("-v under Russian")
         << args({"-v"}) << ru << false << 0
-        << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion()) << none;
+        << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n") << none;
     QTest::newRow("--version after Qt options")
         << args({"-platform", "offscreen", "--version"}) << en << false << 0
-        << QStringLiteral("accrual %1\n").arg(app::ApplicationVersion()) << none;
+        << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n") << none;
 
     QTest::newRow("unknown long option")
         << args({"--frobnicate"}) << en << false << 2 << none
