@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole graph command (sampling pass, guide lines, marker, curve) for 10^3 to 10^7
 // vertices, against the same passes without drawing (the floor), against the passes' bare
 // arithmetic (what the hardware allows), against painting every operation one by one, and

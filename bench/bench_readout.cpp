@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One readout of the graph under the pointer, for graphs of 10^3 to 10^7 vertices: the whole
 // mouse move as Picture1 takes it (vertex, text, repaint request), and the vertex and its
 // text alone. Both should stay flat in the number of vertices: nothing walks the curve.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the refusal of a too small step adds to the click: working out the smallest step
 // that the number of periods allows, a few exact vertex counts next to the bound.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Flags every target of the project's own code gets. The arithmetic is specified
 # to the bit, so contraction into fused multiply-add is off and fast-math never on.
 function(accrual_defaults target)

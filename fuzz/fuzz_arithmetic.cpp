@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bit patterns for the four singles of s and for a double: the sum, its failure, and
 // the conversions, each against an independent evaluation.
 

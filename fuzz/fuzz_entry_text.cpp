@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as the text of an entry field: decoded as UTF-8 the way a paste is (invalid
 // sequences become replacement characters), judged by the field's rule and read as a number.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary coordinates (infinities, NaN, the largest singles, denormals) for Scale, Line and
 // PSet on a small picture box, then shapes straight to its rasteriser. After every operation each
 // pixel that changed must have the operation's colour and lie near the segment the operation names,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stands in for libFuzzer's main where there is none: runs the target once on every file given,
 // or on every file of every directory given, so that a committed crash input keeps failing.
 
@@ -20,7 +23,8 @@ int main(int argc, char **argv)
         const fs::path given(argv[i]);
         if (fs::is_directory(given)) {
             for (const fs::directory_entry &entry : fs::directory_iterator(given)) {
-                if (entry.is_regular_file())
+                // Each input's licence lies beside it in a .license file, which is no input.
+                if (entry.is_regular_file() && entry.path().extension() != ".license")
                     files.push_back(entry.path());
             }
         } else if (fs::is_regular_file(given)) {

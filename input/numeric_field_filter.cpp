@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "input/numeric_field_filter.h"
 
 #include <algorithm>

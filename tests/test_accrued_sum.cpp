@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/accrued_sum.h"
 #include "core/detail/sum_flags.h"
 #include "tests/support/reference_arithmetic.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real platform layer, where the window tests use a fake: the Qt message box behind
 // FormServices, and the painting of a frame's caption.
 

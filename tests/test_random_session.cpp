@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long random session on the real window with the fake services: clicks on every control
 // (disabled ones included), Tab and Shift+Tab, Enter and Space, keys typed, texts pasted and
 // edited, whole frames filled in. After every event the window must be in exactly one of its

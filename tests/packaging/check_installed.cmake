@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into an empty prefix and checks what landed there: the desktop entry and
 # the metainfo with the validators distributions run, the manual page with groff, every icon
 # size with the size its folder names, and the one id and version across them.

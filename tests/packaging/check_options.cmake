@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the built program with --version, --help and bad options where no display can be
 # reached: an answer that needed a window would fail to connect and abort instead.
 function(run expected_code)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Slow, independent readings of the program's arithmetic, for the tests, the fuzz targets and
