@@ -78,7 +78,19 @@ std::int64_t vertexCount(const core::GraphSetup &setup)
     return std::int64_t(core::GraphVertexCount(setup.periods, setup.step));
 }
 
-void runGraph(benchmark::State &state, bool merge)
+// What a 256-bit instruction without vzeroupper leaves behind (as Qt's AVX2 fill does): the
+// upper halves of the vector registers dirty, which every SSE instruction after it then pays
+// for unless the passes clean them. Does nothing on a processor without AVX.
+void dirtyUpperVectorState()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx")) {
+        asm volatile("vpcmpeqd %%ymm8, %%ymm8, %%ymm8" : : : "xmm8");
+    }
+#endif
+}
+
+void runGraph(benchmark::State &state, bool merge, bool dirty = false)
 {
     core::GraphSetup setup = setupFor(state.range(0));
     platform::PictureBox &box = picture();
@@ -86,7 +98,13 @@ void runGraph(benchmark::State &state, bool merge)
     resetPeakMemory();
     for (auto _ : state) {
         box.Cls();
+        if (dirty) {
+            dirtyUpperVectorState();
+        }
         support::Sample(setup);
+        if (dirty) {
+            dirtyUpperVectorState();
+        }
         benchmark::DoNotOptimize(app::DrawGraph(box, setup));
     }
     box.setMergeRepeats(true);
@@ -96,6 +114,13 @@ void runGraph(benchmark::State &state, bool merge)
 void BM_Graph(benchmark::State &state)
 {
     runGraph(state, true);
+}
+
+// The graph with the vector state dirtied on purpose before each pass, so that a processor
+// whose own libraries happen to leave it clean shows the cost too.
+void BM_GraphDirtyState(benchmark::State &state)
+{
+    runGraph(state, true, true);
 }
 
 void BM_GraphEveryOp(benchmark::State &state)
@@ -217,6 +242,7 @@ void sizes(benchmark::internal::Benchmark *bench)
 BENCHMARK(BM_ArithmeticLimit)->Apply(sizes);
 BENCHMARK(BM_Floor)->Apply(sizes);
 BENCHMARK(BM_Graph)->Apply(sizes);
+BENCHMARK(BM_GraphDirtyState)->Apply(sizes);
 BENCHMARK(BM_GraphEveryOp)->Apply(sizes);
 BENCHMARK(BM_GraphQPainter)->Apply(sizes)->Iterations(1);
 

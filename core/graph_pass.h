@@ -5,6 +5,7 @@
 
 #include "core/accrued_sum.h"
 #include "core/detail/sum_flags.h"
+#include "core/detail/vector_state.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -111,6 +112,8 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
 template <Counter C, typename Visitor>
 PassEnd GraphPass(const SumArguments &sum, double limit, double step, Visitor &visit)
 {
+    // Whatever ran before (Cls's fill, for one) may have left the vector state dirty.
+    detail::CleanUpperVectorState();
     if (!detail::CheckingEveryCall()) {
         const Visitor start = visit;
         const PassEnd fast = detail::RunPass<C, false>(sum, limit, step, visit);

@@ -55,6 +55,7 @@ bool WithinVertexBound(std::int16_t periods, double step)
     // Next to the bound: count as the curve's loop runs, a few milliseconds.
     const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
     std::uint64_t vertices = 0;
+    detail::CleanUpperVectorState();
     detail::CountUp<double>(periods, step, [&](double) { return ++vertices <= bound; });
     return vertices <= bound;
 }
