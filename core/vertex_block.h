@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+
+namespace core {
+
+// A box of user coordinates, its bounds included; from > to on either axis makes it empty.
+struct VertexBox
+{
+    float fromX;
+    float toX;
+    float fromY;
+    float toY;
+};
+
+// The first i < count whose vertex (xs[i], ys[i]) lies outside box (a NaN lies outside), or
+// count. Quiet: raises no flag, so a pass's visitor may call it on its block of vertices.
+[[nodiscard]] std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count,
+                                       const VertexBox &box);
+
+} // namespace core
