@@ -16,32 +16,6 @@
 
 namespace platform {
 
-// User coordinates to device pixels, the y axis as Scale sets it.
-struct Mapping
-{
-    float left = 0.0f;
-    float top = 0.0f;
-    double factorX = 0.0;
-    double offsetX = 0.0;
-    double factorY = 0.0;
-    double offsetY = 0.0;
-
-    // Unsnapped, in double so that infinities and far-off points never meet an int.
-    [[nodiscard]] double deviceX(float x) const
-    {
-        return (double(x) - double(left)) * factorX + offsetX;
-    }
-    [[nodiscard]] double deviceY(float y) const
-    {
-        return (double(y) - double(top)) * factorY + offsetY;
-    }
-    // The device pixel that holds a user point.
-    [[nodiscard]] DevicePoint snap(float x, float y) const
-    {
-        return DevicePoint{std::floor(deviceX(x)), std::floor(deviceY(y))};
-    }
-};
-
 // A drawing in a user coordinate system, kept in an image at a device pixel ratio: no widget
 // and no application, so a test, a benchmark or a report can draw as the window does.
 // Sizes and positions outside the image are logical pixels from its top-left corner.
@@ -122,6 +96,32 @@ public:
     [[nodiscard]] double userXAt(double logicalX) const;
 
 private:
+    // User coordinates to device pixels, the y axis as Scale sets it.
+    struct Mapping
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        double factorX = 0.0;
+        double offsetX = 0.0;
+        double factorY = 0.0;
+        double offsetY = 0.0;
+
+        // Unsnapped, in double so that infinities and far-off points never meet an int.
+        [[nodiscard]] double deviceX(float x) const
+        {
+            return (double(x) - double(left)) * factorX + offsetX;
+        }
+        [[nodiscard]] double deviceY(float y) const
+        {
+            return (double(y) - double(top)) * factorY + offsetY;
+        }
+        // The device pixel that holds a user point.
+        [[nodiscard]] DevicePoint snap(float x, float y) const
+        {
+            return DevicePoint{std::floor(deviceX(x)), std::floor(deviceY(y))};
+        }
+    };
+
     // Everything a drawing operation changes; a page is a second one.
     struct Drawing
     {
