@@ -308,12 +308,7 @@ void Form1::Command4_Click()
     // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
     picture()->BeginPage();
     picture()->Cls();
-    core::GraphSetup setup;
-    setup.loanSum = p->loanSum;
-    setup.accrualRate = p->accrualRate;
-    setup.periods = p->periods;
-    setup.taxRate = p->taxRate;
-    setup.step = p->step;
+    core::GraphSetup setup = *p;
     std::uint64_t vertices = 0;
     core::SumFailure failure = core::StartSampling(setup);
     if (failure == core::SumFailure::None) {

@@ -9,6 +9,7 @@
 
 #include "app/form1_layout.h"
 #include "core/accrued_sum.h"
+#include "core/sampling.h"
 
 #include <QString>
 #include <QWidget>
@@ -64,15 +65,8 @@ public:
     };
 
     // A task's parameters as the handlers use them: the sum and the rates rounded to single,
-    // the periods whole, the step as typed (0 where the task has none).
-    struct Parameters
-    {
-        float loanSum = 0.0f;
-        float taxRate = 0.0f;
-        std::int16_t periods = 0;
-        float accrualRate = 0.0f;
-        double step = 0.0;
-    };
+    // the periods whole, the step as typed (0 where the task has none); nothing sampled yet.
+    using Parameters = core::GraphSetup;
     // The field a handler refuses, and the warning it gets.
     struct Refusal
     {
