@@ -66,7 +66,15 @@ template <typename Control> void setCaption(Control *control, const QString &cap
     }
 }
 
-// Names the step that would work, in a form the user can type into the step field as it is.
+bool takesFocus(ControlKind kind)
+{
+    return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
+           kind == ControlKind::PictureBox;
+}
+
+} // namespace
+
+// The step is named in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
 {
     // The genitive after "для": 1, 21, 101 ... take the singular.
@@ -76,14 +84,6 @@ QString TinyStepPrompt(std::int16_t periods)
         .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
         .arg(QString::fromStdString(core::SmallestStepText(periods)));
 }
-
-bool takesFocus(ControlKind kind)
-{
-    return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
-           kind == ControlKind::PictureBox;
-}
-
-} // namespace
 
 Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
     : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)

@@ -34,6 +34,9 @@ namespace app {
 
 class GraphReader;
 
+// The refusal of a step too small for the periods, naming the smallest step that works.
+[[nodiscard]] QString TinyStepPrompt(std::int16_t periods);
+
 class Form1 : public QWidget
 {
     Q_OBJECT

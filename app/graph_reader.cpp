@@ -24,16 +24,6 @@ namespace {
 const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
 
-// The folder and name the save dialog starts from.
-QString defaultImagePath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("график.png"));
-}
-
 // Empty when the image is written whole, else why not. Written beside the file and renamed
 // over it, so a failure leaves an existing file as it was.
 QString writePng(const QImage &image, const QString &path)
@@ -77,6 +67,15 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
     connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
     enableActions();
     m_picture.setReader(this);
+}
+
+QString GraphReader::defaultImagePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("график.png"));
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QAction *copyImageAction() const { return m_copyImage; }
     [[nodiscard]] QAction *saveImageAction() const { return m_saveImage; }
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
+    // Where the save dialog starts: «график.png» in the pictures folder, else in the home one.
+    [[nodiscard]] static QString defaultImagePath();
 
     void pointerMoved(QPointF position) override;
     void pointerLeft() override;
