@@ -123,9 +123,9 @@ private:
 
     // The halves of ReturnToStartMode: the frames closed and the mode buttons open again;
     // the captions of all entry fields dimmed.
-    void ReopenModeButtons();
-    void DisableInputLabels();
-    void EnterMode(const ModeGroup &entered);
+    void reopenModeButtons();
+    void disableInputLabels();
+    void enterMode(const ModeGroup &entered);
 
     void Form_Load();
     void Command1_Click();

@@ -62,9 +62,9 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
-    connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
-    connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
-    connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
+    connect(m_copyImage, &QAction::triggered, this, &GraphReader::copyImage);
+    connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
+    connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
     enableActions();
     m_picture.setReader(this);
 }
@@ -170,7 +170,7 @@ void GraphReader::enableActions()
     }
 }
 
-void GraphReader::CopyImage()
+void GraphReader::copyImage()
 {
     if (!m_readout) {
         return;
@@ -178,7 +178,7 @@ void GraphReader::CopyImage()
     QGuiApplication::clipboard()->setImage(m_picture.image());
 }
 
-void GraphReader::SaveImage()
+void GraphReader::saveImage()
 {
     if (!m_readout) {
         return;
@@ -199,7 +199,7 @@ void GraphReader::SaveImage()
                       platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 
-void GraphReader::CopyValues()
+void GraphReader::copyValues()
 {
     if (!m_readout) {
         return;

@@ -59,9 +59,9 @@ public:
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
     void enableActions();
-    void CopyImage();
-    void SaveImage();
-    void CopyValues();
+    void copyImage();
+    void saveImage();
+    void copyValues();
 
     platform::PictureBox &m_picture;
     platform::FormServices &m_services;
