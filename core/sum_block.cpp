@@ -15,9 +15,13 @@
 #endif
 
 #include "core/detail/sum_block.h"
+#include "core/testing/vector_targets.h"
 #include "core/vertex_block.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #if defined(ACCRUAL_VECTOR_PASSES)
 
@@ -171,6 +175,15 @@ namespace core {
 namespace detail {
 
 #if defined(ACCRUAL_VECTOR_PASSES)
+// Its one-lane fallback (HWY_SCALAR, HWY_EMU128) narrows a double beyond the single range
+// to the largest single, where s must overflow: blocks run only on real vector sets.
+constexpr std::int64_t PortableTargets = HWY_SCALAR | HWY_EMU128;
+
+bool VectorPasses()
+{
+    return (hwy::SupportedTargets() & ~PortableTargets) != 0;
+}
+
 HWY_EXPORT(SumBlockOn);
 HWY_EXPORT(RangeOfOn);
 HWY_EXPORT(FirstEqualOn);
@@ -203,6 +216,11 @@ std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
 } // namespace
 
 #else
+
+bool VectorPasses()
+{
+    return false;
+}
 
 // Without the vector library the passes do not use blocks; these serve the tests of the pieces.
 void SumBlock(const WidenedSum &sum, double x0, double increment, std::size_t count, float *xs,
@@ -260,6 +278,62 @@ std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count,
 {
     return detail::FirstOutsideAny(xs, ys, count, box);
 }
+
+#if defined(ACCRUAL_VECTOR_PASSES)
+
+namespace {
+
+std::int64_t TargetNamed(const std::string &name)
+{
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        if (name == hwy::TargetName(target)) {
+            return target;
+        }
+    }
+    return 0;
+}
+
+void Choose(std::int64_t targets)
+{
+    hwy::SetSupportedTargetsForTest(targets);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
+
+} // namespace
+
+std::vector<std::string> testing::VectorTargets()
+{
+    std::vector<std::string> names;
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        if ((target & detail::PortableTargets) == 0) {
+            names.emplace_back(hwy::TargetName(target));
+        }
+    }
+    return names;
+}
+
+testing::VectorTarget::VectorTarget(const std::string &name)
+{
+    Choose(TargetNamed(name));
+}
+
+testing::VectorTarget::~VectorTarget()
+{
+    Choose(0);
+}
+
+#else
+
+std::vector<std::string> testing::VectorTargets()
+{
+    return {};
+}
+
+testing::VectorTarget::VectorTarget(const std::string &) {}
+
+testing::VectorTarget::~VectorTarget() = default;
+
+#endif
 
 } // namespace core
 

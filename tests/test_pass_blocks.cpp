@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The passes in blocks (counter in closed form, s on the vector unit) against the serial passes,
-// bit for bit: chosen setups where the closed form must give way, then thousands of random ones.
+// bit for bit, on every instruction set this processor runs: chosen setups where the closed form
+// must give way, then thousands of random ones.
 
 #include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
+#include "core/testing/vector_targets.h"
 #include "core/vertex_block.h"
 #include "tests/support/pass_comparison.h"
 
@@ -16,10 +18,13 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 using support::PassInputs;
 
 Q_DECLARE_METATYPE(PassInputs)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -48,70 +53,109 @@ private slots:
     void initTestCase();
     void chosenSetups_data();
     void chosenSetups();
+    void randomSetups_data();
     void randomSetups();
     void firstOutside_data();
+
+private:
+    // best: also the rows of millions of values, which the other sets run the same way.
+    static void addChosenRows(const std::string &target, bool best);
+
+private slots:
     void firstOutside();
 };
 
 void TestPassBlocks::initTestCase()
 {
     if (!core::detail::VectorPasses()) {
-        QSKIP("built without the vector library: the passes are serial only");
+        QSKIP("no vector library in this build, or no SSSE3 here: the passes are serial only");
     }
 }
 
 void TestPassBlocks::chosenSetups_data()
 {
+    QTest::addColumn<std::string>("target");
     QTest::addColumn<PassInputs>("inputs");
 
-    QTest::newRow("benchmark's setup, 10^5 vertices")
+    const std::vector<std::string> targets = core::testing::VectorTargets();
+    for (const std::string &target : targets) {
+        addChosenRows(target, target == targets.front());
+    }
+}
+
+void TestPassBlocks::addChosenRows(const std::string &target, bool best)
+{
+    const auto row = [&](const char *name) -> QTestData & {
+        return QTest::newRow((target + ": " + name).c_str()) << target;
+    };
+
+    row("benchmark's setup, 10^5 vertices")
         << PassInputs{100.0f, 0.05f, 0.2f, 100.0, 100.0 / (1e5 - 0.5)};
-    QTest::newRow("12 by 1, exact steps") << PassInputs{100.0f, 0.05f, 0.2f, 12.0, 1.0};
-    QTest::newRow("1 by 0.1") << PassInputs{1000.0f, 0.1f, 0.13f, 1.0, 0.1};
-    QTest::newRow("32767 by 0.25, whole ulps in every binade")
+    row("12 by 1, exact steps") << PassInputs{100.0f, 0.05f, 0.2f, 12.0, 1.0};
+    row("1 by 0.1") << PassInputs{1000.0f, 0.1f, 0.13f, 1.0, 0.1};
+    row("32767 by 0.25, whole ulps in every binade")
         << PassInputs{1000.0f, 0.1f, 0.13f, 32767.0, 0.25};
-    QTest::newRow("every single sum from 64 a tie")
+    row("every single sum from 64 a tie")
         << PassInputs{100.0f, 0.05f, 0.2f, 100.0, SingleTie(6, 1000.0)};
-    QTest::newRow("every double sum from 64 a tie")
+    row("every double sum from 64 a tie")
         << PassInputs{100.0f, 0.05f, 0.2f, 100.0, DoubleTie(6, 68719476736.0)};
-    QTest::newRow("tie of one and a half ulps from 1")
+    row("tie of one and a half ulps from 1")
         << PassInputs{100.0f, 0.05f, 0.2f, 2.0, SingleTie(0, 1.0) * 1024.0};
-    QTest::newRow("single counter stops moving at 2^23 steps")
-        << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-25};
-    QTest::newRow("single counter stops on a half-ulp tie")
-        << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-24};
-    QTest::newRow("step rounding to a single 0") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e-50};
-    QTest::newRow("step beyond the limit") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 7.0};
-    QTest::newRow("step beyond the single range")
+    if (best) {
+        row("single counter stops moving at 2^23 steps")
+            << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-25};
+        row("single counter stops on a half-ulp tie")
+            << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-24};
+    }
+    row("step rounding to a single 0") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e-50};
+    row("step beyond the limit") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 7.0};
+    row("step beyond the single range")
         << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e300};
-    QTest::newRow("limit 0") << PassInputs{100.0f, 0.05f, 0.2f, 0.0, 0.5};
-    QTest::newRow("huge limit, step of a third")
+    row("limit 0") << PassInputs{100.0f, 0.05f, 0.2f, 0.0, 0.5};
+    row("huge limit, step of a third")
         << PassInputs{1.0f, 1e-30f, 0.0f, 1e30, 1e30 / 3.0};
-    QTest::newRow("tiny limit and step") << PassInputs{1.0f, 1e30f, 0.0f, 1e-30, 1e-34};
-    QTest::newRow("overflow half way") << PassInputs{FloatMax / 2, 1.0f, 0.0f, 3.0, 3.0 / 5000};
-    QTest::newRow("overflow at the last value")
+    row("tiny limit and step") << PassInputs{1.0f, 1e30f, 0.0f, 1e-30, 1e-34};
+    row("overflow half way") << PassInputs{FloatMax / 2, 1.0f, 0.0f, 3.0, 3.0 / 5000};
+    row("overflow at the last value")
         << PassInputs{FloatMax / 4, 1.0f, 0.0f, 3.0, 3.0 / 4999};
-    QTest::newRow("infinite loan, periods 0 is invalid")
+    row("infinite loan, periods 0 is invalid")
         << PassInputs{Inf, 0.1f, 0.0f, 50.0, 0.01};
-    QTest::newRow("infinite loan, rising") << PassInputs{Inf, 0.1f, 0.0f, 0.0, 0.01};
-    QTest::newRow("quiet NaN loan sum")
+    row("infinite loan, rising") << PassInputs{Inf, 0.1f, 0.0f, 0.0, 0.01};
+    row("quiet NaN loan sum")
         << PassInputs{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0f, 50.0, 0.01};
-    QTest::newRow("falling sums, tax 13") << PassInputs{1000.0f, 10.0f, 13.0f, 3000.0, 0.37};
-    QTest::newRow("flat sums, tax 1") << PassInputs{1000.0f, 10.0f, 1.0f, 3000.0, 0.37};
-    QTest::newRow("sums of zero and negative zero")
+    row("falling sums, tax 13") << PassInputs{1000.0f, 10.0f, 13.0f, 3000.0, 0.37};
+    row("flat sums, tax 1") << PassInputs{1000.0f, 10.0f, 1.0f, 3000.0, 0.37};
+    row("sums of zero and negative zero")
         << PassInputs{-0.0f, 10.0f, 0.5f, 3000.0, 0.37};
-    QTest::newRow("denormal sums") << PassInputs{1e-44f, 0.001f, 0.2f, 3000.0, 0.37};
+    row("denormal sums") << PassInputs{1e-44f, 0.001f, 0.2f, 3000.0, 0.37};
 }
 
 void TestPassBlocks::chosenSetups()
 {
+    QFETCH(std::string, target);
     QFETCH(PassInputs, inputs);
+    const core::testing::VectorTarget on(target);
     const std::string disagreement = support::PassesDisagree(inputs);
     QVERIFY2(disagreement.empty(), disagreement.c_str());
 }
 
+void TestPassBlocks::randomSetups_data()
+{
+    QTest::addColumn<std::string>("target");
+    QTest::addColumn<int>("setups");
+
+    // The best set, which the program runs, gets the most.
+    const std::vector<std::string> targets = core::testing::VectorTargets();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        QTest::newRow(targets[i].c_str()) << targets[i] << (i == 0 ? 3000 : 300);
+    }
+}
+
 void TestPassBlocks::randomSetups()
 {
+    QFETCH(std::string, target);
+    QFETCH(int, setups);
+    const core::testing::VectorTarget on(target);
     // Seeded, so a failure repeats; the setups span the singles' binades and every kind of step.
     std::mt19937_64 random(20261225);
     const auto uniform = [&](double from, double to) {
@@ -133,8 +177,7 @@ void TestPassBlocks::randomSetups()
             return float(magnitude(-40, 40));
         }
     };
-    constexpr int Setups = 3000;
-    for (int i = 0; i < Setups; ++i) {
+    for (int i = 0; i < setups; ++i) {
         PassInputs in;
         in.loanSum = pick(20) == 0 ? float(magnitude(100, 127.9)) : argument();
         in.accrualRate = argument();

@@ -17,15 +17,10 @@ namespace core::detail {
 inline constexpr std::size_t BlockCapacity = 1024;
 inline constexpr std::size_t BlockPadding = 16;
 
-// Whether this build evaluates blocks with the vector unit; without it the passes stay serial.
-[[nodiscard]] constexpr bool VectorPasses()
-{
-#if defined(ACCRUAL_VECTOR_PASSES)
-    return true;
-#else
-    return false;
-#endif
-}
+// Whether the passes run in blocks: the build has the vector library and the processor one of
+// its vector instruction sets (SSSE3 or later). Without, the passes stay serial: the library's
+// portable fallback saturates a double beyond the single range instead of overflowing.
+[[nodiscard]] bool VectorPasses();
 
 // For k < count (1 to BlockCapacity): xs[k] = x0 + k increment rounded to single, ys[k] = s at
 // xs[k], the steps of SumStepsAt in its order, with no fused multiply-add. x0 + k increment must
