@@ -3,15 +3,18 @@
 
 // The whole graph command (sampling pass, guide lines, marker, curve) for 10^3 to 10^7
 // vertices, against the same passes without drawing (the floor), against the passes' bare
-// arithmetic (what the hardware allows), against painting every operation one by one, and
-// against painting every vertex with QPainter. peak_kB is the peak resident set of the
+// serial arithmetic, against painting every operation one by one, and against painting every
+// vertex with QPainter; then, per vector instruction set, the graph and what the vector unit
+// allows for the same arithmetic. peak_kB is the peak resident set of the
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
 #include "app/graph_drawing.h"
 #include "core/accrued_sum.h"
+#include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
 #include "core/sampling.h"
+#include "core/testing/vector_targets.h"
 #include "platform/canvas.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
@@ -24,8 +27,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -130,6 +136,23 @@ void BM_GraphEveryOp(benchmark::State &state)
     runGraph(state, false);
 }
 
+// Takes every vertex of a pass, one at a time or a block at a time, and draws nothing.
+struct Keep
+{
+    void operator()(float x, float y)
+    {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+    }
+
+    void block(const float *xs, const float *ys, std::size_t)
+    {
+        benchmark::DoNotOptimize(xs);
+        benchmark::DoNotOptimize(ys);
+        benchmark::ClobberMemory();
+    }
+};
+
 // Both passes with every value of s they take, and nothing drawn: the sampling pass itself
 // and the curve's values, with the flags tested once per pass as the graph does.
 void BM_Floor(benchmark::State &state)
@@ -141,10 +164,7 @@ void BM_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(
             core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
-        auto keep = [](float x, float y) {
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-        };
+        Keep keep;
         if (core::GraphPass<core::Counter::Double>(
                 core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
                 setup.step, keep)
@@ -236,6 +256,41 @@ void BM_GraphQPainter(benchmark::State &state)
     finish(state, vertexCount(setup));
 }
 
+// What the vector unit allows for this arithmetic: two passes of N values each with the counter
+// in closed form (x = k u, no planning, no serial add), s in double rounded to single, the
+// smallest and largest kept, the flags not tested. Not the same bits as the graph; the same work.
+void BM_VectorLimit(benchmark::State &state, const std::string &target)
+{
+    const core::testing::VectorTarget on(target);
+    const core::GraphSetup setup = setupFor(state.range(0));
+    const auto widened = core::detail::Widen(setup.loanSum, setup.accrualRate, setup.taxRate);
+    const auto values = std::size_t(vertexCount(setup));
+    alignas(64) float xs[core::detail::BlockCapacity + core::detail::BlockPadding];
+    alignas(64) float ys[core::detail::BlockCapacity + core::detail::BlockPadding];
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            float smallest = ys[0] = 0.0f, largest = 0.0f;
+            for (std::size_t k = 0; k < values; k += core::detail::BlockCapacity) {
+                const std::size_t n = std::min(core::detail::BlockCapacity, values - k);
+                core::detail::SumBlock(widened, double(k) * setup.step, setup.step, n, xs, ys);
+                const core::detail::BlockRange range = core::detail::RangeOf(ys, n);
+                smallest = std::min(smallest, range.smallest);
+                largest = std::max(largest, range.largest);
+            }
+            benchmark::DoNotOptimize(smallest);
+            benchmark::DoNotOptimize(largest);
+        }
+    }
+    finish(state, std::int64_t(values));
+}
+
+// The whole graph command with the blocks on one instruction set.
+void BM_GraphOn(benchmark::State &state, const std::string &target)
+{
+    const core::testing::VectorTarget on(target);
+    runGraph(state, true);
+}
+
 void sizes(benchmark::internal::Benchmark *bench)
 {
     bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMillisecond);
@@ -247,5 +302,18 @@ BENCHMARK(BM_Graph)->Apply(sizes);
 BENCHMARK(BM_GraphDirtyState)->Apply(sizes);
 BENCHMARK(BM_GraphEveryOp)->Apply(sizes);
 BENCHMARK(BM_GraphQPainter)->Apply(sizes)->Iterations(1);
+
+// One of each per vector instruction set this processor runs, at 10^7 vertices.
+const bool perTarget = [] {
+    for (const std::string &target : core::testing::VectorTargets()) {
+        benchmark::RegisterBenchmark(("BM_VectorLimit_" + target).c_str(), BM_VectorLimit, target)
+            ->Arg(10'000'000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_GraphOn_" + target).c_str(), BM_GraphOn, target)
+            ->Arg(10'000'000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace
