@@ -80,7 +80,8 @@ template <typename Number> struct CounterRun
 // whole number d of ulps, and x after k steps is (m + k d) u exactly. A tie (f = 1/2) rounds to
 // even and alternates, a sum that may leave the binade rounds to the next one's ulp, and d = 0
 // stops x: each of those is left to the serial add.
-template <typename Number> CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
+template <typename Number>
+CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
 {
     using Bits = std::conditional_t<sizeof(Number) == 4, std::uint32_t, std::uint64_t>;
     constexpr int Fraction = std::numeric_limits<Number>::digits - 1;

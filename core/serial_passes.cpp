@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/graph_pass.h"
 #include "core/testing/serial_passes.h"
+#include "core/graph_pass.h"
 
 namespace core {
 

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// With Highway, each function below is compiled once per instruction set it knows (SSSE3, SSE4,
-// AVX2, AVX-512, and a portable one for plain SSE2) and the best one the processor runs is chosen
-// at the first call. Every lane does the same IEEE operations as the serial code, so the results
-// are the same bits whichever set runs. NaNs are taken out of a vector before it is compared,
-// since some of the sets' comparisons, minimum and maximum raise the invalid flag on one.
+// With Highway, each function below is compiled once per vector instruction set it knows (SSSE3,
+// SSE4, AVX2, AVX-512) and the best one the processor runs is chosen at the first call; a
+// processor with none of them keeps the serial passes (VectorPasses). Every lane does the same
+// IEEE operations as the serial code, so the results are the same bits whichever set runs. NaNs
+// are taken out of a vector of sums before its minimum and maximum, which raise the invalid flag
+// on one; the box test compares them as they are (see vertex_block.h).
 
 #if defined(ACCRUAL_VECTOR_PASSES)
 #undef HWY_TARGET_INCLUDE
@@ -64,13 +65,7 @@ BlockRange RangeOfOn(const float *values, std::size_t count)
     const hn::ScalableTag<float> d;
     const std::size_t lanes = hn::Lanes(d);
     if (count < lanes) {
-        BlockRange range{values[0], values[0], false};
-        for (std::size_t i = 0; i < count; ++i) {
-            range.anyNaN = range.anyNaN || std::isnan(values[i]);
-            range.smallest = std::fmin(range.smallest, values[i]);
-            range.largest = std::fmax(range.largest, values[i]);
-        }
-        return range;
+        return SerialRangeOf(values, count);
     }
     auto smallest = hn::Set(d, 0.0f);
     auto largest = smallest;
@@ -148,12 +143,10 @@ std::size_t FirstOutsideOn(const float *xs, const float *ys, std::size_t count,
         const std::size_t at = i + lanes < count ? i : count - lanes;
         const auto x = hn::LoadU(d, xs + at);
         const auto y = hn::LoadU(d, ys + at);
-        const auto nan = hn::Or(hn::IsNaN(x), hn::IsNaN(y));
-        const auto cx = hn::IfThenElse(nan, fromX, x);
-        const auto cy = hn::IfThenElse(nan, fromY, y);
-        const auto in = hn::And(hn::And(hn::Le(fromX, cx), hn::Le(cx, toX)),
-                                hn::And(hn::Le(fromY, cy), hn::Le(cy, toY)));
-        const intptr_t first = hn::FindFirstTrue(d, hn::Or(nan, hn::Not(in)));
+        // A NaN fails every comparison, so it lies outside.
+        const auto in = hn::And(hn::And(hn::Le(fromX, x), hn::Le(x, toX)),
+                                hn::And(hn::Le(fromY, y), hn::Le(y, toY)));
+        const intptr_t first = hn::FindFirstTrue(d, hn::Not(in));
         if (first >= 0) {
             return at + static_cast<std::size_t>(first);
         }
@@ -181,7 +174,10 @@ constexpr std::int64_t PortableTargets = HWY_SCALAR | HWY_EMU128;
 
 bool VectorPasses()
 {
-    return (hwy::SupportedTargets() & ~PortableTargets) != 0;
+    // Asked once: the library detects the processor anew at each asking, and CPUID under a
+    // hypervisor costs tens of microseconds, more than a small graph's passes.
+    static const bool vector = (hwy::SupportedTargets() & ~PortableTargets) != 0;
+    return vector;
 }
 
 HWY_EXPORT(SumBlockOn);
@@ -234,13 +230,7 @@ void SumBlock(const WidenedSum &sum, double x0, double increment, std::size_t co
 
 BlockRange RangeOf(const float *values, std::size_t count)
 {
-    BlockRange range{values[0], values[0], false};
-    for (std::size_t i = 0; i < count; ++i) {
-        range.anyNaN = range.anyNaN || std::isnan(values[i]);
-        range.smallest = std::fmin(range.smallest, values[i]);
-        range.largest = std::fmax(range.largest, values[i]);
-    }
-    return range;
+    return SerialRangeOf(values, count);
 }
 
 std::size_t FirstEqual(const float *values, std::size_t count, float value)
@@ -273,8 +263,7 @@ std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
 
 } // namespace detail
 
-std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count,
-                         const VertexBox &box)
+std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count, const VertexBox &box)
 {
     return detail::FirstOutsideAny(xs, ys, count, box);
 }

@@ -109,24 +109,19 @@ void TestPassBlocks::addChosenRows(const std::string &target, bool best)
     }
     row("step rounding to a single 0") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e-50};
     row("step beyond the limit") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 7.0};
-    row("step beyond the single range")
-        << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e300};
+    row("step beyond the single range") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e300};
     row("limit 0") << PassInputs{100.0f, 0.05f, 0.2f, 0.0, 0.5};
-    row("huge limit, step of a third")
-        << PassInputs{1.0f, 1e-30f, 0.0f, 1e30, 1e30 / 3.0};
+    row("huge limit, step of a third") << PassInputs{1.0f, 1e-30f, 0.0f, 1e30, 1e30 / 3.0};
     row("tiny limit and step") << PassInputs{1.0f, 1e30f, 0.0f, 1e-30, 1e-34};
     row("overflow half way") << PassInputs{FloatMax / 2, 1.0f, 0.0f, 3.0, 3.0 / 5000};
-    row("overflow at the last value")
-        << PassInputs{FloatMax / 4, 1.0f, 0.0f, 3.0, 3.0 / 4999};
-    row("infinite loan, periods 0 is invalid")
-        << PassInputs{Inf, 0.1f, 0.0f, 50.0, 0.01};
+    row("overflow at the last value") << PassInputs{FloatMax / 4, 1.0f, 0.0f, 3.0, 3.0 / 4999};
+    row("infinite loan, periods 0 is invalid") << PassInputs{Inf, 0.1f, 0.0f, 50.0, 0.01};
     row("infinite loan, rising") << PassInputs{Inf, 0.1f, 0.0f, 0.0, 0.01};
-    row("quiet NaN loan sum")
-        << PassInputs{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0f, 50.0, 0.01};
+    row("quiet NaN loan sum") << PassInputs{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0f,
+                                            50.0, 0.01};
     row("falling sums, tax 13") << PassInputs{1000.0f, 10.0f, 13.0f, 3000.0, 0.37};
     row("flat sums, tax 1") << PassInputs{1000.0f, 10.0f, 1.0f, 3000.0, 0.37};
-    row("sums of zero and negative zero")
-        << PassInputs{-0.0f, 10.0f, 0.5f, 3000.0, 0.37};
+    row("sums of zero and negative zero") << PassInputs{-0.0f, 10.0f, 0.5f, 3000.0, 0.37};
     row("denormal sums") << PassInputs{1e-44f, 0.001f, 0.2f, 3000.0, 0.37};
 }
 
@@ -211,9 +206,10 @@ void TestPassBlocks::randomSetups()
         }
         const std::string disagreement = support::PassesDisagree(in);
         if (!disagreement.empty()) {
-            const std::string setup = QString::asprintf(
-                "setup %d: s(%a, %a, %a, x) to %a by %a: ", i, double(in.loanSum),
-                double(in.accrualRate), double(in.taxRate), in.limit, in.step).toStdString();
+            const std::string setup =
+                QString::asprintf("setup %d: s(%a, %a, %a, x) to %a by %a: ", i, double(in.loanSum),
+                                  double(in.accrualRate), double(in.taxRate), in.limit, in.step)
+                    .toStdString();
             QFAIL((setup + disagreement).c_str());
         }
     }
