@@ -708,6 +708,15 @@ void TestGraphReadout::menuEntriesNeedAGraph()
                QGuiApplication::clipboard()->image().isNull() && w.services.saveQuestions.isEmpty();
     };
 
+    // The shortcuts on the focused picture, before any menu is opened.
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().isNull(), !act);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 1 : 0);
+    QGuiApplication::clipboard()->clear();
+    w.services.saveQuestions.clear();
+
     // Each entry clicked in the menu as it opens under the pointer.
     const QList<QAction *> entries = menu->actions();
     QCOMPARE(entries.size(), 3);
@@ -731,15 +740,6 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     QCOMPARE(!nothingHappened(), act);
     menu->close();
     QTRY_VERIFY(!menu->isVisible());
-    QGuiApplication::clipboard()->clear();
-    w.services.saveQuestions.clear();
-
-    // The shortcuts on the focused picture.
-    w.services.SetFocus(box);
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->image().isNull(), !act);
-    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(w.services.saveQuestions.size(), act ? 1 : 0);
     QVERIFY(w.services.boxes.isEmpty());
 }
 
