@@ -66,7 +66,15 @@ template <typename Control> void setCaption(Control *control, const QString &cap
     }
 }
 
-// Names the step that would work, in a form the user can type into the step field as it is.
+bool takesFocus(ControlKind kind)
+{
+    return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
+           kind == ControlKind::PictureBox;
+}
+
+} // namespace
+
+// The step is named in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
 {
     // The genitive after "для": 1, 21, 101 ... take the singular.
@@ -76,14 +84,6 @@ QString TinyStepPrompt(std::int16_t periods)
         .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
         .arg(QString::fromStdString(core::SmallestStepText(periods)));
 }
-
-bool takesFocus(ControlKind kind)
-{
-    return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
-           kind == ControlKind::PictureBox;
-}
-
-} // namespace
 
 Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
     : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
@@ -227,7 +227,7 @@ void Form1::bindEvents()
 void Form1::Form_Load()
 {
     picture()->Cls();
-    DisableInputLabels();
+    disableInputLabels();
     labels().Label12->setVisible(false);
     labels().Label8->setText(QString());
     for (const ModeGroup *mode : m_groups) {
@@ -245,17 +245,17 @@ void Form1::Form_Load()
 // Enabled flags of the two frames, the two mode buttons and the nine input labels.
 void Form1::Command1_Click()
 {
-    EnterMode(m_calculation);
+    enterMode(m_calculation);
 }
 
 void Form1::Command2_Click()
 {
-    EnterMode(m_graph);
+    enterMode(m_graph);
 }
 
 // The frame is enabled before the focus moves into it, and the focus has left the clicked
 // button before the button is disabled.
-void Form1::EnterMode(const ModeGroup &entered)
+void Form1::enterMode(const ModeGroup &entered)
 {
     for (const ModeGroup *mode : m_groups) {
         mode->frame->setEnabled(mode == &entered);
@@ -283,10 +283,10 @@ void Form1::Command3_Click()
     }
     m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
     // ReturnToStartMode in its two halves, with an earlier graph erased between them.
-    ReopenModeButtons();
+    reopenModeButtons();
     picture()->Cls();
     m_graphReader->clearGraph();
-    DisableInputLabels();
+    disableInputLabels();
     labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     // The frame that held the focus is disabled now; rest it on the task just finished.
     m_services.SetFocus(m_calculation.modeButton);
@@ -342,11 +342,11 @@ void Form1::Command5_Click()
 
 void Form1::ReturnToStartMode()
 {
-    ReopenModeButtons();
-    DisableInputLabels();
+    reopenModeButtons();
+    disableInputLabels();
 }
 
-void Form1::ReopenModeButtons()
+void Form1::reopenModeButtons()
 {
     for (const ModeGroup *mode : m_groups) {
         mode->frame->setEnabled(false);
@@ -356,7 +356,7 @@ void Form1::ReopenModeButtons()
     }
 }
 
-void Form1::DisableInputLabels()
+void Form1::disableInputLabels()
 {
     for (const ModeGroup *mode : m_groups) {
         for (const EntryField &entry : mode->fields) {

@@ -34,6 +34,9 @@ namespace app {
 
 class GraphReader;
 
+// The refusal of a step too small for the periods, naming the smallest step that works.
+[[nodiscard]] QString TinyStepPrompt(std::int16_t periods);
+
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -120,9 +123,9 @@ private:
 
     // The halves of ReturnToStartMode: the frames closed and the mode buttons open again;
     // the captions of all entry fields dimmed.
-    void ReopenModeButtons();
-    void DisableInputLabels();
-    void EnterMode(const ModeGroup &entered);
+    void reopenModeButtons();
+    void disableInputLabels();
+    void enterMode(const ModeGroup &entered);
 
     void Form_Load();
     void Command1_Click();

@@ -357,8 +357,17 @@ void Canvas::paintSegment(DevicePoint a, DevicePoint b, QRgb color)
 {
     const QRect device = m_drawing.raster.paint(a, b, m_drawing.diameter, color);
     // A page is shown whole; only what is painted on sight counts as damage.
-    if (!device.isEmpty() && !m_shown) {
-        m_damage |= device;
+    if (device.isEmpty() || m_shown) {
+        return;
+    }
+    // By hand: this runs for every shape painted, QRect's union is out of line.
+    if (m_damage.isEmpty()) {
+        m_damage = device;
+    } else {
+        m_damage.setCoords(std::min(m_damage.left(), device.left()),
+                           std::min(m_damage.top(), device.top()),
+                           std::max(m_damage.right(), device.right()),
+                           std::max(m_damage.bottom(), device.bottom()));
     }
 }
 

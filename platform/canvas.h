@@ -27,6 +27,7 @@ public:
     // The widest pen, in logical pixels; a wider one is drawn this wide.
     static constexpr int MaxDrawWidth = 64;
 
+    // How a canvas is made; the defaults suit a report on white paper.
     struct Options
     {
         QRgb background = qRgb(255, 255, 255); // what Cls clears to
@@ -39,12 +40,14 @@ public:
     Canvas(QSize size, qreal ratio, const Options &options);
     Canvas(QSize size, qreal ratio) : Canvas(size, ratio, Options{}) {}
 
+    // The logical size and the device pixel ratio, as made or last resized.
     [[nodiscard]] QSize size() const { return m_size; }
     [[nodiscard]] qreal ratio() const { return m_drawing.ratio; }
     // A new size or ratio; what is drawn stays at the top-left corner, the page too.
     void resize(QSize size, qreal ratio);
     // New colours for what comes; a blank drawing takes the new background at once.
     void setColours(QRgb background, QRgb foreground);
+    // The colours Cls clears to and Line and PSet draw in.
     [[nodiscard]] QRgb background() const { return m_background; }
     [[nodiscard]] QRgb foreground() const { return m_foreground; }
 
@@ -68,6 +71,7 @@ public:
     // curve again from the same start. Nothing else may draw while the pen is in use.
     [[nodiscard]] CurvePen curve(int dotWidth, int lineWidth);
 
+    // The current position, where Line(x2, y2) and a curve start; setting it draws nothing.
     [[nodiscard]] float currentX() const { return m_drawing.currentX; }
     [[nodiscard]] float currentY() const { return m_drawing.currentY; }
     void setCurrentX(float x);
