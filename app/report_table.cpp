@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/report_table.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+std::vector<QStringView> cellsOf(QStringView line)
+{
+    std::vector<QStringView> cells;
+    for (QStringView cell : line.split(u'\t')) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+double millimetres(const QPaintDevice *device, double mm)
+{
+    return mm * device->logicalDpiX() / 25.4;
+}
+
+} // namespace
+
+ValuesTable ValuesTableOf(QString text)
+{
+    ValuesTable table;
+    table.text = std::move(text);
+    bool first = true;
+    for (QStringView line : QStringView(table.text).split(u'\n', Qt::SkipEmptyParts)) {
+        if (first) {
+            table.header = cellsOf(line);
+            first = false;
+        } else {
+            table.rows.push_back(cellsOf(line));
+        }
+    }
+    return table;
+}
+
+TableFlow::TableFlow(const ValuesTable &table, const QFont &font, const QFont &headerFont,
+                     QPaintDevice *device, double width)
+    : m_table(table), m_font(font, device), m_headerFont(headerFont, device),
+      m_columnWidths(table.header.size(), 0.0)
+{
+    const QFontMetricsF metrics(m_font, device);
+    const QFontMetricsF headerMetrics(m_headerFont, device);
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        m_columnWidths[c] = headerMetrics.horizontalAdvance(table.header[c].toString());
+    }
+    for (const std::vector<QStringView> &row : table.rows) {
+        for (std::size_t c = 0; c < row.size() && c < m_columnWidths.size(); ++c) {
+            m_columnWidths[c] =
+                std::max(m_columnWidths[c], metrics.horizontalAdvance(row[c].toString()));
+        }
+    }
+    m_columnGap = millimetres(device, 4);
+    m_groupGap = millimetres(device, 8);
+    for (double w : m_columnWidths) {
+        m_groupWidth += w;
+    }
+    m_groupWidth += m_columnGap * double(std::max<std::size_t>(1, m_columnWidths.size()) - 1);
+    m_rowHeight = metrics.lineSpacing();
+    m_headerHeight = headerMetrics.lineSpacing() + millimetres(device, 1);
+    m_groups = std::max(1, int((width + m_groupGap) / (m_groupWidth + m_groupGap)));
+}
+
+int TableFlow::rowsPerGroup(double height) const
+{
+    return std::max(0, int((height - m_headerHeight) / m_rowHeight));
+}
+
+int TableFlow::rowsIn(double height) const
+{
+    return rowsPerGroup(height) * m_groups;
+}
+
+double TableFlow::heightFor(int rows) const
+{
+    return m_headerHeight + rows * m_rowHeight;
+}
+
+int TableFlow::paint(QPainter &painter, const QRectF &area, int first) const
+{
+    const int perGroup = rowsPerGroup(area.height());
+    const int total = int(m_table.rows.size());
+    const QFontMetricsF metrics(m_font, painter.device());
+    const QFontMetricsF headerMetrics(m_headerFont, painter.device());
+    int row = first;
+    for (int g = 0; g < m_groups && row < total && perGroup > 0; ++g) {
+        const double left = area.left() + g * (m_groupWidth + m_groupGap);
+        // Each cell right-aligned in its column, so that digits line up.
+        const auto cell = [&](const QFontMetricsF &m, double y, std::size_t c, QStringView text) {
+            double right = left;
+            for (std::size_t k = 0; k <= c; ++k) {
+                right += m_columnWidths[k] + (k > 0 ? m_columnGap : 0.0);
+            }
+            const QString s = text.toString();
+            painter.drawText(QPointF(right - m.horizontalAdvance(s), y), s);
+        };
+        painter.setFont(m_headerFont);
+        for (std::size_t c = 0; c < m_table.header.size(); ++c) {
+            cell(headerMetrics, area.top() + headerMetrics.ascent(), c, m_table.header[c]);
+        }
+        const double rule = area.top() + m_headerHeight - millimetres(painter.device(), 0.5);
+        painter.drawLine(QPointF(left, rule), QPointF(left + m_groupWidth, rule));
+        painter.setFont(m_font);
+        for (int r = 0; r < perGroup && row < total; ++r, ++row) {
+            const double y = area.top() + m_headerHeight + r * m_rowHeight + metrics.ascent();
+            const std::vector<QStringView> &cells = m_table.rows[std::size_t(row)];
+            for (std::size_t c = 0; c < cells.size() && c < m_columnWidths.size(); ++c) {
+                cell(metrics, y, c, cells[c]);
+            }
+        }
+    }
+    return row;
+}
+
+} // namespace app
