@@ -85,8 +85,8 @@ bool takesFocus(ControlKind kind)
 
 } // namespace
 
-Form1::Form1(platform::FormServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services)
+Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
+    : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
@@ -128,6 +128,8 @@ QWidget *Form1::createControl(const ControlLayout &c)
             Control *control = nullptr;
             if constexpr (std::is_same_v<Control, platform::Frame>) {
                 control = new platform::Frame(captionOf(c), container);
+            } else if constexpr (std::is_same_v<Control, platform::PictureBox>) {
+                control = new platform::PictureBox(container, m_pictureRatio);
             } else {
                 control = new Control(container);
                 setCaption(control, captionOf(c));
@@ -326,7 +328,7 @@ void Form1::Command4_Click()
         failure = core::SamplingPass(setup);
     }
     if (failure == core::SumFailure::None) {
-        failure = DrawGraph(*picture(), setup, &vertices);
+        failure = DrawGraph(picture()->canvas(), setup, &vertices);
     }
     if (failure != core::SumFailure::None) {
         picture()->DiscardPage();

@@ -90,7 +90,9 @@ public:
         platform::CommandButton *ok;
     };
 
-    explicit Form1(platform::FormServices &services, QWidget *parent = nullptr);
+    // pictureRatio fixes Picture1's device pixel ratio (0 follows the screen).
+    explicit Form1(platform::FormServices &services, QWidget *parent = nullptr,
+                   qreal pictureRatio = 0);
 
     [[nodiscard]] const Buttons &buttons() const { return m_buttons; }
     [[nodiscard]] const Frames &frames() const { return m_frames; }
@@ -151,6 +153,7 @@ private:
     void showSumFailure(const ModeGroup &mode, core::SumFailure failure);
 
     platform::FormServices &m_services;
+    qreal m_pictureRatio;
     Buttons m_buttons{};
     Frames m_frames{};
     Labels m_labels{};

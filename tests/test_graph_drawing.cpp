@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
-using platform::PictureBox;
+using platform::Canvas;
 using support::GraphSetupOf;
+using support::MakeCanvas;
 using support::MakePicture;
 using support::Picture1InnerHeight;
 using support::Picture1InnerWidth;
@@ -39,7 +40,7 @@ using Graph = support::GraphNumbers;
 
 struct Drawn
 {
-    std::unique_ptr<PictureBox> box;
+    std::unique_ptr<Canvas> box;
     QImage image;
     QRgb foreground;
     QRgb background;
@@ -51,14 +52,13 @@ struct Drawn
 
 Drawn draw(const core::GraphSetup &setup, qreal ratio = 1.0, bool merge = true)
 {
-    Drawn drawn{MakePicture(ratio), {}, 0, 0};
-    drawn.box->setMergeRepeats(merge);
+    Drawn drawn{MakeCanvas(ratio, merge), {}, 0, 0};
     if (app::DrawGraph(*drawn.box, setup) != core::SumFailure::None) {
         qFatal("DrawGraph failed");
     }
     drawn.image = drawn.box->image();
-    drawn.foreground = support::ForegroundOf(*drawn.box);
-    drawn.background = support::BackgroundOf(*drawn.box);
+    drawn.foreground = drawn.box->foreground();
+    drawn.background = drawn.box->background();
     return drawn;
 }
 
@@ -103,6 +103,7 @@ void TestGraphDrawing::madePictureIsTheWindowsPicture1()
         QSize(platform::TwipsToPixels(picture1->width), platform::TwipsToPixels(picture1->height)),
         support::Picture1Size);
     QCOMPARE(MakePicture()->size(), support::Picture1Size);
+    QCOMPARE(MakeCanvas()->size(), support::Picture1InnerSize);
 }
 
 void TestGraphDrawing::guideLines_data()
@@ -285,7 +286,7 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
-    const auto box = MakePicture();
+    const auto box = MakeCanvas();
     QCOMPARE(app::DrawGraph(*box, setup), failure);
     QCOMPARE(box->currentX(), currentX);
 }
@@ -403,9 +404,8 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     core::GraphSetup setup = GraphSetupOf(graph);
     setup.largestSum = largestSum;
     // The reference tests every value of s and paints every operation.
-    const auto once = MakePicture(ratio);
-    const auto everyCall = MakePicture(ratio);
-    everyCall->setMergeRepeats(false);
+    const auto once = MakeCanvas(ratio);
+    const auto everyCall = MakeCanvas(ratio, false);
     QCOMPARE(app::DrawGraph(*once, setup), failure);
     {
         const core::testing::CheckEveryCall reference;

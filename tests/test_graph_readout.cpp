@@ -221,8 +221,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     QFETCH(qreal, ratio);
     QFETCH(At, at);
     QFETCH(QString, expected);
-    WindowFixture w;
-    w.picture()->setImageDevicePixelRatio(ratio);
+    WindowFixture w(ratio);
     drawGraph(w, texts);
     const QImage drawn = w.picture()->image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
@@ -599,9 +598,8 @@ void TestGraphReadout::copyImage_data()
 void TestGraphReadout::copyImage()
 {
     QFETCH(qreal, ratio);
-    WindowFixture w;
+    WindowFixture w(ratio);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(ratio);
     drawGraph(w, Known);
     // The readout on screen is not part of what is copied.
     hover(box, innerPoint(*box, At::Middle));
@@ -686,9 +684,8 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 
 void TestGraphReadout::saveImage()
 {
-    WindowFixture w;
+    WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(2.0);
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -786,7 +783,7 @@ void TestGraphReadout::readoutVertexIndex()
         {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
     // The vertices as the drawing counts them.
     std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(*support::MakePicture(), setup, &vertices), core::SumFailure::None);
+    QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
     const app::GraphReadout readout(setup, vertices);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-WindowFixture::WindowFixture() : form(std::make_unique<app::Form1>(services))
+WindowFixture::WindowFixture(qreal pictureRatio)
+    : form(std::make_unique<app::Form1>(services, nullptr, pictureRatio))
 {
     form->show();
     form->activateWindow();

@@ -28,7 +28,8 @@ struct WindowFixture
     FakeServices services;
     std::unique_ptr<app::Form1> form;
 
-    WindowFixture();
+    // pictureRatio fixes Picture1's device pixel ratio (0 follows the screen).
+    explicit WindowFixture(qreal pictureRatio = 0);
 
     [[nodiscard]] const app::Form1::Buttons &buttons() const { return form->buttons(); }
     [[nodiscard]] const app::Form1::TextBoxes &textBoxes() const { return form->textBoxes(); }
