@@ -342,6 +342,8 @@ void Form1::Command4_Click()
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
     m_graphReader->showGraph(setup, vertices,
+                             {m_text.Text4->text(), m_text.Text5->text(), m_text.Text6->text(),
+                              m_text.Text10->text(), m_text.Text7->text()},
                              QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
                                  .arg(setup.periods)
                                  .arg(largest));

@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -23,6 +24,7 @@ namespace {
 
 const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
+const QString SaveReportTitle = QStringLiteral("Сохранить отчёт");
 
 // The folder and name the save dialog starts from.
 QString defaultImagePath()
@@ -32,6 +34,16 @@ QString defaultImagePath()
         folder = QDir::homePath();
     }
     return QDir(folder).filePath(QStringLiteral("график.png"));
+}
+
+// «отчёт.pdf» in the documents folder, or in the home folder when that folder is missing.
+QString defaultReportPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("отчёт.pdf"));
 }
 
 // Empty when the image is written whole, else why not. Written beside the file and renamed
@@ -63,26 +75,34 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
       m_menu(new QMenu(&picture)),
       m_copyImage(m_menu->addAction(QStringLiteral("Копировать изображение"))),
       m_saveImage(m_menu->addAction(QStringLiteral("Сохранить изображение…"))),
-      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения")))
+      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения"))),
+      m_print((m_menu->addSeparator(), m_menu->addAction(QStringLiteral("Печать…")))),
+      m_saveReport(m_menu->addAction(QStringLiteral("Сохранить отчёт (PDF)…")))
 {
     m_copyImage->setShortcut(QKeySequence::Copy);
     m_saveImage->setShortcut(QKeySequence::Save);
+    m_print->setShortcut(QKeySequence::Print);
+    m_saveReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     // The shortcuts work while the picture has the focus, as the menu shows them.
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
     connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
     connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
     connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
+    connect(m_print, &QAction::triggered, this, &GraphReader::PrintReport);
+    connect(m_saveReport, &QAction::triggered, this, &GraphReader::SaveReport);
     enableActions();
     m_picture.setReader(this);
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                            const QString &description)
+                            const TypedGraphTexts &typed, const QString &description)
 {
     m_readout.emplace(setup, vertexCount);
+    m_setup = setup;
+    m_typed = typed;
     m_index = 0;
     m_description = description;
     m_picture.setAccessibleDescription(description);
@@ -166,7 +186,7 @@ void GraphReader::showVertex(std::int64_t index, std::optional<QPointF> pointer)
 
 void GraphReader::enableActions()
 {
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setEnabled(hasGraph());
     }
 }
@@ -206,6 +226,54 @@ void GraphReader::CopyValues()
         return;
     }
     QGuiApplication::clipboard()->setText(m_readout->valuesTable(QLocale()));
+}
+
+Report GraphReader::report() const
+{
+    Report report;
+    report.setup = m_setup;
+    report.typed = m_typed;
+    report.locale = QLocale();
+    report.values = m_readout->valuesTable(report.locale);
+    report.curveColour = QColor::fromRgb(m_picture.canvas().foreground());
+    report.date = ReportDate();
+    return report;
+}
+
+void GraphReader::PrintReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    // The printer's own paper, portrait, with the margins the report has on A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ReportTitle());
+    const QPageLayout layout = ReportPageLayout(QLocale());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(layout.margins(), layout.units());
+    const Report shown = report();
+    m_services.Print(m_window, printer, [&shown](QPrinter &device) { PaintReport(device, shown); });
+}
+
+void GraphReader::SaveReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    const QString path =
+        m_services.GetSaveFileName(m_window, SaveReportTitle, defaultReportPath(),
+                                   QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString reason = SaveReportPdf(path, report());
+    if (reason.isEmpty()) {
+        return;
+    }
+    m_services.MsgBox(m_window,
+                      QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2")
+                          .arg(QDir::toNativeSeparators(path), reason),
+                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 
 } // namespace app

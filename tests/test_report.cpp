@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/graph_reader.h"
 #include "app/graph_readout.h"
 #include "app/report.h"
 #include "app/report_chart.h"
 #include "core/accrued_sum.h"
 #include "tests/support/graph_setup_builder.h"
+#include "tests/support/window_fixture.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -171,6 +175,21 @@ Run longestRun(const QImage &image, bool horizontal)
 
 Q_DECLARE_METATYPE(Graph)
 
+namespace {
+
+void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
+{
+    w.graph(typed.loanSum, typed.taxRate, typed.periods, typed.accrualRate, typed.step);
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QString();
+}
+
+} // namespace
+
 class TestReport : public QObject
 {
     Q_OBJECT
@@ -197,6 +216,15 @@ private slots:
     void pageLayoutFollowsTheLocale();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+
+    void menuSavesTheGraphShown();
+    void defaultFolder_data();
+    void defaultFolder();
+    void failedSaveFromTheMenu_data();
+    void failedSaveFromTheMenu();
+    void menuPrints_data();
+    void menuPrints();
+    void shortcutsWorkFromThePicture();
 
 private:
     QTemporaryDir m_dir;
@@ -575,6 +603,160 @@ void TestReport::failedWriteChangesNothing()
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
     QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
+}
+
+void TestReport::menuSavesTheGraphShown()
+{
+    WindowFixture w;
+    drawGraph(w, Fractional.typed);
+    // Texts typed after the graph are not the graph's.
+    w.fillGraph("7", "0.1", "3", "0.2", "1");
+    const QString path = m_dir.filePath(QStringLiteral("из меню.pdf"));
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveReportAction()->trigger();
+
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
+    QCOMPARE(question.parent, w.form.get());
+    QCOMPARE(question.title, QStringLiteral("Сохранить отчёт"));
+    QVERIFY(question.path.endsWith(QStringLiteral("/отчёт.pdf")));
+    QVERIFY(question.filter.contains(QStringLiteral("*.pdf")));
+    QCOMPARE(question.suffix, QStringLiteral("pdf"));
+    QVERIFY(w.services.boxes.isEmpty());
+
+    const QString text = pdfText(path);
+    const QString flat = QString(text).replace(QRegularExpression(" {2,}"), "   ");
+    for (const QString part :
+         {"Сумма кредита   100   100", "Ставка налога   0.13.5   0.13 (13 %)",
+          "Число периодов   10.4   10", "Шаг   0.5   0.5", "Наибольшая сумма: 130.45"}) {
+        QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
+    }
+    // The rows as «Копировать значения» copies them, in the locale the window runs in.
+    w.form->graphReader()->copyValuesAction()->trigger();
+    QStringList rows = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    rows.removeFirst();
+    QCOMPARE(rows.size(), 11);
+    for (const QString &row : rows) {
+        QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
+    }
+}
+
+void TestReport::defaultFolder_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder: home") << false;
+}
+
+void TestReport::defaultFolder()
+{
+    QFETCH(bool, documentsExist);
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    const QString documents = config.filePath(QStringLiteral("Документы"));
+    if (documentsExist) {
+        QVERIFY(QDir().mkdir(documents));
+    }
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+
+    WindowFixture w;
+    drawGraph(w, Known.typed);
+    w.form->graphReader()->saveReportAction()->trigger();
+    if (oldConfig.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    const QString folder = documentsExist ? documents : QDir::homePath();
+    QCOMPARE(w.services.saveQuestions.front().path,
+             QDir(folder).filePath(QStringLiteral("отчёт.pdf")));
+}
+
+void TestReport::failedSaveFromTheMenu_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("folder is a regular file") << QStringLiteral("earlier.pdf/отчёт.pdf");
+    QTest::newRow("folder does not exist") << QStringLiteral("missing/отчёт.pdf");
+}
+
+void TestReport::failedSaveFromTheMenu()
+{
+    QFETCH(QString, relative);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WindowFixture w;
+    drawGraph(w, Known.typed);
+    w.services.saveFileAnswer = dir.filePath(QStringLiteral("earlier.pdf"));
+    w.form->graphReader()->saveReportAction()->trigger();
+    const QString before = readAll(w.services.saveFileAnswer);
+    QVERIFY(!before.isEmpty());
+    const QImage drawn = w.picture()->image();
+
+    const QString path = dir.filePath(relative);
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveReportAction()->trigger();
+    QCOMPARE(w.services.boxes.size(), 1);
+    const FakeServices::Box &box = w.services.boxes.front();
+    QVERIFY2(box.prompt.startsWith(
+                 QStringLiteral("Не удалось сохранить отчёт в файл «%1»: ").arg(path)) &&
+                 box.prompt.size() > path.size() + 40,
+             qPrintable(box.prompt));
+    QCOMPARE(box.title, QStringLiteral("Ошибка при сохранении"));
+    QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.pdf"))), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"earlier.pdf"});
+    QCOMPARE(w.picture()->image(), drawn);
+}
+
+void TestReport::menuPrints_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("printed") << true;
+    QTest::newRow("dialog cancelled") << false;
+}
+
+void TestReport::menuPrints()
+{
+    QFETCH(bool, printed);
+    WindowFixture w;
+    drawGraph(w, Known.typed);
+    const QString path = m_dir.filePath(QStringLiteral("напечатано.pdf"));
+    QFile::remove(path);
+    w.services.printFile = printed ? path : QString();
+    w.form->graphReader()->printAction()->trigger();
+    QCOMPARE(w.services.printRequests, 1);
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(QFile::exists(path), printed);
+    if (printed) {
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(app::ReportTitle()), qPrintable(text));
+        QVERIFY2(hasRow(text, QStringLiteral("12\t148")), qPrintable(text));
+        QCOMPARE(pdfPages(path), 1);
+    }
+}
+
+void TestReport::shortcutsWorkFromThePicture()
+{
+    WindowFixture w;
+    drawGraph(w, Known.typed);
+    platform::PictureBox *box = w.picture();
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, 1);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    QCOMPARE(w.services.saveQuestions.front().title, QStringLiteral("Сохранить отчёт"));
+    // Elsewhere in the window the keys are not the picture's.
+    w.services.SetFocus(w.buttons().Command1);
+    QTest::keyClick(w.buttons().Command1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, 1);
 }
 
 QTEST_MAIN(TestReport)
