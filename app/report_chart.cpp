@@ -67,25 +67,36 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 class CurveTracer
 {
 public:
-    explicit CurveTracer(const ChartScale &scale) : m_scale(scale) {}
+    explicit CurveTracer(const ChartScale &scale)
+        : m_scale(scale), m_factorX(scale.plot.width() / scale.x.high),
+          m_factorY(scale.plot.height() / scale.y.high), m_left(scale.plot.left()),
+          m_right(scale.plot.right()), m_top(scale.plot.top()), m_bottom(scale.plot.bottom())
+    {
+    }
 
     void operator()(float x, float y)
     {
-        const QPointF point = m_scale.device(x, y);
+        // ChartScale::device with its two factors worked out once.
+        const QPointF point(m_left + double(x) * m_factorX, m_bottom - double(y) * m_factorY);
         if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
             close();
             m_hasPrevious = false;
             return;
         }
-        if (!m_hasPrevious) {
-            if (m_scale.plot.contains(point)) {
-                m_line.append(point);
+        const bool inside = point.x() >= m_left && point.x() <= m_right && point.y() >= m_top &&
+                            point.y() <= m_bottom;
+        if (inside && m_previousInside && !m_line.isEmpty()) {
+            append(point); // the common case: nothing to clip
+        } else if (!m_hasPrevious) {
+            if (inside) {
+                start(point);
             }
         } else {
-            addSegment(m_previous, point);
+            addSegment(m_previous, point, inside);
         }
         m_previous = point;
         m_hasPrevious = true;
+        m_previousInside = inside;
     }
 
     [[nodiscard]] std::vector<QPolygonF> finish()
@@ -95,16 +106,15 @@ public:
     }
 
 private:
-    void addSegment(QPointF from, QPointF to)
+    void addSegment(QPointF from, QPointF to, bool toInside)
     {
-        const bool toInside = m_scale.plot.contains(to);
         if (!clipSegment(from, to, m_scale.plot)) {
             close();
             return;
         }
         if (m_line.isEmpty() || from != m_previous) {
             close();
-            m_line.append(from);
+            start(from);
         }
         append(to);
         if (!toInside) {
@@ -112,16 +122,25 @@ private:
         }
     }
 
+    void start(QPointF point)
+    {
+        m_line.append(point);
+        m_pixelX = std::floor(point.x());
+        m_pixelY = std::floor(point.y());
+    }
+
     void append(QPointF point)
     {
-        const QPointF &last = m_line.constLast();
-        if (std::floor(point.x()) == std::floor(last.x()) &&
-            std::floor(point.y()) == std::floor(last.y())) {
+        // Compared with the pixel's bounds: floor is a library call on most of the vertices.
+        if (point.x() >= m_pixelX && point.x() < m_pixelX + 1 && point.y() >= m_pixelY &&
+            point.y() < m_pixelY + 1) {
             m_pending = point;
             m_hasPending = true;
             return;
         }
         m_line.append(point);
+        m_pixelX = std::floor(point.x());
+        m_pixelY = std::floor(point.y());
         m_hasPending = false;
     }
 
@@ -138,10 +157,20 @@ private:
     }
 
     ChartScale m_scale;
+    double m_factorX;
+    double m_factorY;
+    double m_left;
+    double m_right;
+    double m_top;
+    double m_bottom;
     QPolygonF m_line;
     std::vector<QPolygonF> m_lines;
     QPointF m_previous;
     bool m_hasPrevious = false;
+    bool m_previousInside = false;
+    // The device pixel of the polyline's last point.
+    double m_pixelX = 0.0;
+    double m_pixelY = 0.0;
     QPointF m_pending;
     bool m_hasPending = false;
 };

@@ -48,8 +48,8 @@ struct ChartScale
 
     [[nodiscard]] QPointF device(float userX, float userY) const
     {
-        return {plot.left() + double(userX) / x.high * plot.width(),
-                plot.bottom() - double(userY) / y.high * plot.height()};
+        return {plot.left() + double(userX) * (plot.width() / x.high),
+                plot.bottom() - double(userY) * (plot.height() / y.high)};
     }
 };
 
