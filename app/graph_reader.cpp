@@ -22,9 +22,13 @@ namespace app {
 
 namespace {
 
-const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
-const QString SaveReportTitle = QStringLiteral("Сохранить отчёт");
+const GraphReader::SavedFile ImageFile{QStringLiteral("Сохранить изображение"),
+                                       QStringLiteral("Изображения PNG (*.png)"),
+                                       QStringLiteral("png"), QStringLiteral("изображение")};
+const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить отчёт"),
+                                        QStringLiteral("Документы PDF (*.pdf)"),
+                                        QStringLiteral("pdf"), QStringLiteral("отчёт")};
 
 // The folder and name the save dialog starts from.
 QString defaultImagePath()
@@ -204,20 +208,8 @@ void GraphReader::SaveImage()
     if (!m_readout) {
         return;
     }
-    const QString path = m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
-                                                    QStringLiteral("Изображения PNG (*.png)"),
-                                                    QStringLiteral("png"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString reason = writePng(m_picture.image(), path);
-    if (reason.isEmpty()) {
-        return;
-    }
-    m_services.MsgBox(m_window,
-                      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), reason),
-                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
+    saveFile(ImageFile, defaultImagePath(),
+             [this](const QString &path) { return writePng(m_picture.image(), path); });
 }
 
 void GraphReader::CopyValues()
@@ -260,19 +252,25 @@ void GraphReader::SaveReport()
     if (!m_readout) {
         return;
     }
+    saveFile(ReportFile, defaultReportPath(),
+             [this](const QString &path) { return SaveReportPdf(path, report()); });
+}
+
+void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
+                           const std::function<QString(const QString &)> &write)
+{
     const QString path =
-        m_services.GetSaveFileName(m_window, SaveReportTitle, defaultReportPath(),
-                                   QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"));
+        m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
     if (path.isEmpty()) {
         return;
     }
-    const QString reason = SaveReportPdf(path, report());
+    const QString reason = write(path);
     if (reason.isEmpty()) {
         return;
     }
     m_services.MsgBox(m_window,
-                      QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), reason),
+                      QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
+                          .arg(kind.what, QDir::toNativeSeparators(path), reason),
                       platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 

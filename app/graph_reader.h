@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -59,6 +60,16 @@ public:
     bool keyMove(Move move) override;
     void menuRequested(QPoint globalPosition) override;
 
+    // A kind of file the menu saves: the dialog's title, filter and suffix, and the noun the
+    // failure box names it by.
+    struct SavedFile
+    {
+        QString title;
+        QString filter;
+        QString suffix;
+        QString what;
+    };
+
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
     void enableActions();
@@ -67,6 +78,9 @@ private:
     void CopyValues();
     void PrintReport();
     void SaveReport();
+    // Asks where to save, from defaultPath; write gives why it failed, which a box then tells.
+    void saveFile(const SavedFile &kind, const QString &defaultPath,
+                  const std::function<QString(const QString &)> &write);
     // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
     [[nodiscard]] Report report() const;
 

@@ -5,6 +5,7 @@
 
 #include "app/report_chart.h"
 #include "app/report_table.h"
+#include "app/report_units.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 
@@ -40,11 +41,6 @@ QFont reportFont(double points, bool bold = false)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-double millimetres(const QPainter &painter, double mm)
-{
-    return mm * painter.device()->logicalDpiX() / 25.4;
 }
 
 QString numberText(float value)
@@ -92,7 +88,7 @@ double paintInputs(QPainter &painter, const QRectF &body, double y, const Report
     const QFont font = reportFont(TextPoints);
     const QFont header = reportFont(TextPoints, true);
     const QFontMetricsF metrics(header, painter.device());
-    const double gap = millimetres(painter, 6);
+    const double gap = Millimetres(painter.device(), 6);
     // A typed text can be as long as a field holds; it never runs into the next column.
     const double typedWidth = body.width() / 3;
     std::array<double, 3> left{body.left(), 0.0, 0.0};
@@ -117,7 +113,7 @@ double paintInputs(QPainter &painter, const QRectF &body, double y, const Report
 double paintHeader(QPainter &painter, const QRectF &body, const Report &report)
 {
     const QFont text = reportFont(TextPoints);
-    const double gap = millimetres(painter, 3);
+    const double gap = Millimetres(painter.device(), 3);
     double y =
         paintLine(painter, body.left(), body.top(), reportFont(TitlePoints, true), ReportTitle());
     y = paintLine(painter, body.left(), y, text,
@@ -187,11 +183,11 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report)
     const QRectF page(0, 0, device.width(), device.height());
     const double footer = QFontMetricsF(reportFont(TablePoints), &device).lineSpacing() * 2;
     const QRectF body(page.topLeft(), QPointF(page.right(), page.bottom() - footer));
-    const double gap = millimetres(painter, 5);
+    const double gap = Millimetres(painter.device(), 5);
 
     double y = paintHeader(painter, body, report);
     painter.setFont(reportFont(ChartPoints));
-    const double chartHeight = std::min(millimetres(painter, 95), body.height() / 2);
+    const double chartHeight = std::min(Millimetres(painter.device(), 95), body.height() / 2);
     PaintChart(painter, QRectF(body.left(), y + gap, body.width(), chartHeight), report.setup,
                report.curveColour, report.locale);
     y += gap + chartHeight + gap;

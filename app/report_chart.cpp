@@ -3,6 +3,7 @@
 
 #include "app/report_chart.h"
 
+#include "app/report_units.h"
 #include "core/graph_pass.h"
 
 #include <QColor>
@@ -24,11 +25,6 @@ const QColor GridColour(0xd9, 0xd9, 0xd9);
 const QColor AxisColour(0x40, 0x40, 0x40);
 // Axes beyond this use the exponent form in their labels.
 constexpr double ExponentFrom = 1e9;
-
-double millimetres(const QPainter &painter, double mm)
-{
-    return mm * painter.device()->logicalDpiX() / 25.4;
-}
 
 // Clips the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
@@ -177,7 +173,7 @@ private:
 
 void paintGrid(QPainter &painter, const ChartScale &scale)
 {
-    painter.setPen(QPen(GridColour, millimetres(painter, 0.15)));
+    painter.setPen(QPen(GridColour, Millimetres(painter.device(), 0.15)));
     for (int i = 1; i < scale.x.tickCount(); ++i) {
         const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
         painter.drawLine(QPointF(x, scale.plot.top()), QPointF(x, scale.plot.bottom()));
@@ -191,9 +187,9 @@ void paintGrid(QPainter &painter, const ChartScale &scale)
 void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double tick = millimetres(painter, 1.2);
+    const double tick = Millimetres(painter.device(), 1.2);
     const QRectF &plot = scale.plot;
-    painter.setPen(QPen(AxisColour, millimetres(painter, 0.25)));
+    painter.setPen(QPen(AxisColour, Millimetres(painter.device(), 0.25)));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     for (int i = 0; i < scale.x.tickCount(); ++i) {
@@ -222,7 +218,7 @@ void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale
 void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSetup &setup,
                 const QColor &colour)
 {
-    QPen pen(colour, millimetres(painter, 0.35));
+    QPen pen(colour, Millimetres(painter.device(), 0.35));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -237,7 +233,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
     }
     const QPointF at = scale.device(setup.smallestAt, marker.value);
     if (scale.plot.contains(at)) {
-        const double radius = millimetres(painter, 0.9);
+        const double radius = Millimetres(painter.device(), 0.9);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(at, radius, radius);
@@ -304,7 +300,7 @@ void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &s
                 const QColor &curveColour, const QLocale &locale)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double tick = millimetres(painter, 1.2);
+    const double tick = Millimetres(painter.device(), 1.2);
     ChartScale scale = ChartScaleOf(setup, area);
     double labelWidth = 0.0;
     for (int i = 0; i < scale.y.tickCount(); ++i) {

@@ -3,6 +3,8 @@
 
 #include "app/report_table.h"
 
+#include "app/report_units.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -21,11 +23,6 @@ std::vector<QStringView> cellsOf(QStringView line)
         cells.push_back(cell);
     }
     return cells;
-}
-
-double millimetres(const QPaintDevice *device, double mm)
-{
-    return mm * device->logicalDpiX() / 25.4;
 }
 
 } // namespace
@@ -62,14 +59,14 @@ TableFlow::TableFlow(const ValuesTable &table, const QFont &font, const QFont &h
                 std::max(m_columnWidths[c], metrics.horizontalAdvance(row[c].toString()));
         }
     }
-    m_columnGap = millimetres(device, 4);
-    m_groupGap = millimetres(device, 8);
+    m_columnGap = Millimetres(device, 4);
+    m_groupGap = Millimetres(device, 8);
     for (double w : m_columnWidths) {
         m_groupWidth += w;
     }
     m_groupWidth += m_columnGap * double(std::max<std::size_t>(1, m_columnWidths.size()) - 1);
     m_rowHeight = metrics.lineSpacing();
-    m_headerHeight = headerMetrics.lineSpacing() + millimetres(device, 1);
+    m_headerHeight = headerMetrics.lineSpacing() + Millimetres(device, 1);
     m_groups = std::max(1, int((width + m_groupGap) / (m_groupWidth + m_groupGap)));
 }
 
@@ -110,7 +107,7 @@ int TableFlow::paint(QPainter &painter, const QRectF &area, int first) const
         for (std::size_t c = 0; c < m_table.header.size(); ++c) {
             cell(headerMetrics, area.top() + headerMetrics.ascent(), c, m_table.header[c]);
         }
-        const double rule = area.top() + m_headerHeight - millimetres(painter.device(), 0.5);
+        const double rule = area.top() + m_headerHeight - Millimetres(painter.device(), 0.5);
         painter.drawLine(QPointF(left, rule), QPointF(left + m_groupWidth, rule));
         painter.setFont(m_font);
         for (int r = 0; r < perGroup && row < total; ++r, ++row) {
