@@ -30,26 +30,6 @@ const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить от�
                                         QStringLiteral("Документы PDF (*.pdf)"),
                                         QStringLiteral("pdf"), QStringLiteral("отчёт")};
 
-// The folder and name the save dialog starts from.
-QString defaultImagePath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("график.png"));
-}
-
-// «отчёт.pdf» in the documents folder, or in the home folder when that folder is missing.
-QString defaultReportPath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("отчёт.pdf"));
-}
-
 // Empty when the image is written whole, else why not. Written beside the file and renamed
 // over it, so a failure leaves an existing file as it was.
 QString writePng(const QImage &image, const QString &path)
@@ -92,13 +72,31 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
-    connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
-    connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
-    connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
-    connect(m_print, &QAction::triggered, this, &GraphReader::PrintReport);
-    connect(m_saveReport, &QAction::triggered, this, &GraphReader::SaveReport);
+    connect(m_copyImage, &QAction::triggered, this, &GraphReader::copyImage);
+    connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
+    connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
+    connect(m_print, &QAction::triggered, this, &GraphReader::printReport);
+    connect(m_saveReport, &QAction::triggered, this, &GraphReader::saveReport);
     enableActions();
     m_picture.setReader(this);
+}
+
+QString GraphReader::defaultImagePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("график.png"));
+}
+
+QString GraphReader::defaultReportPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("отчёт.pdf"));
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
@@ -195,7 +193,7 @@ void GraphReader::enableActions()
     }
 }
 
-void GraphReader::CopyImage()
+void GraphReader::copyImage()
 {
     if (!m_readout) {
         return;
@@ -203,7 +201,7 @@ void GraphReader::CopyImage()
     QGuiApplication::clipboard()->setImage(m_picture.image());
 }
 
-void GraphReader::SaveImage()
+void GraphReader::saveImage()
 {
     if (!m_readout) {
         return;
@@ -212,7 +210,7 @@ void GraphReader::SaveImage()
              [this](const QString &path) { return writePng(m_picture.image(), path); });
 }
 
-void GraphReader::CopyValues()
+void GraphReader::copyValues()
 {
     if (!m_readout) {
         return;
@@ -232,7 +230,7 @@ Report GraphReader::report() const
     return report;
 }
 
-void GraphReader::PrintReport()
+void GraphReader::printReport()
 {
     if (!m_readout) {
         return;
@@ -247,7 +245,7 @@ void GraphReader::PrintReport()
     m_services.Print(m_window, printer, [&shown](QPrinter &device) { PaintReport(device, shown); });
 }
 
-void GraphReader::SaveReport()
+void GraphReader::saveReport()
 {
     if (!m_readout) {
         return;

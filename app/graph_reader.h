@@ -54,6 +54,10 @@ public:
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
     [[nodiscard]] QAction *printAction() const { return m_print; }
     [[nodiscard]] QAction *saveReportAction() const { return m_saveReport; }
+    // Where the save dialog starts: «график.png» in the pictures folder, else in the home one.
+    [[nodiscard]] static QString defaultImagePath();
+    // «отчёт.pdf» in the documents folder, else in the home one.
+    [[nodiscard]] static QString defaultReportPath();
 
     void pointerMoved(QPointF position) override;
     void pointerLeft() override;
@@ -73,11 +77,11 @@ public:
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
     void enableActions();
-    void CopyImage();
-    void SaveImage();
-    void CopyValues();
-    void PrintReport();
-    void SaveReport();
+    void copyImage();
+    void saveImage();
+    void copyValues();
+    void printReport();
+    void saveReport();
     // Asks where to save, from defaultPath; write gives why it failed, which a box then tells.
     void saveFile(const SavedFile &kind, const QString &defaultPath,
                   const std::function<QString(const QString &)> &write);

@@ -54,8 +54,8 @@ void Canvas::Cls()
 void Canvas::Scale(float x1, float y1, float x2, float y2)
 {
     m_drawing.userScale = true;
-    m_drawing.mapping.left = x1;
-    m_drawing.mapping.top = y1;
+    m_drawing.mapping.x.origin = x1;
+    m_drawing.mapping.y.origin = y1;
     m_drawing.scaleRight = x2;
     m_drawing.scaleBottom = y2;
     updateMapping(m_drawing);
@@ -120,15 +120,15 @@ void Canvas::curveStep(CurvePen &pen, float x, float y)
     Drawing &d = m_drawing;
     if (pen.m_repeat == CurvePen::Repeat::Pixel) {
         // Quiet comparisons, as in the pen.
-        const double dx = d.mapping.deviceX(x), dy = d.mapping.deviceY(y);
+        const double dx = d.mapping.x.device(x), dy = d.mapping.y.device(y);
         if (std::islessequal(pen.m_pixel.x, dx) && std::isless(dx, pen.m_pixel.x + 1.0) &&
             std::islessequal(pen.m_pixel.y, dy) && std::isless(dy, pen.m_pixel.y + 1.0)) {
             d.currentX = x;
             d.currentY = y;
             // A pixel that keeps taking vertices is worth the search of its range.
             if (++pen.m_pixelVertices == CurvePen::VerticesBeforeRange) {
-                pixelRange(&Mapping::deviceX, d.mapping, x, pen.m_pixel.x, pen.m_fromX, pen.m_toX);
-                pixelRange(&Mapping::deviceY, d.mapping, y, pen.m_pixel.y, pen.m_fromY, pen.m_toY);
+                pixelRange(d.mapping.x, x, pen.m_pixel.x, pen.m_fromX, pen.m_toX);
+                pixelRange(d.mapping.y, y, pen.m_pixel.y, pen.m_fromY, pen.m_toY);
                 pen.m_repeat = CurvePen::Repeat::Range;
             }
             return;
@@ -152,8 +152,7 @@ void Canvas::curveStep(CurvePen &pen, float x, float y)
     pen.m_pixelVertices = 0;
 }
 
-void Canvas::pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping, float at,
-                        double p, float &from, float &to)
+void Canvas::pixelRange(const Axis &axis, float at, double p, float &from, float &to)
 {
     // Every step of the mapping rounds monotonically, so the singles that land on one pixel
     // form one run of the ordered singles. Integers ordered as the singles they stand for
@@ -169,7 +168,7 @@ void Canvas::pixelRange(double (Mapping::*device)(float) const, const Mapping &m
         return std::bit_cast<float>(k < 0 ? magnitude | 0x80000000u : magnitude);
     };
     const auto inside = [&](std::int64_t k) {
-        const double v = (mapping.*device)(single(k));
+        const double v = axis.device(single(k));
         return std::islessequal(p, v) && std::isless(v, p + 1.0);
     };
     constexpr std::int64_t Largest = 0x7f7fffff; // the largest finite single
@@ -211,8 +210,8 @@ void Canvas::pixelRange(double (Mapping::*device)(float) const, const Mapping &m
         return;
     }
     // The user values of the pixel's two edges, were the mapping exact.
-    const double origin = (mapping.*device)(0.0f);
-    const double scale = (mapping.*device)(1.0f) - origin;
+    const double origin = axis.device(0.0f);
+    const double scale = axis.device(1.0f) - origin;
     const double a = (p - origin) / scale, b = (p + 1.0 - origin) / scale;
     from = single(end(start, -Largest, std::min(a, b)));
     to = single(end(start, Largest, std::max(a, b)));
@@ -282,10 +281,11 @@ double Canvas::userXAt(double logicalX) const
 {
     const Drawing &d = m_drawing;
     const double device = std::floor(logicalX * d.ratio) + 0.5;
-    if (d.mapping.factorX == 0.0) {
-        return d.mapping.left;
+    const Axis &x = d.mapping.x;
+    if (x.factor == 0.0) {
+        return x.origin;
     }
-    return double(d.mapping.left) + (device - d.mapping.offsetX) / d.mapping.factorX;
+    return double(x.origin) + (device - x.offset) / x.factor;
 }
 
 void Canvas::reallocate(Drawing &drawing, qreal ratio) const
@@ -318,19 +318,19 @@ void Canvas::updateMapping(Drawing &drawing) const
     const double width = image.width();
     const double height = image.height();
     if (!drawing.userScale) {
-        drawing.mapping.left = 0.0f;
-        drawing.mapping.top = 0.0f;
+        drawing.mapping.x.origin = 0.0f;
+        drawing.mapping.y.origin = 0.0f;
         drawing.scaleRight = static_cast<float>(width / drawing.ratio * TwipsPerPixel);
         drawing.scaleBottom = static_cast<float>(height / drawing.ratio * TwipsPerPixel);
     }
     Mapping &m = drawing.mapping;
-    const double spanX = double(drawing.scaleRight) - double(m.left);
-    const double spanY = double(drawing.scaleBottom) - double(m.top);
+    const double spanX = double(drawing.scaleRight) - double(m.x.origin);
+    const double spanY = double(drawing.scaleBottom) - double(m.y.origin);
     // A zero span has no scale: every x lands on the left edge, every y on the bottom.
-    m.factorX = spanX != 0.0 ? width / spanX : 0.0;
-    m.offsetX = 0.0;
-    m.factorY = spanY != 0.0 ? height / spanY : 0.0;
-    m.offsetY = spanY != 0.0 ? 0.0 : height;
+    m.x.factor = spanX != 0.0 ? width / spanX : 0.0;
+    m.x.offset = 0.0;
+    m.y.factor = spanY != 0.0 ? height / spanY : 0.0;
+    m.y.offset = spanY != 0.0 ? 0.0 : height;
     drawing.currentSnappedValid = false;
     drawing.raster.forgetPainted();
 }

@@ -16,32 +16,6 @@
 
 namespace platform {
 
-// User coordinates to device pixels, the y axis as Scale sets it.
-struct Mapping
-{
-    float left = 0.0f;
-    float top = 0.0f;
-    double factorX = 0.0;
-    double offsetX = 0.0;
-    double factorY = 0.0;
-    double offsetY = 0.0;
-
-    // Unsnapped, in double so that infinities and far-off points never meet an int.
-    [[nodiscard]] double deviceX(float x) const
-    {
-        return (double(x) - double(left)) * factorX + offsetX;
-    }
-    [[nodiscard]] double deviceY(float y) const
-    {
-        return (double(y) - double(top)) * factorY + offsetY;
-    }
-    // The device pixel that holds a user point.
-    [[nodiscard]] DevicePoint snap(float x, float y) const
-    {
-        return DevicePoint{std::floor(deviceX(x)), std::floor(deviceY(y))};
-    }
-};
-
 // A drawing in a user coordinate system, kept in an image at a device pixel ratio: no widget
 // and no application, so a test, a benchmark or a report can draw as the window does.
 // Sizes and positions outside the image are logical pixels from its top-left corner.
@@ -122,6 +96,32 @@ public:
     [[nodiscard]] double userXAt(double logicalX) const;
 
 private:
+    // One axis of the user coordinates in device pixels.
+    struct Axis
+    {
+        float origin = 0.0f; // the user coordinate of the left or top edge
+        double factor = 0.0;
+        double offset = 0.0;
+
+        // Unsnapped, in double so that infinities and far-off points never meet an int.
+        [[nodiscard]] double device(float v) const
+        {
+            return (double(v) - double(origin)) * factor + offset;
+        }
+    };
+    // User coordinates to device pixels, the y axis as Scale sets it.
+    struct Mapping
+    {
+        Axis x;
+        Axis y;
+
+        // The device pixel that holds a user point.
+        [[nodiscard]] DevicePoint snap(float ux, float uy) const
+        {
+            return DevicePoint{std::floor(x.device(ux)), std::floor(y.device(uy))};
+        }
+    };
+
     // Everything a drawing operation changes; a page is a second one.
     struct Drawing
     {
@@ -151,8 +151,7 @@ private:
     [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
     void curveStep(CurvePen &pen, float x, float y);
     // The finite singles [from, to] around `at` that map into the device pixel [p, p + 1).
-    static void pixelRange(double (Mapping::*device)(float) const, const Mapping &mapping, float at,
-                           double p, float &from, float &to);
+    static void pixelRange(const Axis &axis, float at, double p, float &from, float &to);
 
     QSize m_size;
     Drawing m_drawing;

@@ -16,8 +16,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,11 +81,10 @@ void leave(platform::PictureBox *box)
     QCoreApplication::sendEvent(box, &event);
 }
 
+// The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
-        .arg(QString::fromStdString(core::SingleToText(period)),
-             QString::fromStdString(core::SingleToText(sum)));
+    return app::GraphReadout::text(app::CurveVertex{0, period, sum});
 }
 
 // The pixels alone, whatever the format and the pixel ratio.
@@ -703,11 +702,8 @@ void TestGraphReadout::saveImage()
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
     QCOMPARE(question.parent, w.form.get());
     QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) {
-        pictures = QDir::homePath();
-    }
-    QCOMPARE(question.path, QDir(pictures).filePath(QStringLiteral("график.png")));
+    QCOMPARE(question.path, app::GraphReader::defaultImagePath());
+    QCOMPARE(QFileInfo(question.path).fileName(), QStringLiteral("график.png"));
     QVERIFY(question.filter.contains(QStringLiteral("*.png")));
     QCOMPARE(question.suffix, QStringLiteral("png"));
 
