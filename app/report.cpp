@@ -132,6 +132,18 @@ double paintHeader(QPainter &painter, const QRectF &body, const Report &report)
                          .arg(sumAtLastPeriod(report.setup)));
 }
 
+// The first page down to the table: the header and the chart; gives where the table may start.
+double paintTop(QPainter &painter, const QRectF &body, const Report &report)
+{
+    const double gap = Millimetres(painter.device(), 5);
+    const double top = paintHeader(painter, body, report) + gap;
+    painter.setFont(reportFont(ChartPoints));
+    const double height = std::min(Millimetres(painter.device(), 95), body.height() / 2);
+    PaintChart(painter, QRectF(body.left(), top, body.width(), height), report.setup,
+               report.curveColour, report.locale);
+    return top + height + gap;
+}
+
 void paintFooter(QPainter &painter, const QRectF &page, int number, int count)
 {
     painter.setFont(reportFont(TablePoints));
@@ -183,26 +195,18 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report)
     const QRectF page(0, 0, device.width(), device.height());
     const double footer = QFontMetricsF(reportFont(TablePoints), &device).lineSpacing() * 2;
     const QRectF body(page.topLeft(), QPointF(page.right(), page.bottom() - footer));
-    const double gap = Millimetres(painter.device(), 5);
 
-    double y = paintHeader(painter, body, report);
-    painter.setFont(reportFont(ChartPoints));
-    const double chartHeight = std::min(Millimetres(painter.device(), 95), body.height() / 2);
-    PaintChart(painter, QRectF(body.left(), y + gap, body.width(), chartHeight), report.setup,
-               report.curveColour, report.locale);
-    y += gap + chartHeight + gap;
-
+    const QRectF first(QPointF(body.left(), paintTop(painter, body, report)), body.bottomRight());
     const ValuesTable table = ValuesTableOf(report.values);
     const TableFlow flow(table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
                          body.width());
-    const QRectF first(QPointF(body.left(), y), body.bottomRight());
-    const bool tableOnFirst = flow.rowsIn(first.height()) >= FewestFirstPageRows;
-    const int total = int(table.rows.size());
-    const int onFirst = tableOnFirst ? std::min(total, flow.rowsIn(first.height())) : 0;
+    const int onFirst = flow.rowsIn(first.height()) >= FewestFirstPageRows
+                            ? std::min(int(table.rows.size()), flow.rowsIn(first.height()))
+                            : 0;
     const int perPage = std::max(1, flow.rowsIn(body.height()));
-    const int pages = 1 + (total - onFirst + perPage - 1) / perPage;
+    const int pages = 1 + (int(table.rows.size()) - onFirst + perPage - 1) / perPage;
 
-    int row = tableOnFirst ? flow.paint(painter, first, 0) : 0;
+    int row = onFirst > 0 ? flow.paint(painter, first, 0) : 0;
     paintFooter(painter, page, 1, pages);
     for (int number = 2; number <= pages; ++number) {
         device.newPage();

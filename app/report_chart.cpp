@@ -184,6 +184,38 @@ void paintGrid(QPainter &painter, const ChartScale &scale)
     }
 }
 
+// The ticks below the x axis, each with its label centred under it.
+void paintPeriodTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale,
+                      double tick)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double bottom = scale.plot.bottom();
+    for (int i = 0; i < scale.x.tickCount(); ++i) {
+        const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
+        painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + tick));
+        const QString text = scale.x.label(i, locale);
+        painter.drawText(
+            QPointF(x - metrics.horizontalAdvance(text) / 2, bottom + tick + metrics.ascent()),
+            text);
+    }
+}
+
+// The ticks left of the y axis, each with its label right-aligned before it.
+void paintSumTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale, double tick)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double left = scale.plot.left();
+    for (int i = 0; i < scale.y.tickCount(); ++i) {
+        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
+        painter.drawLine(QPointF(left - tick, y), QPointF(left, y));
+        const QString text = scale.y.label(i, locale);
+        painter.drawText(QPointF(left - 2 * tick - metrics.horizontalAdvance(text),
+                                 y + metrics.ascent() / 2 - 1),
+                         text);
+    }
+}
+
+// Both axes with their ticks; the x axis's name at its right end, the y axis's above it.
 void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
@@ -192,21 +224,8 @@ void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale
     painter.setPen(QPen(AxisColour, Millimetres(painter.device(), 0.25)));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    for (int i = 0; i < scale.x.tickCount(); ++i) {
-        const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
-        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + tick));
-        const QString text = scale.x.label(i, locale);
-        const double width = metrics.horizontalAdvance(text);
-        painter.drawText(QPointF(x - width / 2, plot.bottom() + tick + metrics.ascent()), text);
-    }
-    for (int i = 0; i < scale.y.tickCount(); ++i) {
-        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
-        painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
-        const QString text = scale.y.label(i, locale);
-        const double width = metrics.horizontalAdvance(text);
-        painter.drawText(QPointF(plot.left() - 2 * tick - width, y + metrics.ascent() / 2 - 1),
-                         text);
-    }
+    paintPeriodTicks(painter, scale, locale, tick);
+    paintSumTicks(painter, scale, locale, tick);
     painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(PeriodAxisName),
                              plot.bottom() + tick + metrics.height() + metrics.ascent()),
                      PeriodAxisName);

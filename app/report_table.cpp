@@ -61,10 +61,10 @@ TableFlow::TableFlow(const ValuesTable &table, const QFont &font, const QFont &h
     }
     m_columnGap = Millimetres(device, 4);
     m_groupGap = Millimetres(device, 8);
-    for (double w : m_columnWidths) {
-        m_groupWidth += w;
+    for (std::size_t c = 0; c < m_columnWidths.size(); ++c) {
+        m_groupWidth += (c > 0 ? m_columnGap : 0.0) + m_columnWidths[c];
+        m_columnRights.push_back(m_groupWidth);
     }
-    m_groupWidth += m_columnGap * double(std::max<std::size_t>(1, m_columnWidths.size()) - 1);
     m_rowHeight = metrics.lineSpacing();
     m_headerHeight = headerMetrics.lineSpacing() + Millimetres(device, 1);
     m_groups = std::max(1, int((width + m_groupGap) / (m_groupWidth + m_groupGap)));
@@ -89,36 +89,42 @@ int TableFlow::paint(QPainter &painter, const QRectF &area, int first) const
 {
     const int perGroup = rowsPerGroup(area.height());
     const int total = int(m_table.rows.size());
-    const QFontMetricsF metrics(m_font, painter.device());
-    const QFontMetricsF headerMetrics(m_headerFont, painter.device());
     int row = first;
     for (int g = 0; g < m_groups && row < total && perGroup > 0; ++g) {
         const double left = area.left() + g * (m_groupWidth + m_groupGap);
-        // Each cell right-aligned in its column, so that digits line up.
-        const auto cell = [&](const QFontMetricsF &m, double y, std::size_t c, QStringView text) {
-            double right = left;
-            for (std::size_t k = 0; k <= c; ++k) {
-                right += m_columnWidths[k] + (k > 0 ? m_columnGap : 0.0);
-            }
-            const QString s = text.toString();
-            painter.drawText(QPointF(right - m.horizontalAdvance(s), y), s);
-        };
-        painter.setFont(m_headerFont);
-        for (std::size_t c = 0; c < m_table.header.size(); ++c) {
-            cell(headerMetrics, area.top() + headerMetrics.ascent(), c, m_table.header[c]);
-        }
-        const double rule = area.top() + m_headerHeight - Millimetres(painter.device(), 0.5);
-        painter.drawLine(QPointF(left, rule), QPointF(left + m_groupWidth, rule));
-        painter.setFont(m_font);
-        for (int r = 0; r < perGroup && row < total; ++r, ++row) {
-            const double y = area.top() + m_headerHeight + r * m_rowHeight + metrics.ascent();
-            const std::vector<QStringView> &cells = m_table.rows[std::size_t(row)];
-            for (std::size_t c = 0; c < cells.size() && c < m_columnWidths.size(); ++c) {
-                cell(metrics, y, c, cells[c]);
-            }
-        }
+        const int end = std::min(total, row + perGroup);
+        paintGroup(painter, QPointF(left, area.top()), row, end);
+        row = end;
     }
     return row;
+}
+
+void TableFlow::paintGroup(QPainter &painter, QPointF topLeft, int from, int to) const
+{
+    painter.setFont(m_headerFont);
+    const QFontMetricsF headerMetrics(m_headerFont, painter.device());
+    paintCells(painter, headerMetrics, topLeft.x(), topLeft.y() + headerMetrics.ascent(),
+               m_table.header);
+    const double rule = topLeft.y() + m_headerHeight - Millimetres(painter.device(), 0.5);
+    painter.drawLine(QPointF(topLeft.x(), rule), QPointF(topLeft.x() + m_groupWidth, rule));
+
+    painter.setFont(m_font);
+    const QFontMetricsF metrics(m_font, painter.device());
+    double baseline = topLeft.y() + m_headerHeight + metrics.ascent();
+    for (int row = from; row < to; ++row, baseline += m_rowHeight) {
+        paintCells(painter, metrics, topLeft.x(), baseline, m_table.rows[std::size_t(row)]);
+    }
+}
+
+// Each cell right-aligned in its column, so that digits line up.
+void TableFlow::paintCells(QPainter &painter, const QFontMetricsF &metrics, double left,
+                           double baseline, const std::vector<QStringView> &cells) const
+{
+    for (std::size_t c = 0; c < cells.size() && c < m_columnRights.size(); ++c) {
+        const QString text = cells[c].toString();
+        painter.drawText(
+            QPointF(left + m_columnRights[c] - metrics.horizontalAdvance(text), baseline), text);
+    }
 }
 
 } // namespace app

@@ -4,19 +4,22 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
 
 #include <vector>
 
+class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 
 namespace app {
 
 // The values table of a report, read from the tab-separated text the window copies: its
-// header row and one row per whole period, each cell a view into that text.
+// header row and one row per whole period, each cell a view into that text (which a move or a
+// copy of the table keeps, the buffer being shared).
 struct ValuesTable
 {
     QString text;
@@ -45,11 +48,17 @@ public:
 
 private:
     [[nodiscard]] int rowsPerGroup(double height) const;
+    // The header and rows [from, to) in one group of columns.
+    void paintGroup(QPainter &painter, QPointF topLeft, int from, int to) const;
+    void paintCells(QPainter &painter, const QFontMetricsF &metrics, double left, double baseline,
+                    const std::vector<QStringView> &cells) const;
 
     const ValuesTable &m_table;
     QFont m_font;
     QFont m_headerFont;
     std::vector<double> m_columnWidths;
+    // Each column's right edge from the group's left.
+    std::vector<double> m_columnRights;
     double m_columnGap = 0.0;
     double m_groupGap = 0.0;
     double m_groupWidth = 0.0;
