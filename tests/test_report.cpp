@@ -6,21 +6,27 @@
 #include "app/report.h"
 #include "app/report_chart.h"
 #include "core/accrued_sum.h"
+#include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/window_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -225,6 +231,8 @@ private slots:
     void menuPrints_data();
     void menuPrints();
     void shortcutsWorkFromThePicture();
+    void printDialogPrintsOnlyWhenAccepted_data();
+    void printDialogPrintsOnlyWhenAccepted();
 
 private:
     QTemporaryDir m_dir;
@@ -757,6 +765,56 @@ void TestReport::shortcutsWorkFromThePicture()
     w.services.SetFocus(w.buttons().Command1);
     QTest::keyClick(w.buttons().Command1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(w.services.printRequests, 1);
+}
+
+void TestReport::printDialogPrintsOnlyWhenAccepted_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestReport::printDialogPrintsOnlyWhenAccepted()
+{
+    QFETCH(bool, accept);
+    const app::Report report = reportOf(Known, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("диалог.pdf"));
+    QFile::remove(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    // The dialog runs its own loop; a timer finds it there, looks at its preview and answers.
+    bool seen = false;
+    bool previewTab = false;
+    std::function<void(int)> answer = [&](int triesLeft) {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(10, qApp, [&answer, triesLeft] { answer(triesLeft - 1); });
+            }
+            return;
+        }
+        seen = true;
+        for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
+            previewTab = previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
+        }
+        accept ? dialog->accept() : dialog->reject();
+    };
+    QTimer::singleShot(0, qApp, [&answer] { answer(300); });
+    int painted = 0;
+    platform::QtFormServices services;
+    services.Print(nullptr, printer, [&](QPrinter &device) {
+        ++painted;
+        QVERIFY(app::PaintReport(device, report));
+    });
+    QVERIFY(seen);
+    QVERIFY(previewTab);
+    QCOMPARE(painted, accept ? 1 : 0);
+    QCOMPARE(QFile::exists(path), accept);
+    if (accept) {
+        QVERIFY(pdfText(path).contains(app::ReportTitle()));
+    }
 }
 
 QTEST_MAIN(TestReport)
