@@ -9,6 +9,7 @@
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
+#include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
 #include "platform/controls.h"
@@ -35,7 +36,7 @@ namespace app {
 
 namespace {
 
-const QString ParameterErrorTitle = QStringLiteral("Ошибка при задании параметров");
+const QString ParameterErrorTitle = input::ParameterErrorTitle();
 
 QRect pixelGeometry(const ControlLayout &c)
 {
@@ -69,12 +70,7 @@ template <typename Control> void setCaption(Control *control, const QString &cap
 // Names the step that would work, in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
 {
-    // The genitive after "для": 1, 21, 101 ... take the singular.
-    const bool singular = periods % 10 == 1 && periods % 100 != 11;
-    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
-        .arg(periods)
-        .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
-        .arg(QString::fromStdString(core::SmallestStepText(periods)));
+    return input::TinyStepPrompt(periods, QString::fromStdString(core::SmallestStepText(periods)));
 }
 
 bool takesFocus(ControlKind kind)
@@ -339,10 +335,7 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    m_graphReader->showGraph(setup, vertices,
-                             QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
-                                 .arg(setup.periods)
-                                 .arg(largest));
+    m_graphReader->showGraph(setup, vertices, input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 
@@ -403,7 +396,7 @@ bool Form1::ParameterCheck(const ModeGroup &mode)
     if (!failing) {
         return true;
     }
-    warnParameter(mode.fields[*failing].field, QStringLiteral("Не заданы параметры для расчета"));
+    warnParameter(mode.fields[*failing].field, input::MissingParametersPrompt());
     return false;
 }
 
@@ -412,7 +405,7 @@ bool Form1::PeriodsCheck(platform::TextBox *field)
     if (input::PeriodsOf(field->text())) {
         return true;
     }
-    warnParameter(field, QStringLiteral("Слишком большое число периодов"));
+    warnParameter(field, input::PeriodsLimitPrompt());
     return false;
 }
 
@@ -425,10 +418,8 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 
 void Form1::showSumFailure(const ModeGroup &mode, core::SumFailure failure)
 {
-    m_services.MsgBox(
-        this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
-        failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
-                                              : QStringLiteral("Недопустимая операция"));
+    m_services.MsgBox(this, input::SumFailurePrompt(), platform::MsgBoxButtons::OkOnly,
+                      input::SumFailureTitle(failure));
     // Left on "ОК", the digits typed to correct a value would go nowhere and a second Enter
     // would show the same box; the first field of the task, selected, takes them at once.
     platform::TextBox *first = mode.enterChain.front();

@@ -13,13 +13,14 @@
 
 int main(int argc, char *argv[])
 {
-    // --help, --version and usage errors are answered before QApplication exists, so they
-    // need no display and never open the window.
+    // --help, --version, --sum, --values and usage errors are answered before QApplication
+    // exists, so they need no display and never open the window; nor does a window with no
+    // display to go to, which Qt would abort on.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const app::CommandLineOutcome outcome =
-        app::ReadCommandLine(arguments, app::UserMessageLanguage());
+        app::ReadCommandLine(arguments, app::UserMessageLanguage(), app::DisplayInEnvironment());
     if (!outcome.startWindow) {
         std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
         std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
