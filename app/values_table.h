@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/accrued_sum.h"
 #include "input/messages.h"
 
 #include <QString>
