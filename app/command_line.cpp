@@ -70,8 +70,8 @@ QString HelpText(MessageLanguage language)
             "  --rate ДОЛЯ      ставка наращения (0.1 — это 10 %)\n"
             "\n"
             "Значения, как в полях окна, состоят только из цифр и точек. Код выхода: 0 —\n"
-            "готово, 1 — значение отклонено или сумма не вычисляется (сообщение окна),\n"
-            "2 — ошибка в параметрах.\n"
+            "готово, 1 — значение отклонено или сумма не вычисляется (сообщение окна)\n"
+            "или ответ не записан, 2 — ошибка в параметрах.\n"
             "\n"
             "Примеры:\n"
             "  accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1\n"
@@ -106,8 +106,8 @@ QString HelpText(MessageLanguage language)
         "  --rate FRACTION  the accrual rate (0.1 is 10 %)\n"
         "\n"
         "Values hold only digits and points, as the window's fields do. Exit status: 0\n"
-        "done, 1 a value refused or a sum that cannot be computed (the window's message),\n"
-        "2 a usage error.\n"
+        "done, 1 a value refused or a sum that cannot be computed (the window's message)\n"
+        "or an answer that cannot be written, 2 a usage error.\n"
         "\n"
         "Examples:\n"
         "  accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1\n"
@@ -276,6 +276,14 @@ MessageLanguage UserMessageLanguage()
     if (!languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Russian)
         return MessageLanguage::Russian;
     return MessageLanguage::English;
+}
+
+QString OutputFailureText(MessageLanguage language, const QString &reason)
+{
+    return (language == MessageLanguage::Russian
+                ? QStringLiteral("accrual: не удалось записать вывод: %1\n")
+                : QStringLiteral("accrual: cannot write the output: %1\n"))
+        .arg(reason);
 }
 
 bool DisplayInEnvironment()

@@ -30,6 +30,9 @@ struct CommandLineOutcome
     QString standardError;
 };
 
+// "accrual: cannot write the output: <reason>", one line.
+QString OutputFailureText(MessageLanguage language, const QString &reason);
+
 // Whether the environment names a display or a platform for the window: DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM.
 bool DisplayInEnvironment();

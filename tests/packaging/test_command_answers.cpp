@@ -9,6 +9,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
@@ -29,8 +30,7 @@ struct Run
     QString error;
 };
 
-Run runAccrual(const QStringList &arguments, Language language,
-               const QStringList &extraEnvironment = {})
+Run runAccrual(const QStringList &arguments, Language language, const QString &outputFile = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL",
@@ -41,11 +41,11 @@ Run runAccrual(const QStringList &arguments, Language language,
                                                    ? QStringLiteral("ru_RU.UTF-8")
                                                    : QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
-    for (const QString &assignment : extraEnvironment) {
-        environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
-    }
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty()) {
+        process.setStandardOutputFile(outputFile);
+    }
     process.start(QStringLiteral(ACCRUAL_BINARY), arguments);
     Run run;
     if (!process.waitForFinished(20000)) {
@@ -98,6 +98,8 @@ private slots:
     void valuesAreTheWindowsCopy_data();
     void valuesAreTheWindowsCopy();
     void longestTableWhole();
+    void failedWriteIsAnError_data();
+    void failedWriteIsAnError();
     void windowWithoutADisplayIsRefused_data();
     void windowWithoutADisplayIsRefused();
     void versionStatesTheLicence_data();
@@ -325,6 +327,34 @@ void TestCommandAnswers::longestTableWhole()
     QCOMPARE(lines.size(), 1 + 32768);
     QCOMPARE(lines[1], QStringLiteral("0,1000"));
     QCOMPARE(lines.back(), QStringLiteral("32767,2851729"));
+}
+
+void TestCommandAnswers::failedWriteIsAnError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("error");
+    const QString english = QStringLiteral("accrual: cannot write the output: ");
+    QTest::newRow("a sum") << sum("1000", "0.13", "3", "0.1") << Language::English << english;
+    QTest::newRow("a table longer than the buffer")
+        << values("1000", "0.13", "32767", "0.1") << Language::English << english;
+    QTest::newRow("--help in Russian") << QStringList{"--help"} << Language::Russian
+                                       << QStringLiteral("accrual: не удалось записать вывод: ");
+}
+
+// A report written onto a full disk says so and fails, rather than leaving a cut table.
+void TestCommandAnswers::failedWriteIsAnError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Language, language);
+    QFETCH(QString, error);
+    if (!QFile::exists(QStringLiteral("/dev/full"))) {
+        QSKIP("no /dev/full to stand for a full disk");
+    }
+    const Run run = runAccrual(arguments, language, QStringLiteral("/dev/full"));
+    QVERIFY2(run.error.startsWith(error), qPrintable(run.error));
+    QCOMPARE(run.error.count(u'\n'), 1);
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestCommandAnswers::windowWithoutADisplayIsRefused_data()
