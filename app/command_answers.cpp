@@ -13,7 +13,7 @@ namespace app {
 
 namespace {
 
-CommandLineOutcome Refused(const QString &message)
+CommandLineOutcome refused(const QString &message)
 {
     CommandLineOutcome outcome;
     outcome.startWindow = false;
@@ -22,7 +22,7 @@ CommandLineOutcome Refused(const QString &message)
     return outcome;
 }
 
-QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
+QString sumFailureMessage(core::SumFailure failure, MessageLanguage language)
 {
     return input::SumFailureTitle(failure, language) + QStringLiteral(": ") +
            input::SumFailurePrompt(language);
@@ -36,12 +36,12 @@ CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
     // The same steps as the calculation's "ОК": the check, the periods range, the
     // conversions, s.
     if (const std::optional<std::size_t> failing = input::FirstFailingParameter(texts)) {
-        return Refused(QStringLiteral("--%1: ").arg(QLatin1String(ValueOptions[*failing])) +
+        return refused(QStringLiteral("--%1: ").arg(QLatin1String(ValueOptions[*failing])) +
                        input::MissingParametersPrompt(language));
     }
     const std::optional<std::int16_t> periods = input::PeriodsOf(texts[2]);
     if (!periods) {
-        return Refused(QStringLiteral("--periods: ") + input::PeriodsLimitPrompt(language));
+        return refused(QStringLiteral("--periods: ") + input::PeriodsLimitPrompt(language));
     }
     const float loanSum = core::DoubleToSingle(input::NumberOf(texts[0]));
     const float taxRate = core::DoubleToSingle(input::NumberOf(texts[1]));
@@ -52,7 +52,7 @@ CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
     if (answer == Answer::Sum) {
         const core::SumResult sum = core::s(loanSum, accrualRate, taxRate, float(*periods));
         if (!sum.ok()) {
-            return Refused(SumFailureMessage(sum.failure, language));
+            return refused(sumFailureMessage(sum.failure, language));
         }
         outcome.standardOutput = QString::fromStdString(core::SingleToText(sum.value)) + u'\n';
         return outcome;
@@ -62,7 +62,7 @@ CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
     ValuesTable table = WriteValuesTable(loanSum, accrualRate, taxRate, *periods, format);
     if (table.firstFailure) {
         const bool russian = language == MessageLanguage::Russian;
-        return Refused(SumFailureMessage(table.failure, language) +
+        return refused(sumFailureMessage(table.failure, language) +
                        (russian ? QStringLiteral(" (период %1)") : QStringLiteral(" (period %1)"))
                            .arg(*table.firstFailure));
     }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+// The answers of --sum and --values: the window's checks, conversions and texts, printed.
+
 #include "app/command_line.h"
 
 #include <QString>

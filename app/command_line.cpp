@@ -44,7 +44,7 @@ constexpr std::array kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_
 
 const QString kProgram = QStringLiteral("accrual");
 
-QString HelpText(MessageLanguage language)
+QString helpText(MessageLanguage language)
 {
     if (language == MessageLanguage::Russian) {
         return QStringLiteral(
@@ -119,7 +119,7 @@ QString HelpText(MessageLanguage language)
         "More: man accrual\n");
 }
 
-QString VersionText(MessageLanguage language)
+QString versionText(MessageLanguage language)
 {
     const QString first = kProgram + QLatin1Char(' ') + ApplicationVersion() +
                           QStringLiteral("\nCopyright (C) 2026 The Accrual developers\n");
@@ -138,7 +138,7 @@ QString VersionText(MessageLanguage language)
                                   "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
-QString NoDisplayText(MessageLanguage language)
+QString noDisplayText(MessageLanguage language)
 {
     return language == MessageLanguage::Russian
                ? QStringLiteral("accrual: окну нужен графический сеанс, а DISPLAY и "
@@ -149,20 +149,20 @@ QString NoDisplayText(MessageLanguage language)
                                 "display: xvfb-run accrual\n");
 }
 
-QString HelpHint(MessageLanguage language)
+QString helpHint(MessageLanguage language)
 {
     return language == MessageLanguage::Russian ? QStringLiteral("; справка: accrual --help\n")
                                                 : QStringLiteral("; try 'accrual --help'\n");
 }
 
-QString Quoted(const QString &text, MessageLanguage language)
+QString quoted(const QString &text, MessageLanguage language)
 {
     return language == MessageLanguage::Russian ? QStringLiteral("«%1»").arg(text)
                                                 : QStringLiteral("'%1'").arg(text);
 }
 
 // "--style=fusion" -> "style"
-QString OptionName(const QString &argument)
+QString optionName(const QString &argument)
 {
     QString name = argument.section(QLatin1Char('='), 0, 0);
     while (name.startsWith(QLatin1Char('-')))
@@ -170,24 +170,24 @@ QString OptionName(const QString &argument)
     return name;
 }
 
-bool IsOptionWithValue(const QString &argument)
+bool isOptionWithValue(const QString &argument)
 {
-    const QString name = OptionName(argument);
+    const QString name = optionName(argument);
     const auto named = [&](const char *option) { return name == QLatin1String(option); };
     return std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), named) ||
            std::any_of(ValueOptions.begin(), ValueOptions.end(), named);
 }
 
-CommandLineOutcome UsageError(const QString &problem, MessageLanguage language)
+CommandLineOutcome usageError(const QString &problem, MessageLanguage language)
 {
     CommandLineOutcome outcome;
     outcome.startWindow = false;
     outcome.exitCode = 2;
-    outcome.standardError = kProgram + QStringLiteral(": ") + problem + HelpHint(language);
+    outcome.standardError = kProgram + QStringLiteral(": ") + problem + helpHint(language);
     return outcome;
 }
 
-CommandLineOutcome Printed(const QString &text)
+CommandLineOutcome printed(const QString &text)
 {
     CommandLineOutcome outcome;
     outcome.startWindow = false;
@@ -197,12 +197,12 @@ CommandLineOutcome Printed(const QString &text)
 
 // --sum or --values with the four values, read as the window's fields read them; empty
 // when none of these options is given.
-std::optional<CommandLineOutcome> AnswerOptions(const QCommandLineParser &parser,
+std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser,
                                                 MessageLanguage language)
 {
     const bool russian = language == MessageLanguage::Russian;
     const auto option = [&](const char *name) {
-        return Quoted(QStringLiteral("--") + QLatin1String(name), language);
+        return quoted(QStringLiteral("--") + QLatin1String(name), language);
     };
     const bool sum = parser.isSet(QStringLiteral("sum"));
     const bool values = parser.isSet(QStringLiteral("values"));
@@ -213,21 +213,21 @@ std::optional<CommandLineOutcome> AnswerOptions(const QCommandLineParser &parser
     if (!sum && !values && !csv && given == ValueOptions.end())
         return std::nullopt;
     if (sum && values) {
-        return UsageError(russian ? QStringLiteral("параметры %1 и %2 несовместимы")
+        return usageError(russian ? QStringLiteral("параметры %1 и %2 несовместимы")
                                         .arg(option("sum"), option("values"))
                                   : QStringLiteral("options %1 and %2 exclude each other")
                                         .arg(option("sum"), option("values")),
                           language);
     }
     if (csv && !values) {
-        return UsageError(russian ? QStringLiteral("параметр %1 действует только с %2")
+        return usageError(russian ? QStringLiteral("параметр %1 действует только с %2")
                                         .arg(option("csv"), option("values"))
                                   : QStringLiteral("option %1 works only with %2")
                                         .arg(option("csv"), option("values")),
                           language);
     }
     if (!sum && !values) {
-        return UsageError(russian ? QStringLiteral("параметр %1 действует только с %2 или %3")
+        return usageError(russian ? QStringLiteral("параметр %1 действует только с %2 или %3")
                                         .arg(option(*given), option("sum"), option("values"))
                                   : QStringLiteral("option %1 works only with %2 or %3")
                                         .arg(option(*given), option("sum"), option("values")),
@@ -237,7 +237,7 @@ std::optional<CommandLineOutcome> AnswerOptions(const QCommandLineParser &parser
     for (std::size_t i = 0; i < ValueOptions.size(); ++i) {
         const QStringList typed = parser.values(QLatin1String(ValueOptions[i]));
         if (typed.size() > 1) {
-            return UsageError(
+            return usageError(
                 russian ? QStringLiteral("параметр %1 задан дважды").arg(option(ValueOptions[i]))
                         : QStringLiteral("option %1 is given twice").arg(option(ValueOptions[i])),
                 language);
@@ -245,13 +245,13 @@ std::optional<CommandLineOutcome> AnswerOptions(const QCommandLineParser &parser
         texts[i] = typed.value(0);
         // What a field would empty is a mistake in the command, not a missing value.
         if (!input::IsNumericText(texts[i])) {
-            return UsageError(russian
+            return usageError(russian
                                   ? QStringLiteral("у параметра %1 допустимы только цифры и "
                                                    "точки, а не %2")
-                                        .arg(option(ValueOptions[i]), Quoted(texts[i], language))
+                                        .arg(option(ValueOptions[i]), quoted(texts[i], language))
                                   : QStringLiteral("option %1 takes only digits and points, "
                                                    "not %2")
-                                        .arg(option(ValueOptions[i]), Quoted(texts[i], language)),
+                                        .arg(option(ValueOptions[i]), quoted(texts[i], language)),
                               language);
         }
     }
@@ -328,52 +328,52 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage
             const auto typed =
                 std::find_if(arguments.begin() + 1, arguments.end(), [&](const QString &argument) {
                     return argument.startsWith(QLatin1Char('-')) &&
-                           OptionName(argument) == unknown.first();
+                           optionName(argument) == unknown.first();
                 });
             const QString shown = typed != arguments.end() ? typed->section(QLatin1Char('='), 0, 0)
                                                            : QStringLiteral("--") + unknown.first();
-            return UsageError((russian ? QStringLiteral("неизвестный параметр ")
+            return usageError((russian ? QStringLiteral("неизвестный параметр ")
                                        : QStringLiteral("unknown option ")) +
-                                  Quoted(shown, language),
+                                  quoted(shown, language),
                               language);
         }
         // The other failures: a value-taking option last with no value, or a value given
         // with '=' to an option that takes none.
         const QString last = arguments.last();
-        if (IsOptionWithValue(last) && !last.contains(QLatin1Char('='))) {
-            return UsageError((russian ? QStringLiteral("нет значения у параметра ")
+        if (isOptionWithValue(last) && !last.contains(QLatin1Char('='))) {
+            return usageError((russian ? QStringLiteral("нет значения у параметра ")
                                        : QStringLiteral("no value after option ")) +
-                                  Quoted(last, language),
+                                  quoted(last, language),
                               language);
         }
         const auto valued =
             std::find_if(arguments.begin() + 1, arguments.end(), [](const QString &argument) {
                 return argument.startsWith(QLatin1Char('-')) &&
-                       argument.contains(QLatin1Char('=')) && !IsOptionWithValue(argument);
+                       argument.contains(QLatin1Char('=')) && !isOptionWithValue(argument);
             });
         const QString shown =
-            Quoted(valued != arguments.end() ? *valued : parser.errorText(), language);
-        return UsageError(russian ? QStringLiteral("параметр %1 не принимает значения").arg(shown)
+            quoted(valued != arguments.end() ? *valued : parser.errorText(), language);
+        return usageError(russian ? QStringLiteral("параметр %1 не принимает значения").arg(shown)
                                   : QStringLiteral("option %1 takes no value").arg(shown),
                           language);
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return UsageError((russian ? QStringLiteral("лишний аргумент ")
+        return usageError((russian ? QStringLiteral("лишний аргумент ")
                                    : QStringLiteral("unexpected argument ")) +
-                              Quoted(parser.positionalArguments().first(), language),
+                              quoted(parser.positionalArguments().first(), language),
                           language);
     }
     if (parser.isSet(help))
-        return Printed(HelpText(language));
+        return printed(helpText(language));
     if (parser.isSet(version))
-        return Printed(VersionText(language));
-    if (std::optional<CommandLineOutcome> answered = AnswerOptions(parser, language))
+        return printed(versionText(language));
+    if (std::optional<CommandLineOutcome> answered = answerOptions(parser, language))
         return *answered;
     if (!displayInEnvironment && !parser.isSet(QStringLiteral("platform"))) {
         CommandLineOutcome outcome;
         outcome.startWindow = false;
         outcome.exitCode = 1;
-        outcome.standardError = NoDisplayText(language);
+        outcome.standardError = noDisplayText(language);
         return outcome;
     }
     return {};

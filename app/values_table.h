@@ -3,6 +3,8 @@
 
 #pragma once
 
+// The table of values per whole period, one definition for the window's copy and --values.
+
 #include "core/accrued_sum.h"
 #include "input/messages.h"
 

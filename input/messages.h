@@ -3,14 +3,15 @@
 
 #pragma once
 
+// The texts the window's boxes and the command line's refusals share, each written once.
+// The window speaks Russian; the command line speaks the user's language.
+
 #include "core/accrued_sum.h"
 
 #include <QString>
 
 #include <cstdint>
 
-// The texts the window's boxes and the command line's refusals share, each written once.
-// The window speaks Russian; the command line speaks the user's language.
 namespace input {
 
 enum class MessageLanguage

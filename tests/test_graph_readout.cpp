@@ -16,8 +16,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,11 +81,10 @@ void leave(platform::PictureBox *box)
     QCoreApplication::sendEvent(box, &event);
 }
 
+// The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
-        .arg(QString::fromStdString(core::SingleToText(period)),
-             QString::fromStdString(core::SingleToText(sum)));
+    return app::GraphReadout::text(app::CurveVertex{0, period, sum});
 }
 
 // The pixels alone, whatever the format and the pixel ratio.
@@ -223,8 +222,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     QFETCH(qreal, ratio);
     QFETCH(At, at);
     QFETCH(QString, expected);
-    WindowFixture w;
-    w.picture()->setImageDevicePixelRatio(ratio);
+    WindowFixture w(ratio);
     drawGraph(w, texts);
     const QImage drawn = w.picture()->image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
@@ -629,9 +627,8 @@ void TestGraphReadout::copyImage_data()
 void TestGraphReadout::copyImage()
 {
     QFETCH(qreal, ratio);
-    WindowFixture w;
+    WindowFixture w(ratio);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(ratio);
     drawGraph(w, Known);
     // The readout on screen is not part of what is copied.
     hover(box, innerPoint(*box, At::Middle));
@@ -716,9 +713,8 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 
 void TestGraphReadout::saveImage()
 {
-    WindowFixture w;
+    WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(2.0);
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -730,11 +726,8 @@ void TestGraphReadout::saveImage()
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
     QCOMPARE(question.parent, w.form.get());
     QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) {
-        pictures = QDir::homePath();
-    }
-    QCOMPARE(question.path, QDir(pictures).filePath(QStringLiteral("график.png")));
+    QCOMPARE(question.path, app::GraphReader::defaultImagePath());
+    QCOMPARE(QFileInfo(question.path).fileName(), QStringLiteral("график.png"));
     QVERIFY(question.filter.contains(QStringLiteral("*.png")));
     QCOMPARE(question.suffix, QStringLiteral("png"));
 
@@ -816,7 +809,7 @@ void TestGraphReadout::readoutVertexIndex()
         {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
     // The vertices as the drawing counts them.
     std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(*support::MakePicture(), setup, &vertices), core::SumFailure::None);
+    QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
     const app::GraphReadout readout(setup, vertices);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);
