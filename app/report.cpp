@@ -197,7 +197,7 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report)
     const QRectF body(page.topLeft(), QPointF(page.right(), page.bottom() - footer));
 
     const QRectF first(QPointF(body.left(), paintTop(painter, body, report)), body.bottomRight());
-    const ValuesTable table = ValuesTableOf(report.values);
+    const ValuesCells table = ValuesCellsOf(report.values);
     const TableFlow flow(table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
                          body.width());
     const int onFirst = flow.rowsIn(first.height()) >= FewestFirstPageRows

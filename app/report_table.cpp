@@ -27,9 +27,9 @@ std::vector<QStringView> cellsOf(QStringView line)
 
 } // namespace
 
-ValuesTable ValuesTableOf(QString text)
+ValuesCells ValuesCellsOf(QString text)
 {
-    ValuesTable table;
+    ValuesCells table;
     table.text = std::move(text);
     bool first = true;
     for (QStringView line : QStringView(table.text).split(u'\n', Qt::SkipEmptyParts)) {
@@ -43,7 +43,7 @@ ValuesTable ValuesTableOf(QString text)
     return table;
 }
 
-TableFlow::TableFlow(const ValuesTable &table, const QFont &font, const QFont &headerFont,
+TableFlow::TableFlow(const ValuesCells &table, const QFont &font, const QFont &headerFont,
                      QPaintDevice *device, double width)
     : m_table(table), m_font(font, device), m_headerFont(headerFont, device),
       m_columnWidths(table.header.size(), 0.0)

@@ -20,21 +20,21 @@ namespace app {
 // The values table of a report, read from the tab-separated text the window copies: its
 // header row and one row per whole period, each cell a view into that text (which a move or a
 // copy of the table keeps, the buffer being shared).
-struct ValuesTable
+struct ValuesCells
 {
     QString text;
     std::vector<QStringView> header;
     std::vector<std::vector<QStringView>> rows;
 };
 
-[[nodiscard]] ValuesTable ValuesTableOf(QString text);
+[[nodiscard]] ValuesCells ValuesCellsOf(QString text);
 
 // How the table flows: side by side groups of its columns, each with the header on top, as
 // many rows per group as the area's height takes.
 class TableFlow
 {
 public:
-    TableFlow(const ValuesTable &table, const QFont &font, const QFont &headerFont,
+    TableFlow(const ValuesCells &table, const QFont &font, const QFont &headerFont,
               QPaintDevice *device, double width);
 
     [[nodiscard]] int groupsAcross() const { return m_groups; }
@@ -53,7 +53,7 @@ private:
     void paintCells(QPainter &painter, const QFontMetricsF &metrics, double left, double baseline,
                     const std::vector<QStringView> &cells) const;
 
-    const ValuesTable &m_table;
+    const ValuesCells &m_table;
     QFont m_font;
     QFont m_headerFont;
     std::vector<double> m_columnWidths;

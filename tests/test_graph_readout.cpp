@@ -150,6 +150,8 @@ private slots:
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
+    void descriptionAgreesWithTheCount_data();
+    void descriptionAgreesWithTheCount();
     void focusRectangleOverThePicture();
 
     void menuOpens_data();
@@ -438,6 +440,34 @@ void TestGraphReadout::roleNameAndDescription()
     hover(box, innerPoint(*box, At::Middle));
     QCOMPARE(accessible->text(QAccessible::Description),
              QStringLiteral("Наращенная сумма от 0 до 12 периодов, наибольшая 148"));
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount_data()
+{
+    QTest::addColumn<QString>("periods"); // Text6; loan 100, tax 0.2, rate 0.05, step 1
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1: up to 1 period, singular")
+        << "1" << QStringLiteral("Наращенная сумма от 0 до 1 периода, наибольшая 104");
+    QTest::newRow("21: singular") << "21"
+                                  << QStringLiteral(
+                                         "Наращенная сумма от 0 до 21 периода, наибольшая 184");
+    QTest::newRow("11: plural") << "11"
+                                << QStringLiteral(
+                                       "Наращенная сумма от 0 до 11 периодов, наибольшая 144");
+    QTest::newRow("5: plural") << "5"
+                               << QStringLiteral(
+                                      "Наращенная сумма от 0 до 5 периодов, наибольшая 120");
+    QTest::newRow("0.4 rounds to 0: plural")
+        << "0.4" << QStringLiteral("Наращенная сумма от 0 до 0 периодов, наибольшая 100");
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount()
+{
+    QFETCH(QString, periods);
+    QFETCH(QString, description);
+    WindowFixture w;
+    drawGraph(w, QStringList{"100", "0.2", periods, "0.05", "1"});
+    QCOMPARE(w.picture()->accessibleDescription(), description);
 }
 
 void TestGraphReadout::focusRectangleOverThePicture()
