@@ -165,6 +165,8 @@ private slots:
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
+    void descriptionAgreesWithTheCount_data();
+    void descriptionAgreesWithTheCount();
     void focusRectangleOverThePicture();
 
     void menuOpens_data();
@@ -595,6 +597,34 @@ void TestGraphReadout::roleNameAndDescription()
              QStringLiteral("Наращенная сумма от 0 до 12 периодов, наибольшая 148"));
 }
 
+void TestGraphReadout::descriptionAgreesWithTheCount_data()
+{
+    QTest::addColumn<QString>("periods"); // Text6; loan 100, tax 0.2, rate 0.05, step 1
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1: up to 1 period, singular")
+        << "1" << QStringLiteral("Наращенная сумма от 0 до 1 периода, наибольшая 104");
+    QTest::newRow("21: singular") << "21"
+                                  << QStringLiteral(
+                                         "Наращенная сумма от 0 до 21 периода, наибольшая 184");
+    QTest::newRow("11: plural") << "11"
+                                << QStringLiteral(
+                                       "Наращенная сумма от 0 до 11 периодов, наибольшая 144");
+    QTest::newRow("5: plural") << "5"
+                               << QStringLiteral(
+                                      "Наращенная сумма от 0 до 5 периодов, наибольшая 120");
+    QTest::newRow("0.4 rounds to 0: plural")
+        << "0.4" << QStringLiteral("Наращенная сумма от 0 до 0 периодов, наибольшая 100");
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount()
+{
+    QFETCH(QString, periods);
+    QFETCH(QString, description);
+    WindowFixture w;
+    drawGraph(w, QStringList{"100", "0.2", periods, "0.05", "1"});
+    QCOMPARE(w.picture()->accessibleDescription(), description);
+}
+
 void TestGraphReadout::focusRectangleOverThePicture()
 {
     WindowFixture w;
@@ -668,8 +698,13 @@ void TestGraphReadout::menuOpens()
         texts << action->text();
         QVERIFY(action->isEnabled());
     }
+    // The report's two entries stand apart, below a separator (an action without text).
     QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить изображение…",
-                                 "Копировать значения"}));
+                                 "Копировать значения", "", "Печать…", "Сохранить отчёт (PDF)…"}));
+    QVERIFY(menu->actions()[3]->isSeparator());
+    QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     QCOMPARE(w.form->graphReader()->copyImageAction()->shortcut(),
              QKeySequence(QKeySequence::Copy));
     QCOMPARE(w.form->graphReader()->saveImageAction()->shortcut(),
@@ -704,7 +739,13 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     w.services.saveFileAnswer.clear();
     const auto nothingHappened = [&w] {
         return QGuiApplication::clipboard()->text().isEmpty() &&
-               QGuiApplication::clipboard()->image().isNull() && w.services.saveQuestions.isEmpty();
+               QGuiApplication::clipboard()->image().isNull() &&
+               w.services.saveQuestions.isEmpty() && w.services.printRequests == 0;
+    };
+    const auto forget = [&w] {
+        QGuiApplication::clipboard()->clear();
+        w.services.saveQuestions.clear();
+        w.services.printRequests = 0;
     };
 
     // The shortcuts on the focused picture, before any menu is opened.
@@ -713,23 +754,25 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     QCOMPARE(QGuiApplication::clipboard()->image().isNull(), !act);
     QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.services.saveQuestions.size(), act ? 1 : 0);
-    QGuiApplication::clipboard()->clear();
-    w.services.saveQuestions.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 2 : 0);
+    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, act ? 1 : 0);
+    forget();
 
     // Each entry clicked in the menu as it opens under the pointer.
-    const QList<QAction *> entries = menu->actions();
-    QCOMPARE(entries.size(), 3);
+    QList<QAction *> entries = menu->actions();
+    entries.removeIf([](const QAction *action) { return action->isSeparator(); });
+    QCOMPARE(entries.size(), 5);
     for (int i = 0; i < entries.size(); ++i) {
         rightClick(box, innerPoint(*box, At::Middle));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(entries[i]->isEnabled(), act);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entries[i]).center());
-        QCOMPARE(!nothingHappened(), act);
-        QCOMPARE(w.services.saveQuestions.size(), act && i == 1 ? 1 : 0);
+        QVERIFY2(nothingHappened() != act, qPrintable(entries[i]->text()));
         menu->close();
         QTRY_VERIFY(!menu->isVisible());
-        QGuiApplication::clipboard()->clear();
-        w.services.saveQuestions.clear();
+        forget();
     }
     // The menu walked with the keys: an entry taken with Enter.
     rightClick(box, innerPoint(*box, At::Middle));
