@@ -60,26 +60,8 @@ QPalette darkPalette(const QColor &disabledText)
     return p;
 }
 
-// The painted colour farthest in luminance from the background: the solid part of glyphs.
-QColor inkOf(QWidget *widget, const QColor &background)
-{
-    // Inside the field's own border.
-    const QRect inner = widget->rect().adjusted(4, 4, -4, -4);
-    const QImage image = widget->grab().toImage();
-    QColor ink = background;
-    for (int y = inner.top(); y <= inner.bottom(); ++y) {
-        for (int x = inner.left(); x <= inner.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(luminance(c) - luminance(background)) >
-                std::abs(luminance(ink) - luminance(background))) {
-                ink = c;
-            }
-        }
-    }
-    return ink;
-}
-
-// The painted colour farthest in luminance from the background inside an area of an image.
+// The painted colour farthest in luminance from the background inside an area of an image: the
+// solid part of glyphs.
 QColor inkIn(const QImage &image, const QRect &area, const QColor &background)
 {
     QColor ink = background;
@@ -93,6 +75,13 @@ QColor inkIn(const QImage &image, const QRect &area, const QColor &background)
         }
     }
     return ink;
+}
+
+// The painted colour farthest in luminance from the background: the solid part of glyphs,
+// inside the control's own border.
+QColor inkOf(QWidget *widget, const QColor &background)
+{
+    return inkIn(widget->grab().toImage(), widget->rect().adjusted(4, 4, -4, -4), background);
 }
 
 // A theme's colours: the window, the button face, the field's base, and one text colour
