@@ -121,6 +121,13 @@ struct NearestVertex
     }
 };
 
+// The menu's save entry, the dialog answered with `path` (empty: cancelled).
+void saveAs(WindowFixture &w, const QString &path)
+{
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveImageAction()->trigger();
+}
+
 QString pictureDescription(platform::PictureBox *box)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
@@ -689,8 +696,7 @@ void TestGraphReadout::saveImage()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    saveAs(w, path);
 
     QCOMPARE(w.services.saveQuestions.size(), 1);
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
@@ -713,8 +719,7 @@ void TestGraphReadout::saveCancelled()
     WindowFixture w;
     drawGraph(w, Known);
     const QImage drawn = w.picture()->image();
-    w.services.saveFileAnswer.clear();
-    w.form->graphReader()->saveImageAction()->trigger();
+    saveAs(w, QString());
     QCOMPARE(w.services.saveQuestions.size(), 1);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.picture()->image(), drawn);
@@ -730,8 +735,7 @@ void TestGraphReadout::saveRefused()
     QVERIFY(dir.isValid());
     // A folder that is not there: refused even to root, who may write a read-only one.
     const QString path = dir.filePath(QStringLiteral("нет такой папки/график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    saveAs(w, path);
 
     QCOMPARE(w.services.boxes.size(), 1);
     const FakeServices::Box &box = w.services.boxes.front();
