@@ -157,6 +157,8 @@ private slots:
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
+    void descriptionAgreesWithTheCount_data();
+    void descriptionAgreesWithTheCount();
     void focusRectangleOverThePicture();
 
     void menuOpens_data();
@@ -447,6 +449,34 @@ void TestGraphReadout::roleNameAndDescription()
              QStringLiteral("Наращенная сумма от 0 до 12 периодов, наибольшая 148"));
 }
 
+void TestGraphReadout::descriptionAgreesWithTheCount_data()
+{
+    QTest::addColumn<QString>("periods"); // Text6; loan 100, tax 0.2, rate 0.05, step 1
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1: up to 1 period, singular")
+        << "1" << QStringLiteral("Наращенная сумма от 0 до 1 периода, наибольшая 104");
+    QTest::newRow("21: singular") << "21"
+                                  << QStringLiteral(
+                                         "Наращенная сумма от 0 до 21 периода, наибольшая 184");
+    QTest::newRow("11: plural") << "11"
+                                << QStringLiteral(
+                                       "Наращенная сумма от 0 до 11 периодов, наибольшая 144");
+    QTest::newRow("5: plural") << "5"
+                               << QStringLiteral(
+                                      "Наращенная сумма от 0 до 5 периодов, наибольшая 120");
+    QTest::newRow("0.4 rounds to 0: plural")
+        << "0.4" << QStringLiteral("Наращенная сумма от 0 до 0 периодов, наибольшая 100");
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount()
+{
+    QFETCH(QString, periods);
+    QFETCH(QString, description);
+    WindowFixture w;
+    drawGraph(w, QStringList{"100", "0.2", periods, "0.05", "1"});
+    QCOMPARE(w.picture()->accessibleDescription(), description);
+}
+
 void TestGraphReadout::focusRectangleOverThePicture()
 {
     WindowFixture w;
@@ -516,8 +546,13 @@ void TestGraphReadout::menuOpens()
         texts << action->text();
         QVERIFY(action->isEnabled());
     }
+    // The report's two entries stand apart, below a separator (an action without text).
     QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить изображение…",
-                                 "Копировать значения"}));
+                                 "Копировать значения", "", "Печать…", "Сохранить отчёт (PDF)…"}));
+    QVERIFY(menu->actions()[3]->isSeparator());
+    QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     QCOMPARE(w.form->graphReader()->copyImageAction()->shortcut(),
              QKeySequence(QKeySequence::Copy));
     QCOMPARE(w.form->graphReader()->saveImageAction()->shortcut(),
@@ -534,7 +569,7 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     const auto enabledEntries = [reader] {
         int enabled = 0;
         for (const QAction *action : reader->menu()->actions()) {
-            enabled += action->isEnabled() ? 1 : 0;
+            enabled += action->isEnabled() && !action->isSeparator() ? 1 : 0;
         }
         return enabled;
     };
@@ -551,9 +586,10 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     QVERIFY(w.services.saveQuestions.isEmpty());
+    QCOMPARE(w.services.printRequests, 0);
 
     drawGraph(w, Known);
-    QCOMPARE(enabledEntries(), 3);
+    QCOMPARE(enabledEntries(), 5);
     w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
                 QStringLiteral("0.05"));
     QCOMPARE(enabledEntries(), 0);
