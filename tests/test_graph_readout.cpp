@@ -128,6 +128,14 @@ void saveAs(WindowFixture &w, const QString &path)
     w.form->graphReader()->saveImageAction()->trigger();
 }
 
+// The same, with a file of that name in dir; returns the file's path.
+QString saveInto(WindowFixture &w, const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    saveAs(w, path);
+    return path;
+}
+
 QString pictureDescription(platform::PictureBox *box)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
@@ -731,8 +739,7 @@ void TestGraphReadout::saveImage()
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("график.png"));
-    saveAs(w, path);
+    const QString path = saveInto(w, dir, QStringLiteral("график.png"));
 
     QCOMPARE(w.services.saveQuestions.size(), 1);
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
@@ -770,8 +777,7 @@ void TestGraphReadout::saveRefused()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // A folder that is not there: refused even to root, who may write a read-only one.
-    const QString path = dir.filePath(QStringLiteral("нет такой папки/график.png"));
-    saveAs(w, path);
+    const QString path = saveInto(w, dir, QStringLiteral("нет такой папки/график.png"));
 
     QCOMPARE(w.services.boxes.size(), 1);
     const FakeServices::Box &box = w.services.boxes.front();
