@@ -130,6 +130,21 @@ QRegion readoutRegion(const platform::PictureBox *box)
            box->contentsRect();
 }
 
+// The menu's save entry, the dialog answered with `path` (empty: cancelled).
+void saveAs(WindowFixture &w, const QString &path)
+{
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveImageAction()->trigger();
+}
+
+// The same, with a file of that name in dir; returns the file's path.
+QString saveInto(WindowFixture &w, const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    saveAs(w, path);
+    return path;
+}
+
 QString pictureDescription(platform::PictureBox *box)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
@@ -920,9 +935,7 @@ void TestGraphReadout::saveImage()
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    const QString path = saveInto(w, dir, QStringLiteral("график.png"));
 
     QCOMPARE(w.services.saveQuestions.size(), 1);
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
@@ -945,8 +958,7 @@ void TestGraphReadout::saveCancelled()
     WindowFixture w;
     drawGraph(w, Known);
     const QImage drawn = w.picture()->image();
-    w.services.saveFileAnswer.clear();
-    w.form->graphReader()->saveImageAction()->trigger();
+    saveAs(w, QString());
     QCOMPARE(w.services.saveQuestions.size(), 1);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.picture()->image(), drawn);
@@ -961,9 +973,7 @@ void TestGraphReadout::saveRefused()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // A folder that is not there: refused even to root, who may write a read-only one.
-    const QString path = dir.filePath(QStringLiteral("нет такой папки/график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    const QString path = saveInto(w, dir, QStringLiteral("нет такой папки/график.png"));
 
     QCOMPARE(w.services.boxes.size(), 1);
     const FakeServices::Box &box = w.services.boxes.front();
