@@ -9,6 +9,7 @@
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
+#include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
 #include "platform/controls.h"
@@ -35,7 +36,7 @@ namespace app {
 
 namespace {
 
-const QString ParameterErrorTitle = QStringLiteral("Ошибка при задании параметров");
+const QString ParameterErrorTitle = input::ParameterErrorTitle();
 
 QRect pixelGeometry(const ControlLayout &c)
 {
@@ -77,12 +78,7 @@ bool takesFocus(ControlKind kind)
 // The step is named in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
 {
-    // The genitive after "для": 1, 21, 101 ... take the singular.
-    const bool singular = periods % 10 == 1 && periods % 100 != 11;
-    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
-        .arg(periods)
-        .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
-        .arg(QString::fromStdString(core::SmallestStepText(periods)));
+    return input::TinyStepPrompt(periods, QString::fromStdString(core::SmallestStepText(periods)));
 }
 
 Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
@@ -328,10 +324,13 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
+    // The report shows the fields as typed beside the numbers read from them.
+    const auto typed = [this](ParameterRole role) { return m_graph.field(role)->text(); };
     m_graphReader->showGraph(setup, vertices,
-                             QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
-                                 .arg(setup.periods)
-                                 .arg(largest));
+                             {typed(ParameterRole::LoanSum), typed(ParameterRole::TaxRate),
+                              typed(ParameterRole::Periods), typed(ParameterRole::AccrualRate),
+                              typed(ParameterRole::Step)},
+                             input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 
@@ -392,7 +391,7 @@ bool Form1::ParameterCheck(const ModeGroup &mode)
     if (!failing) {
         return true;
     }
-    warnParameter(mode.fields[*failing].field, QStringLiteral("Не заданы параметры для расчета"));
+    warnParameter(mode.fields[*failing].field, input::MissingParametersPrompt());
     return false;
 }
 
@@ -420,7 +419,7 @@ std::variant<Form1::Parameters, Form1::Refusal> Form1::readParameters(const Mode
                 p.periods = *periods;
                 break;
             }
-            return Refusal{entry.field, QStringLiteral("Слишком большое число периодов")};
+            return Refusal{entry.field, input::PeriodsLimitPrompt()};
         case ParameterRole::AccrualRate:
             p.accrualRate = core::DoubleToSingle(input::NumberOf(text));
             break;
@@ -454,10 +453,8 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 
 void Form1::showSumFailure(const ModeGroup &mode, core::SumFailure failure)
 {
-    m_services.MsgBox(
-        this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
-        failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
-                                              : QStringLiteral("Недопустимая операция"));
+    m_services.MsgBox(this, input::SumFailurePrompt(), platform::MsgBoxButtons::OkOnly,
+                      input::SumFailureTitle(failure));
     // Left on "ОК", the digits typed to correct a value would go nowhere and a second Enter
     // would show the same box; the first field of the task, selected, takes them at once.
     platform::TextBox *first = mode.enterChain.front();

@@ -102,9 +102,9 @@ void TestGraph::refusals_data()
         << QStringList{"100", "0.2", "12", "", ""} << missing << "Text7";
     QTest::newRow("zero step") << QStringList{"100", "0.2", "12", "0.05", "0"} << missing
                                << "Text7";
-    QTest::newRow("40000 periods")
-        << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов"
-        << "Text6";
+    QTest::newRow("40000 periods") << QStringList{"100", "0.2", "40000", "0.05", "1"}
+                                   << "Число периодов должно быть не больше 32767"
+                                   << "Text6";
     QTest::newRow("step too small for the single sum")
         << QStringList{"100", "0.2", "32767", "0.05", "0.0001"}
         << "Слишком малый шаг. Наименьший шаг для 32767 периодов: 0.0032767"

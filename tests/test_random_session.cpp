@@ -47,7 +47,7 @@ constexpr long DefaultEvents = 20000;
 constexpr double VertexBudget = 4000;
 
 const QString MissingPrompt = QStringLiteral("Не заданы параметры для расчета");
-const QString PeriodsPrompt = QStringLiteral("Слишком большое число периодов");
+const QString PeriodsPrompt = QStringLiteral("Число периодов должно быть не больше 32767");
 const QString ParameterTitle = QStringLiteral("Ошибка при задании параметров");
 const QString SumPrompt = QStringLiteral("Ошибка при вычислении!");
 const QString OverflowTitle = QStringLiteral("Переполнение");
