@@ -29,21 +29,27 @@ constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Q
 
 // The width a title bar needs to show the whole title beside its buttons: the title in
 // the system's title-bar font (window managers often draw it bold, so the wider of the
-// two), plus the room the style's title bar leaves for the buttons of these flags.
+// two), plus the room the style's title bar leaves for its buttons. The room is counted
+// with every button, since some window managers (Openbox) show minimise and maximise on a
+// dialog whatever its flags ask, and on a bar half again as high as the title's text,
+// since window managers size their square buttons to the bar that holds the title.
 int titleBarWidth(const QWidget &window, const QString &title)
 {
     const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     QFont boldTitleFont = titleFont;
     boldTitleFont.setBold(true);
+    const QFontMetrics boldMetrics(boldTitleFont);
     const int textWidth = std::max(QFontMetrics(titleFont).horizontalAdvance(title),
-                                   QFontMetrics(boldTitleFont).horizontalAdvance(title));
+                                   boldMetrics.horizontalAdvance(title));
 
     QStyleOptionTitleBar option;
     option.initFrom(&window);
     option.text = title;
-    option.titleBarFlags = window.windowFlags();
+    option.titleBarFlags = window.windowFlags() | Qt::WindowMinMaxButtonsHint;
     option.subControls = QStyle::SC_All;
-    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    const int height =
+        std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window),
+                 boldMetrics.height() * 3 / 2);
     option.rect = QRect(0, 0, textWidth + 20 * height, height);
     const QRect label = window.style()->subControlRect(QStyle::CC_TitleBar, &option,
                                                        QStyle::SC_TitleBarLabel, &window);

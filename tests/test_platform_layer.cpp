@@ -41,24 +41,35 @@ struct SeenBox
     QWidget *parent = nullptr;
     Qt::WindowFlags flags;
     int width = 0;
-    int titleWidth = 0; // titleBarWidthFor
+    QRect titleArea; // titleLabelArea
 };
 
-// At least what a title bar needs at the box's width: the whole title in the title-bar font,
-// bold as many window managers draw it, beside the style's close button.
-int titleBarWidthFor(const QMessageBox *box)
+// The title's width in the title-bar font, bold as many window managers draw it.
+int titleTextWidth(const QString &title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title);
+}
+
+// The part of a title bar as wide as the box that its buttons leave to the title, on a bar
+// as Openbox draws one: every button whatever the box's flags ask, each square to a bar half
+// again as high as the title's text.
+QRect titleLabelArea(const QMessageBox *box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     QStyleOptionTitleBar option;
     option.initFrom(box);
-    option.titleBarFlags = box->windowFlags();
+    option.text = box->windowTitle();
+    option.titleBarFlags = box->windowFlags() | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     option.subControls = QStyle::SC_All;
     option.rect = QRect(0, 0, box->width(),
-                        box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
-    const QRect close = box->style()->subControlRect(QStyle::CC_TitleBar, &option,
-                                                     QStyle::SC_TitleBarCloseButton, box);
-    return QFontMetrics(font).horizontalAdvance(box->windowTitle()) + std::max(close.width(), 1);
+                        std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box),
+                                 QFontMetrics(font).height() * 3 / 2));
+    return box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel,
+                                        box);
 }
 
 // Waits a while for the application's modal box, records it and presses its button, all from
@@ -87,16 +98,21 @@ void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
         seen.parent = box->parentWidget();
         seen.flags = box->windowFlags();
         seen.width = box->width();
-        seen.titleWidth = titleBarWidthFor(box);
+        seen.titleArea = titleLabelArea(box);
         box->buttons().value(0)->click();
     });
 }
 
 // Puts stock icons on dialog buttons, as desktop themes do; the box's one "ОК" must not get one.
+// Its title bar can keep more room on the right than on the left, as a bar with several
+// buttons on one side does.
 class IconsOnButtonsStyle : public QProxyStyle
 {
 public:
-    IconsOnButtonsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    explicit IconsOnButtonsStyle(int extraRightRoom = 0)
+        : QProxyStyle(QStringLiteral("Fusion")), m_extraRightRoom(extraRightRoom)
+    {
+    }
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *data) const override
     {
@@ -105,6 +121,18 @@ public:
         }
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl subControl, const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+        if (control == CC_TitleBar && subControl == SC_TitleBarLabel) {
+            rect.setRight(rect.right() - m_extraRightRoom);
+        }
+        return rect;
+    }
+
+private:
+    int m_extraRightRoom;
 };
 
 // Counts the pixels of the given colour in the rectangle of the image.
@@ -128,7 +156,7 @@ class TestPlatformLayer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setStyle(new IconsOnButtonsStyle); }
+    void init() { QApplication::setStyle(new IconsOnButtonsStyle); }
     void messageBox_data();
     void messageBox();
     void messageBoxShowsWholeTitle_data();
@@ -201,27 +229,34 @@ void TestPlatformLayer::messageBoxShowsWholeTitle_data()
     QTest::addColumn<platform::MsgBoxButtons>("buttons");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<int>("extraRightRoom"); // beside the style's own buttons
     QTest::newRow("parameter warning")
         << QStringLiteral("Не заданы параметры для расчета")
         << platform::MsgBoxButtons::OkExclamation << QStringLiteral("Ошибка при задании параметров")
-        << QMessageBox::Warning;
+        << QMessageBox::Warning << 0;
     QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!")
                               << platform::MsgBoxButtons::OkOnly << QStringLiteral("Переполнение")
-                              << QMessageBox::NoIcon;
+                              << QMessageBox::NoIcon << 0;
     QTest::newRow("title far longer than the prompt")
         << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
         << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
-        << QMessageBox::NoIcon;
+        << QMessageBox::NoIcon << 0;
+    QTest::newRow("far more room right of the title than left")
+        << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
+        << QStringLiteral("Ошибка при задании параметров") << QMessageBox::NoIcon << 90;
 }
 
 // A box wide enough for its whole title in the title bar, a dialog without minimise or
-// maximise, and the prompt, icon and one "ОК" as they were.
+// maximise, and the prompt, icon and one "ОК" as they were. Window managers centre the title
+// on the bar, so the whole title centred on the box's width must lie between the buttons.
 void TestPlatformLayer::messageBoxShowsWholeTitle()
 {
     QFETCH(QString, prompt);
     QFETCH(platform::MsgBoxButtons, buttons);
     QFETCH(QString, title);
     QFETCH(QMessageBox::Icon, icon);
+    QFETCH(int, extraRightRoom);
+    QApplication::setStyle(new IconsOnButtonsStyle(extraRightRoom));
 
     const auto shared = std::make_shared<SeenBox>();
     inspectNextBox(shared);
@@ -234,8 +269,17 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
-    QVERIFY2(seen.width >= seen.titleWidth,
-             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.titleWidth)));
+    const int text = titleTextWidth(title);
+    const int textLeft = (seen.width - text) / 2;
+    const QString geometry =
+        QStringLiteral("box %1 wide, title %2 centred from %3, room from %4 to %5")
+            .arg(seen.width)
+            .arg(text)
+            .arg(textLeft)
+            .arg(seen.titleArea.left())
+            .arg(seen.titleArea.right());
+    QVERIFY2(textLeft >= seen.titleArea.left(), qPrintable(geometry));
+    QVERIFY2(textLeft + text <= seen.titleArea.right() + 1, qPrintable(geometry));
     QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
