@@ -12,7 +12,6 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -24,35 +23,14 @@ namespace {
 const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
 
-// The folder and name the save dialog starts from.
-QString defaultImagePath()
+// The picture as PNG into a file being saved.
+std::optional<QString> writePng(const QImage &image, QIODevice &file)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("график.png"));
-}
-
-// Empty when the image is written whole, else why not. Written beside the file and renamed
-// over it, so a failure leaves an existing file as it was.
-QString writePng(const QImage &image, const QString &path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
     QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return reason;
+        return writer.errorString();
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -184,19 +162,22 @@ void GraphReader::SaveImage()
     if (!m_readout) {
         return;
     }
-    const QString path = m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
-                                                    QStringLiteral("Изображения PNG (*.png)"),
-                                                    QStringLiteral("png"));
+    const QString path = m_services.GetSaveFileName(
+        m_window, SaveTitle,
+        platform::defaultSavePath(QStandardPaths::PicturesLocation, QStringLiteral("график.png")),
+        QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
     if (path.isEmpty()) {
         return;
     }
-    const QString reason = writePng(m_picture.image(), path);
-    if (reason.isEmpty()) {
+    const QImage image = m_picture.image();
+    const std::optional<QString> failure =
+        m_services.saveFile(path, [&image](QIODevice &file) { return writePng(image, file); });
+    if (!failure) {
         return;
     }
     m_services.MsgBox(m_window,
                       QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), reason),
+                          .arg(QDir::toNativeSeparators(path), *failure),
                       platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 

@@ -4,13 +4,16 @@
 #include "platform/form_services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -75,9 +78,36 @@ void widenForTitle(QMessageBox &box, const QString &title)
 
 } // namespace
 
+QString defaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
+{
+    const QString location = QStandardPaths::writableLocation(folder);
+    const QDir dir(QFileInfo(location).isDir() ? location : QDir::homePath());
+    return dir.filePath(fileName);
+}
+
 void FormServices::SetFocus(QWidget *control)
 {
     control->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> FormServices::saveFile(const QString &path, const FileWriter &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (const std::optional<QString> failure = write(file)) {
+        // The device's own failure (a full disk, say) says more than the writer's.
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : *failure;
+        file.cancelWriting();
+        return reason;
+    }
+    // Flushing, closing and renaming over the old file can each fail, a full disk or a
+    // folder gone meanwhile.
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
 }
 
 void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,

@@ -3,8 +3,13 @@
 
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QIODevice;
 class QWidget;
 
 namespace platform {
@@ -15,6 +20,15 @@ enum class MsgBoxButtons : int
     OkOnly = 0,
     OkExclamation = 48,
 };
+
+// Fills a file being saved; gives why it could not, or nothing when it wrote it all.
+using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
+
+// Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
+// documents), or in the home folder when that folder does not exist (a fresh account, a
+// server), since a dialog would otherwise start in the working directory.
+[[nodiscard]] QString defaultSavePath(QStandardPaths::StandardLocation folder,
+                                      const QString &fileName);
 
 // What the window needs from its runtime beyond its own controls. The window gets one
 // through its constructor; tests hand it a fake that records instead of blocking.
@@ -37,6 +51,11 @@ public:
     // the user cancels.
     virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                     const QString &filter, const QString &suffix) = 0;
+
+    // Saves a file whole or not at all: `write` fills a new file beside `path`, which then
+    // takes the place of `path`, so an existing file stays as it was when anything fails,
+    // the last step included. Gives why the file was not saved, or nothing when it was.
+    virtual std::optional<QString> saveFile(const QString &path, const FileWriter &write);
 };
 
 // The real runtime: QMessageBox and the application's event loop.

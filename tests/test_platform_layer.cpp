@@ -1,17 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real platform layer, where the window tests use a fake: the Qt message box behind
-// FormServices, and the painting of a frame's caption.
+// The real platform layer, where the window tests use a fake: the Qt message box and the
+// save dialog behind FormServices, the folder a save starts in, and the painting of a
+// frame's caption.
 
 #include "app/form1.h"
+#include "app/graph_reader.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
+#include "platform/picture_box.h"
+#include "tests/support/temporary_home.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyle>
@@ -20,11 +29,13 @@
 #include <QtTest>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
@@ -103,6 +114,103 @@ void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
     });
 }
 
+// Answers the modal windows that a call brings up, from the event loops they run: each step
+// waits for the application's modal window to be of its kind and acts on it. A window still
+// open when the steps are done, or when one waits in vain, is named in `unexpected` and
+// closed, so a dialog that goes wrong fails the test instead of hanging it.
+class ModalAnswers
+{
+public:
+    ModalAnswers()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+
+    template <typename Window> ModalAnswers &then(std::function<void(Window &)> act)
+    {
+        m_steps.push_back({&Window::staticMetaObject,
+                           [act](QWidget &window) { act(*qobject_cast<Window *>(&window)); }});
+        return *this;
+    }
+
+    QStringList unexpected;
+
+private:
+    struct Step
+    {
+        const QMetaObject *kind;
+        std::function<void(QWidget &)> act;
+    };
+
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_next < m_steps.size()) {
+            const Step &step = m_steps[m_next];
+            if (modal != nullptr && step.kind->cast(modal) != nullptr) {
+                ++m_next;
+                m_waits = 0;
+                // Acts from an event of its own: the act may run the next window's event loop,
+                // in which this timer must go on answering, and a timer is never run again
+                // from inside its own timeout.
+                QMetaObject::invokeMethod(
+                    modal, [act = step.act, modal] { act(*modal); }, Qt::QueuedConnection);
+                return;
+            }
+            if (++m_waits < 300) {
+                return;
+            }
+            unexpected << QStringLiteral("no %1 came").arg(step.kind->className());
+            m_next = m_steps.size();
+        }
+        if (modal != nullptr) {
+            unexpected << QStringLiteral("%1 «%2» left open")
+                              .arg(modal->metaObject()->className(), modal->windowTitle());
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        }
+    }
+
+    QTimer m_timer;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    int m_waits = 0;
+};
+
+// What a save dialog proposed when it came up.
+struct SeenDialog
+{
+    QString title;
+    QString folder;
+    QString name;
+    QWidget *parent = nullptr;
+};
+
+SeenDialog seenDialog(const QFileDialog &dialog)
+{
+    const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return {dialog.windowTitle(), dialog.directory().absolutePath(),
+            edit ? edit->text() : QStringLiteral("(no name field)"), dialog.parentWidget()};
+}
+
+// Types a name into the dialog's name field, as a user would, and presses Enter; a null
+// name keeps the name proposed.
+void typeNameAndEnter(QFileDialog &dialog, const QString &name)
+{
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    if (!name.isNull()) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        WindowFixture::keys(edit, name);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
 // Puts stock icons on dialog buttons, as desktop themes do; the box's one "ОК" must not get one.
 // Its title bar can keep more room on the right than on the left, as a bar with several
 // buttons on one side does.
@@ -161,6 +269,12 @@ private slots:
     void messageBox();
     void messageBoxShowsWholeTitle_data();
     void messageBoxShowsWholeTitle();
+    void defaultSavePath_data();
+    void defaultSavePath();
+    void saveDialog_data();
+    void saveDialog();
+    void saveFromTheWindow_data();
+    void saveFromTheWindow();
     void frameCaptionIsPainted_data();
     void frameCaptionIsPainted();
 };
@@ -284,6 +398,204 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
     QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+}
+
+void TestPlatformLayer::defaultSavePath_data()
+{
+    QTest::addColumn<QStandardPaths::StandardLocation>("location");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("userDirs");    // a line of .config/user-dirs.dirs
+    QTest::addColumn<QStringList>("folders"); // made in the home folder
+    QTest::addColumn<QString>("file");        // made in the home folder
+    QTest::addColumn<QString>("expected");    // under the home folder
+    const auto pictures = QStandardPaths::PicturesLocation;
+    const auto documents = QStandardPaths::DocumentsLocation;
+    const QString picture = QStringLiteral("график.png");
+    const QString report = QStringLiteral("отчёт.pdf");
+    QTest::newRow("pictures folder there")
+        << pictures << picture << QString() << QStringList{"Pictures"} << QString()
+        << QStringLiteral("Pictures/график.png");
+    QTest::newRow("no pictures folder: the home folder")
+        << pictures << picture << QString() << QStringList() << QString() << picture;
+    QTest::newRow("a file where the pictures folder would be: the home folder")
+        << pictures << picture << QString() << QStringList() << QStringLiteral("Pictures")
+        << picture;
+    QTest::newRow("the desktop's own pictures folder")
+        << pictures << picture << QStringLiteral("XDG_PICTURES_DIR=\"$HOME/Изображения\"")
+        << QStringList{"Pictures", "Изображения"} << QString()
+        << QStringLiteral("Изображения/график.png");
+    QTest::newRow("the desktop's own pictures folder missing: the home folder")
+        << pictures << picture << QStringLiteral("XDG_PICTURES_DIR=\"$HOME/Изображения\"")
+        << QStringList() << QString() << picture;
+    QTest::newRow("documents folder there")
+        << documents << report << QString() << QStringList{"Documents"} << QString()
+        << QStringLiteral("Documents/отчёт.pdf");
+    QTest::newRow("no documents folder: the home folder")
+        << documents << report << QString() << QStringList{"Pictures"} << QString() << report;
+}
+
+void TestPlatformLayer::defaultSavePath()
+{
+    QFETCH(QStandardPaths::StandardLocation, location);
+    QFETCH(QString, fileName);
+    QFETCH(QString, userDirs);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QDir dir(home.path());
+    for (const QString &folder : folders) {
+        QVERIFY(dir.mkdir(folder));
+    }
+    if (!file.isEmpty()) {
+        QFile made(home.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    if (!userDirs.isEmpty()) {
+        QVERIFY(dir.mkdir(QStringLiteral(".config")));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs.toUtf8() + '\n');
+    }
+    QCOMPARE(platform::defaultSavePath(location, fileName), home.filePath(expected));
+}
+
+void TestPlatformLayer::saveDialog_data()
+{
+    QTest::addColumn<QString>("existing");                   // a file already in the folder
+    QTest::addColumn<QString>("typed");                      // null: the name proposed is kept
+    QTest::addColumn<QMessageBox::StandardButton>("answer"); // to a replace question
+    QTest::addColumn<QString>("expected"); // the answer, in the folder; empty: cancelled
+    QTest::newRow("the name proposed")
+        << QString() << QString() << QMessageBox::NoButton << QStringLiteral("график.png");
+    QTest::newRow("a new name, the suffix added")
+        << QString() << QStringLiteral("рост") << QMessageBox::NoButton
+        << QStringLiteral("рост.png");
+    QTest::newRow("a new name with its suffix")
+        << QStringLiteral("график.png") << QStringLiteral("рост.png") << QMessageBox::NoButton
+        << QStringLiteral("рост.png");
+    QTest::newRow("an existing file, replace answered yes")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QMessageBox::Yes
+        << QStringLiteral("старый.png");
+    QTest::newRow("the name proposed taken, replace answered yes")
+        << QStringLiteral("график.png") << QString() << QMessageBox::Yes
+        << QStringLiteral("график.png");
+    QTest::newRow("an existing file, replace answered no, then cancelled")
+        << QStringLiteral("старый.png") << QStringLiteral("старый.png") << QMessageBox::No
+        << QString();
+}
+
+// Qt's own save dialog, answered as a user would: it proposes the folder and name it is
+// given, takes a new name, and asks before it replaces a file.
+void TestPlatformLayer::saveDialog()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, typed);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    QString question;
+    bool stayedOpen = false;
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        seen = seenDialog(dialog);
+        typeNameAndEnter(dialog, typed);
+    });
+    if (answer != QMessageBox::NoButton) {
+        answers.then<QMessageBox>([&](QMessageBox &box) {
+            question = box.text();
+            box.button(answer)->click();
+        });
+    }
+    if (answer == QMessageBox::No) {
+        answers.then<QFileDialog>([&](QFileDialog &dialog) {
+            stayedOpen = true;
+            dialog.reject();
+        });
+    }
+    platform::QtFormServices services;
+    const QString path =
+        services.GetSaveFileName(&window, QStringLiteral("Сохранить изображение"),
+                                 dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+
+    QCOMPARE(answers.unexpected, QStringList());
+    QCOMPARE(seen.title, QStringLiteral("Сохранить изображение"));
+    QCOMPARE(seen.folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen.name, QStringLiteral("график.png"));
+    QCOMPARE(seen.parent, &window);
+    QCOMPARE(path, expected.isEmpty() ? QString() : dir.filePath(expected));
+    if (answer != QMessageBox::NoButton) {
+        QVERIFY2(question.contains(typed.isNull() ? QStringLiteral("график.png") : existing),
+                 qPrintable(question));
+    }
+    QCOMPARE(stayedOpen, answer == QMessageBox::No);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPlatformLayer::saveFromTheWindow_data()
+{
+    QTest::addColumn<bool>("picturesFolder");
+    QTest::addColumn<QString>("folder"); // where the dialog starts, under the home folder
+    QTest::newRow("in the pictures folder") << true << QStringLiteral("Pictures");
+    QTest::newRow("no pictures folder: in the home folder") << false << QString();
+}
+
+// Ctrl+S on the picture opens the real dialog in the default folder with the default name,
+// and the name typed there gets the picture.
+void TestPlatformLayer::saveFromTheWindow()
+{
+    QFETCH(bool, picturesFolder);
+    QFETCH(QString, folder);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    if (picturesFolder) {
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    }
+    platform::QtFormServices services;
+    app::Form1 form(services);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WindowFixture::click(form.buttons().Command2);
+    const app::Form1::TextBoxes &t = form.textBoxes();
+    WindowFixture::type(t.Text4, QStringLiteral("100"));
+    WindowFixture::type(t.Text5, QStringLiteral("0.2"));
+    WindowFixture::type(t.Text6, QStringLiteral("12"));
+    WindowFixture::type(t.Text10, QStringLiteral("0.05"));
+    WindowFixture::type(t.Text7, QStringLiteral("1"));
+    WindowFixture::click(form.buttons().Command4);
+    QVERIFY(form.graphReader()->hasGraph());
+
+    SeenDialog seen;
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        seen = seenDialog(dialog);
+        typeNameAndEnter(dialog, QStringLiteral("мой график"));
+    });
+    platform::PictureBox *picture = form.picture();
+    services.SetFocus(picture);
+    QTest::keyClick(picture, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(answers.unexpected, QStringList());
+    QCOMPARE(seen.parent, &form);
+    QCOMPARE(seen.folder, QDir(home.filePath(folder)).absolutePath());
+    QCOMPARE(seen.name, QStringLiteral("график.png"));
+    const QImage saved(QDir(home.filePath(folder)).filePath(QStringLiteral("мой график.png")));
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+             picture->image().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPlatformLayer::frameCaptionIsPainted_data()

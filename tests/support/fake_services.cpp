@@ -43,3 +43,15 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
     saveQuestions.append({parent, title, path, filter, suffix});
     return saveFileAnswer;
 }
+
+std::optional<QString> FakeServices::saveFile(const QString &path,
+                                              const platform::FileWriter &write)
+{
+    return FormServices::saveFile(path, [this, &write](QIODevice &file) {
+        const std::optional<QString> failure = write(file);
+        if (!failure && beforeCommit) {
+            beforeCommit();
+        }
+        return failure;
+    });
+}
