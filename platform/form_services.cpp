@@ -76,6 +76,48 @@ void widenForTitle(QMessageBox &box, const QString &title)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Qt's own save dialog, which asks before it replaces a file in a box of the program's
+// own: Qt's question is as wide as its text alone, too narrow for the dialog's title.
+class SaveDialog : public QFileDialog
+{
+public:
+    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+        : QFileDialog(parent, title, path, filter)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    void accept() override
+    {
+        // The name as the dialog takes it, the default suffix added.
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (chosen.exists() && !chosen.isDir() && !replaceAgreed(chosen.fileName())) {
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool replaceAgreed(const QString &fileName)
+    {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
+                        QMessageBox::Yes | QMessageBox::No, this, MsgBoxFlags);
+        // Words alone, as on the program's other boxes.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::Yes)->setIcon(QIcon());
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.button(QMessageBox::No)->setIcon(QIcon());
+        // Enter keeps the file, as in Qt's own question.
+        box.setDefaultButton(QMessageBox::No);
+        widenForTitle(box, windowTitle());
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
 } // namespace
 
 QString defaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
@@ -127,10 +169,7 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(parent, title, path, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    SaveDialog dialog(parent, title, path, filter);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted) {
         return {};

@@ -65,7 +65,8 @@ public:
     void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override;
-    // Qt's own file dialog, the same on every desktop and translated with Qt.
+    // Qt's own file dialog, the same on every desktop and translated with Qt; it asks in a
+    // message box of this program's before it replaces a file.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
 };

@@ -35,7 +35,6 @@
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
-Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
@@ -51,36 +50,40 @@ struct SeenBox
     Qt::WindowModality modality = Qt::NonModal;
     QWidget *parent = nullptr;
     Qt::WindowFlags flags;
-    int width = 0;
-    QRect titleArea; // titleLabelArea
+    QString titleCut; // titleCutOff
 };
 
-// The title's width in the title-bar font, bold as many window managers draw it.
-int titleTextWidth(const QString &title)
+// Where the box's title would be cut off, or nothing when it is whole: window managers centre
+// the title on the bar, so the whole title centred on the box's width must lie between the
+// buttons. The bar is the style's title bar drawn as Openbox draws one: the title bold, every
+// button whatever the box's flags ask, each square to a bar half again as high as the text.
+QString titleCutOff(const QMessageBox &box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title);
-}
-
-// The part of a title bar as wide as the box that its buttons leave to the title, on a bar
-// as Openbox draws one: every button whatever the box's flags ask, each square to a bar half
-// again as high as the title's text.
-QRect titleLabelArea(const QMessageBox *box)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
+    const QFontMetrics metrics(font);
     QStyleOptionTitleBar option;
-    option.initFrom(box);
-    option.text = box->windowTitle();
-    option.titleBarFlags = box->windowFlags() | Qt::WindowMinimizeButtonHint |
+    option.initFrom(&box);
+    option.text = box.windowTitle();
+    option.titleBarFlags = box.windowFlags() | Qt::WindowMinimizeButtonHint |
                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, box->width(),
-                        std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box),
-                                 QFontMetrics(font).height() * 3 / 2));
-    return box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel,
-                                        box);
+    option.rect = QRect(0, 0, box.width(),
+                        std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &box),
+                                 metrics.height() * 3 / 2));
+    const QRect room =
+        box.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &box);
+    const int text = metrics.horizontalAdvance(box.windowTitle());
+    const int textLeft = (box.width() - text) / 2;
+    if (textLeft >= room.left() && textLeft + text <= room.right() + 1) {
+        return {};
+    }
+    return QStringLiteral("box %1 wide, title %2 centred from %3, room from %4 to %5")
+        .arg(box.width())
+        .arg(text)
+        .arg(textLeft)
+        .arg(room.left())
+        .arg(room.right());
 }
 
 // Waits a while for the application's modal box, records it and presses its button, all from
@@ -108,16 +111,16 @@ void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
         seen.modality = box->windowModality();
         seen.parent = box->parentWidget();
         seen.flags = box->windowFlags();
-        seen.width = box->width();
-        seen.titleArea = titleLabelArea(box);
+        seen.titleCut = titleCutOff(*box);
         box->buttons().value(0)->click();
     });
 }
 
 // Answers the modal windows that a call brings up, from the event loops they run: each step
-// waits for the application's modal window to be of its kind and acts on it. A window still
-// open when the steps are done, or when one waits in vain, is named in `unexpected` and
-// closed, so a dialog that goes wrong fails the test instead of hanging it.
+// waits (up to three seconds) for the application's modal window to be of its kind and acts
+// on it. A window still open half a second after the steps are done, or after one waited in
+// vain, is named in `unexpected` and closed, so a dialog that goes wrong fails the test
+// instead of hanging it.
 class ModalAnswers
 {
 public:
@@ -163,8 +166,12 @@ private:
             }
             unexpected << QStringLiteral("no %1 came").arg(step.kind->className());
             m_next = m_steps.size();
+            m_waits = 0;
         }
-        if (modal != nullptr) {
+        // A window closing from the last act can still be the modal one for a moment.
+        if (modal == nullptr) {
+            m_waits = 0;
+        } else if (++m_waits >= 50) {
             unexpected << QStringLiteral("%1 «%2» left open")
                               .arg(modal->metaObject()->className(), modal->windowTitle());
             if (auto *dialog = qobject_cast<QDialog *>(modal)) {
@@ -188,13 +195,15 @@ struct SeenDialog
     QString folder;
     QString name;
     QWidget *parent = nullptr;
+    bool forSaving = false; // its button and its checks are a save dialog's
 };
 
 SeenDialog seenDialog(const QFileDialog &dialog)
 {
     const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     return {dialog.windowTitle(), dialog.directory().absolutePath(),
-            edit ? edit->text() : QStringLiteral("(no name field)"), dialog.parentWidget()};
+            edit ? edit->text() : QStringLiteral("(no name field)"), dialog.parentWidget(),
+            dialog.acceptMode() == QFileDialog::AcceptSave};
 }
 
 // Types a name into the dialog's name field, as a user would, and presses Enter; a null
@@ -203,6 +212,10 @@ void typeNameAndEnter(QFileDialog &dialog, const QString &name)
 {
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
+    // The field's completion list comes up once the folder's listing arrives, at no fixed
+    // time, and while it is up Enter takes a completion instead of the name; without it the
+    // keys do the same every time.
+    edit->setCompleter(nullptr);
     if (!name.isNull()) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -361,8 +374,7 @@ void TestPlatformLayer::messageBoxShowsWholeTitle_data()
 }
 
 // A box wide enough for its whole title in the title bar, a dialog without minimise or
-// maximise, and the prompt, icon and one "ОК" as they were. Window managers centre the title
-// on the bar, so the whole title centred on the box's width must lie between the buttons.
+// maximise, and the prompt, icon and one "ОК" as they were.
 void TestPlatformLayer::messageBoxShowsWholeTitle()
 {
     QFETCH(QString, prompt);
@@ -383,17 +395,7 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
-    const int text = titleTextWidth(title);
-    const int textLeft = (seen.width - text) / 2;
-    const QString geometry =
-        QStringLiteral("box %1 wide, title %2 centred from %3, room from %4 to %5")
-            .arg(seen.width)
-            .arg(text)
-            .arg(textLeft)
-            .arg(seen.titleArea.left())
-            .arg(seen.titleArea.right());
-    QVERIFY2(textLeft >= seen.titleArea.left(), qPrintable(geometry));
-    QVERIFY2(textLeft + text <= seen.titleArea.right() + 1, qPrintable(geometry));
+    QCOMPARE(seen.titleCut, QString());
     QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
@@ -463,27 +465,35 @@ void TestPlatformLayer::defaultSavePath()
 
 void TestPlatformLayer::saveDialog_data()
 {
-    QTest::addColumn<QString>("existing");                   // a file already in the folder
-    QTest::addColumn<QString>("typed");                      // null: the name proposed is kept
-    QTest::addColumn<QMessageBox::StandardButton>("answer"); // to a replace question
+    QTest::addColumn<QString>("existing"); // a file already in the folder
+    QTest::addColumn<QString>("typed");    // null: the name proposed is kept
+    QTest::addColumn<QString>("answer");   // to a replace question: a button, or "Enter"
     QTest::addColumn<QString>("expected"); // the answer, in the folder; empty: cancelled
+    QTest::addColumn<QString>("title");
+    const QString title = QStringLiteral("Сохранить изображение");
     QTest::newRow("the name proposed")
-        << QString() << QString() << QMessageBox::NoButton << QStringLiteral("график.png");
+        << QString() << QString() << QString() << QStringLiteral("график.png") << title;
     QTest::newRow("a new name, the suffix added")
-        << QString() << QStringLiteral("рост") << QMessageBox::NoButton
-        << QStringLiteral("рост.png");
+        << QString() << QStringLiteral("рост") << QString() << QStringLiteral("рост.png") << title;
     QTest::newRow("a new name with its suffix")
-        << QStringLiteral("график.png") << QStringLiteral("рост.png") << QMessageBox::NoButton
-        << QStringLiteral("рост.png");
+        << QStringLiteral("график.png") << QStringLiteral("рост.png") << QString()
+        << QStringLiteral("рост.png") << title;
     QTest::newRow("an existing file, replace answered yes")
-        << QStringLiteral("старый.png") << QStringLiteral("старый") << QMessageBox::Yes
-        << QStringLiteral("старый.png");
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Да")
+        << QStringLiteral("старый.png") << title;
     QTest::newRow("the name proposed taken, replace answered yes")
-        << QStringLiteral("график.png") << QString() << QMessageBox::Yes
-        << QStringLiteral("график.png");
+        << QStringLiteral("график.png") << QString() << QStringLiteral("Да")
+        << QStringLiteral("график.png") << title;
     QTest::newRow("an existing file, replace answered no, then cancelled")
-        << QStringLiteral("старый.png") << QStringLiteral("старый.png") << QMessageBox::No
-        << QString();
+        << QStringLiteral("старый.png") << QStringLiteral("старый.png") << QStringLiteral("Нет")
+        << QString() << title;
+    QTest::newRow("an existing file, Enter on the question keeps it, then cancelled")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Enter")
+        << QString() << title;
+    QTest::newRow("a title longer than the question, whole on it too")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Да")
+        << QStringLiteral("старый.png")
+        << QStringLiteral("Сохранить изображение графика наращенной суммы по периодам");
 }
 
 // Qt's own save dialog, answered as a user would: it proposes the folder and name it is
@@ -492,8 +502,9 @@ void TestPlatformLayer::saveDialog()
 {
     QFETCH(QString, existing);
     QFETCH(QString, typed);
-    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, answer);
     QFETCH(QString, expected);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     if (!existing.isEmpty()) {
@@ -506,19 +517,35 @@ void TestPlatformLayer::saveDialog()
 
     SeenDialog seen;
     QString question;
+    QString questionTitleCut;
     bool stayedOpen = false;
     ModalAnswers answers;
     answers.then<QFileDialog>([&](QFileDialog &dialog) {
         seen = seenDialog(dialog);
         typeNameAndEnter(dialog, typed);
     });
-    if (answer != QMessageBox::NoButton) {
+    if (!answer.isEmpty()) {
         answers.then<QMessageBox>([&](QMessageBox &box) {
-            question = box.text();
-            box.button(answer)->click();
+            QStringList buttons;
+            for (QAbstractButton *button : box.buttons()) {
+                buttons << button->text() + (button->icon().isNull() ? "" : " (icon)");
+            }
+            buttons.sort();
+            question = QStringList{box.windowTitle(), box.text(), buttons.join(u'/')}.join(u'|');
+            questionTitleCut = titleCutOff(box);
+            if (answer == QStringLiteral("Enter")) {
+                QTest::keyClick(&box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                }
+            }
         });
     }
-    if (answer == QMessageBox::No) {
+    const bool kept = !answer.isEmpty() && answer != QStringLiteral("Да");
+    if (kept) {
         answers.then<QFileDialog>([&](QFileDialog &dialog) {
             stayedOpen = true;
             dialog.reject();
@@ -526,21 +553,22 @@ void TestPlatformLayer::saveDialog()
     }
     platform::QtFormServices services;
     const QString path =
-        services.GetSaveFileName(&window, QStringLiteral("Сохранить изображение"),
-                                 dir.filePath(QStringLiteral("график.png")),
+        services.GetSaveFileName(&window, title, dir.filePath(QStringLiteral("график.png")),
                                  QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
 
-    QCOMPARE(answers.unexpected, QStringList());
-    QCOMPARE(seen.title, QStringLiteral("Сохранить изображение"));
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(seen.title, title);
     QCOMPARE(seen.folder, QDir(dir.path()).absolutePath());
     QCOMPARE(seen.name, QStringLiteral("график.png"));
     QCOMPARE(seen.parent, &window);
+    QVERIFY(seen.forSaving);
     QCOMPARE(path, expected.isEmpty() ? QString() : dir.filePath(expected));
-    if (answer != QMessageBox::NoButton) {
-        QVERIFY2(question.contains(typed.isNull() ? QStringLiteral("график.png") : existing),
-                 qPrintable(question));
+    if (!answer.isEmpty()) {
+        QCOMPARE(question, QStringLiteral("%1|Файл «%2» уже существует. Заменить его?|Да/Нет")
+                               .arg(title, existing));
+        QCOMPARE(questionTitleCut, QString());
     }
-    QCOMPARE(stayedOpen, answer == QMessageBox::No);
+    QCOMPARE(stayedOpen, kept);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -588,7 +616,7 @@ void TestPlatformLayer::saveFromTheWindow()
     services.SetFocus(picture);
     QTest::keyClick(picture, Qt::Key_S, Qt::ControlModifier);
 
-    QCOMPARE(answers.unexpected, QStringList());
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
     QCOMPARE(seen.parent, &form);
     QCOMPARE(seen.folder, QDir(home.filePath(folder)).absolutePath());
     QCOMPARE(seen.name, QStringLiteral("график.png"));
