@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
+#include <QPrinter>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -20,8 +21,13 @@ namespace app {
 
 namespace {
 
-const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
+const GraphReader::SavedFile ImageFile{QStringLiteral("Сохранить изображение"),
+                                       QStringLiteral("Изображения PNG (*.png)"),
+                                       QStringLiteral("png"), QStringLiteral("изображение")};
+const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить отчёт"),
+                                        QStringLiteral("Документы PDF (*.pdf)"),
+                                        QStringLiteral("pdf"), QStringLiteral("отчёт")};
 
 // The picture as PNG into a file being saved.
 std::optional<QString> writePng(const QImage &image, QIODevice &file)
@@ -41,26 +47,46 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
       m_menu(new QMenu(&picture)),
       m_copyImage(m_menu->addAction(QStringLiteral("Копировать изображение"))),
       m_saveImage(m_menu->addAction(QStringLiteral("Сохранить изображение…"))),
-      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения")))
+      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения"))),
+      m_print((m_menu->addSeparator(), m_menu->addAction(QStringLiteral("Печать…")))),
+      m_saveReport(m_menu->addAction(QStringLiteral("Сохранить отчёт (PDF)…")))
 {
     m_copyImage->setShortcut(QKeySequence::Copy);
     m_saveImage->setShortcut(QKeySequence::Save);
+    m_print->setShortcut(QKeySequence::Print);
+    m_saveReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     // The shortcuts work while the picture has the focus, as the menu shows them.
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
-    connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
-    connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
-    connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
+    connect(m_copyImage, &QAction::triggered, this, &GraphReader::copyImage);
+    connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
+    connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
+    connect(m_print, &QAction::triggered, this, &GraphReader::printReport);
+    connect(m_saveReport, &QAction::triggered, this, &GraphReader::saveReport);
     enableActions();
     m_picture.setReader(this);
 }
 
+QString GraphReader::defaultImagePath()
+{
+    return platform::DefaultSavePath(QStandardPaths::PicturesLocation,
+                                     QStringLiteral("график.png"));
+}
+
+QString GraphReader::defaultReportPath()
+{
+    return platform::DefaultSavePath(QStandardPaths::DocumentsLocation,
+                                     QStringLiteral("отчёт.pdf"));
+}
+
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                            const QString &description)
+                            const TypedGraphTexts &typed, const QString &description)
 {
     m_readout.emplace(setup, vertexCount);
+    m_setup = setup;
+    m_typed = typed;
     m_index = 0;
     m_description = description;
     m_picture.setAccessibleDescription(description);
@@ -144,12 +170,12 @@ void GraphReader::showVertex(std::int64_t index, std::optional<QPointF> pointer)
 
 void GraphReader::enableActions()
 {
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setEnabled(hasGraph());
     }
 }
 
-void GraphReader::CopyImage()
+void GraphReader::copyImage()
 {
     if (!m_readout) {
         return;
@@ -157,36 +183,77 @@ void GraphReader::CopyImage()
     QGuiApplication::clipboard()->setImage(m_picture.image());
 }
 
-void GraphReader::SaveImage()
+void GraphReader::saveImage()
 {
     if (!m_readout) {
         return;
     }
-    const QString path = m_services.GetSaveFileName(
-        m_window, SaveTitle,
-        platform::defaultSavePath(QStandardPaths::PicturesLocation, QStringLiteral("график.png")),
-        QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
-    if (path.isEmpty()) {
-        return;
-    }
     const QImage image = m_picture.image();
-    const std::optional<QString> failure =
-        m_services.saveFile(path, [&image](QIODevice &file) { return writePng(image, file); });
-    if (!failure) {
-        return;
-    }
-    m_services.MsgBox(m_window,
-                      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), *failure),
-                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
+    saveFile(ImageFile, defaultImagePath(),
+             [&image](QIODevice &file) { return writePng(image, file); });
 }
 
-void GraphReader::CopyValues()
+void GraphReader::copyValues()
 {
     if (!m_readout) {
         return;
     }
     QGuiApplication::clipboard()->setText(m_readout->valuesTable(QLocale()));
+}
+
+Report GraphReader::report() const
+{
+    Report report;
+    report.setup = m_setup;
+    report.typed = m_typed;
+    report.locale = QLocale();
+    report.values = m_readout->valuesTable(report.locale);
+    report.curveColour = QColor::fromRgb(m_picture.canvas().foreground());
+    report.date = ReportDate();
+    return report;
+}
+
+void GraphReader::printReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    // The printer's own paper, portrait, with the margins the report has on A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ReportTitle());
+    const QPageLayout layout = ReportPageLayout(QLocale());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(layout.margins(), layout.units());
+    const Report shown = report();
+    m_services.Print(m_window, printer, [&shown](QPrinter &device) { PaintReport(device, shown); });
+}
+
+void GraphReader::saveReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    const Report shown = report();
+    saveFile(ReportFile, defaultReportPath(),
+             [&shown](QIODevice &file) { return WriteReportPdf(file, shown); });
+}
+
+void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
+                           const platform::FileWriter &write)
+{
+    const QString path =
+        m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> failure = m_services.SaveFile(path, write);
+    if (!failure) {
+        return;
+    }
+    m_services.MsgBox(m_window,
+                      QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
+                          .arg(kind.what, QDir::toNativeSeparators(path), *failure),
+                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 
 } // namespace app

@@ -42,13 +42,13 @@ void BM_PointerMove(benchmark::State &state)
     platform::PictureBox &picture = *box;
     picture.Cls();
     std::uint64_t vertices = 0;
-    if (app::DrawGraph(picture, setup, &vertices) != core::SumFailure::None) {
+    if (app::DrawGraph(picture.canvas(), setup, &vertices) != core::SumFailure::None) {
         qFatal("drawing failed");
     }
     // Asked for nothing: a pointer move opens no box or dialog.
     platform::QtFormServices services;
     app::GraphReader reader(picture, services, nullptr);
-    reader.showGraph(setup, vertices, QString());
+    reader.showGraph(setup, vertices, {}, QString());
     const QRect inner = picture.contentsRect();
     int dx = 0;
     for (auto _ : state) {

@@ -12,6 +12,9 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpacerItem>
@@ -120,19 +123,14 @@ private:
 
 } // namespace
 
-QString defaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
+QString DefaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
 {
     const QString location = QStandardPaths::writableLocation(folder);
     const QDir dir(QFileInfo(location).isDir() ? location : QDir::homePath());
     return dir.filePath(fileName);
 }
 
-void FormServices::SetFocus(QWidget *control)
-{
-    control->setFocus(Qt::OtherFocusReason);
-}
-
-std::optional<QString> FormServices::saveFile(const QString &path, const FileWriter &write)
+std::optional<QString> SaveWhole(const QString &path, const FileWriter &write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -150,6 +148,16 @@ std::optional<QString> FormServices::saveFile(const QString &path, const FileWri
         return file.errorString();
     }
     return std::nullopt;
+}
+
+void FormServices::SetFocus(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> FormServices::SaveFile(const QString &path, const FileWriter &write)
+{
+    return SaveWhole(path, write);
 }
 
 void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
@@ -175,6 +183,21 @@ QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, c
         return {};
     }
     return dialog.selectedFiles().value(0);
+}
+
+void QtFormServices::Print(QWidget *parent, QPrinter &printer,
+                           const std::function<void(QPrinter &)> &paint)
+{
+    QPrintDialog dialog(&printer, parent);
+    auto *preview = new QPrintPreviewWidget(&printer);
+    preview->setWindowTitle(QStringLiteral("Просмотр"));
+    preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview,
+                     [&paint](QPrinter *shown) { paint(*shown); });
+    dialog.setOptionTabs({preview});
+    if (dialog.exec() == QDialog::Accepted) {
+        paint(printer);
+    }
 }
 
 void QtFormServices::End()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QIODevice;
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -24,10 +25,15 @@ enum class MsgBoxButtons : int
 // Fills a file being saved; gives why it could not, or nothing when it wrote it all.
 using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
 
+// Saves a file whole or not at all: `write` fills a new file beside `path`, which then
+// takes the place of `path`, so an existing file stays as it was when anything fails, the
+// last step included. Gives why the file was not saved, or nothing when it was.
+[[nodiscard]] std::optional<QString> SaveWhole(const QString &path, const FileWriter &write);
+
 // Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
 // documents), or in the home folder when that folder does not exist (a fresh account, a
 // server), since a dialog would otherwise start in the working directory.
-[[nodiscard]] QString defaultSavePath(QStandardPaths::StandardLocation folder,
+[[nodiscard]] QString DefaultSavePath(QStandardPaths::StandardLocation folder,
                                       const QString &fileName);
 
 // What the window needs from its runtime beyond its own controls. The window gets one
@@ -52,10 +58,14 @@ public:
     virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                     const QString &filter, const QString &suffix) = 0;
 
-    // Saves a file whole or not at all: `write` fills a new file beside `path`, which then
-    // takes the place of `path`, so an existing file stays as it was when anything fails,
-    // the last step included. Gives why the file was not saved, or nothing when it was.
-    virtual std::optional<QString> saveFile(const QString &path, const FileWriter &write);
+    // Saves a file whole or not at all (SaveWhole). Gives why the file was not saved, or
+    // nothing when it was.
+    virtual std::optional<QString> SaveFile(const QString &path, const FileWriter &write);
+
+    // Modal: the system's print dialog for `printer`, with a preview of what `paint` draws;
+    // paint draws on the printer once the user prints, never when the dialog is cancelled.
+    virtual void Print(QWidget *parent, QPrinter &printer,
+                       const std::function<void(QPrinter &)> &paint) = 0;
 };
 
 // The real runtime: QMessageBox and the application's event loop.
@@ -69,6 +79,9 @@ public:
     // message box of this program's before it replaces a file.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
+    // QPrintDialog, with a tab that previews the pages.
+    void Print(QWidget *parent, QPrinter &printer,
+               const std::function<void(QPrinter &)> &paint) override;
 };
 
 } // namespace platform

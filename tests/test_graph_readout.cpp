@@ -17,8 +17,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,11 +83,10 @@ void leave(platform::PictureBox *box)
     QCoreApplication::sendEvent(box, &event);
 }
 
+// The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
-        .arg(QString::fromStdString(core::SingleToText(period)),
-             QString::fromStdString(core::SingleToText(sum)));
+    return app::GraphReadout::text(app::CurveVertex{0, period, sum});
 }
 
 // The pixels alone, whatever the format and the pixel ratio.
@@ -163,6 +162,8 @@ private slots:
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
+    void descriptionAgreesWithTheCount_data();
+    void descriptionAgreesWithTheCount();
     void focusRectangleOverThePicture();
 
     void menuOpens_data();
@@ -234,8 +235,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     QFETCH(qreal, ratio);
     QFETCH(At, at);
     QFETCH(QString, expected);
-    WindowFixture w;
-    w.picture()->setImageDevicePixelRatio(ratio);
+    WindowFixture w(ratio);
     drawGraph(w, texts);
     const QImage drawn = w.picture()->image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
@@ -455,6 +455,34 @@ void TestGraphReadout::roleNameAndDescription()
              QStringLiteral("Наращенная сумма от 0 до 12 периодов, наибольшая 148"));
 }
 
+void TestGraphReadout::descriptionAgreesWithTheCount_data()
+{
+    QTest::addColumn<QString>("periods"); // Text6; loan 100, tax 0.2, rate 0.05, step 1
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1: up to 1 period, singular")
+        << "1" << QStringLiteral("Наращенная сумма от 0 до 1 периода, наибольшая 104");
+    QTest::newRow("21: singular") << "21"
+                                  << QStringLiteral(
+                                         "Наращенная сумма от 0 до 21 периода, наибольшая 184");
+    QTest::newRow("11: plural") << "11"
+                                << QStringLiteral(
+                                       "Наращенная сумма от 0 до 11 периодов, наибольшая 144");
+    QTest::newRow("5: plural") << "5"
+                               << QStringLiteral(
+                                      "Наращенная сумма от 0 до 5 периодов, наибольшая 120");
+    QTest::newRow("0.4 rounds to 0: plural")
+        << "0.4" << QStringLiteral("Наращенная сумма от 0 до 0 периодов, наибольшая 100");
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount()
+{
+    QFETCH(QString, periods);
+    QFETCH(QString, description);
+    WindowFixture w;
+    drawGraph(w, QStringList{"100", "0.2", periods, "0.05", "1"});
+    QCOMPARE(w.picture()->accessibleDescription(), description);
+}
+
 void TestGraphReadout::focusRectangleOverThePicture()
 {
     WindowFixture w;
@@ -524,8 +552,13 @@ void TestGraphReadout::menuOpens()
         texts << action->text();
         QVERIFY(action->isEnabled());
     }
+    // The report's two entries stand apart, below a separator (an action without text).
     QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить изображение…",
-                                 "Копировать значения"}));
+                                 "Копировать значения", "", "Печать…", "Сохранить отчёт (PDF)…"}));
+    QVERIFY(menu->actions()[3]->isSeparator());
+    QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     QCOMPARE(w.form->graphReader()->copyImageAction()->shortcut(),
              QKeySequence(QKeySequence::Copy));
     QCOMPARE(w.form->graphReader()->saveImageAction()->shortcut(),
@@ -542,7 +575,7 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     const auto enabledEntries = [reader] {
         int enabled = 0;
         for (const QAction *action : reader->menu()->actions()) {
-            enabled += action->isEnabled() ? 1 : 0;
+            enabled += action->isEnabled() && !action->isSeparator() ? 1 : 0;
         }
         return enabled;
     };
@@ -559,9 +592,10 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     QVERIFY(w.services.saveQuestions.isEmpty());
+    QCOMPARE(w.services.printRequests, 0);
 
     drawGraph(w, Known);
-    QCOMPARE(enabledEntries(), 3);
+    QCOMPARE(enabledEntries(), 5);
     w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
                 QStringLiteral("0.05"));
     QCOMPARE(enabledEntries(), 0);
@@ -612,9 +646,8 @@ void TestGraphReadout::copyImage_data()
 void TestGraphReadout::copyImage()
 {
     QFETCH(qreal, ratio);
-    WindowFixture w;
+    WindowFixture w(ratio);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(ratio);
     drawGraph(w, Known);
     // The readout on screen is not part of what is copied.
     hover(box, innerPoint(*box, At::Middle));
@@ -702,9 +735,8 @@ void TestGraphReadout::saveImage()
     TemporaryHome home;
     QVERIFY(home.isValid());
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
-    WindowFixture w;
+    WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(2.0);
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -837,7 +869,7 @@ void TestGraphReadout::readoutVertexIndex()
         {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
     // The vertices as the drawing counts them.
     std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(*support::MakePicture(), setup, &vertices), core::SumFailure::None);
+    QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
     const app::GraphReadout readout(setup, vertices);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);

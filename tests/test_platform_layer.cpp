@@ -460,7 +460,7 @@ void TestPlatformLayer::defaultSavePath()
         QVERIFY(dirs.open(QIODevice::WriteOnly));
         dirs.write(userDirs.toUtf8() + '\n');
     }
-    QCOMPARE(platform::defaultSavePath(location, fileName), home.filePath(expected));
+    QCOMPARE(platform::DefaultSavePath(location, fileName), home.filePath(expected));
 }
 
 void TestPlatformLayer::saveDialog_data()

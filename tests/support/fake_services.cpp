@@ -4,6 +4,7 @@
 #include "tests/support/fake_services.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 QString NameOf(platform::MsgBoxButtons buttons)
 {
@@ -44,14 +45,25 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
     return saveFileAnswer;
 }
 
-std::optional<QString> FakeServices::saveFile(const QString &path,
+std::optional<QString> FakeServices::SaveFile(const QString &path,
                                               const platform::FileWriter &write)
 {
-    return FormServices::saveFile(path, [this, &write](QIODevice &file) {
+    return FormServices::SaveFile(path, [this, &write](QIODevice &file) {
         const std::optional<QString> failure = write(file);
         if (!failure && beforeCommit) {
             beforeCommit();
         }
         return failure;
     });
+}
+
+void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)
+{
+    ++printRequests;
+    if (printFile.isEmpty()) {
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFile);
+    paint(printer);
 }

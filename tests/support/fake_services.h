@@ -41,8 +41,12 @@ public:
                             const QString &filter, const QString &suffix) override;
     // Saves for real; beforeCommit, when set, runs once the new file is written and before
     // it takes the place of the old, to change the disk under the save.
-    std::optional<QString> saveFile(const QString &path,
+    std::optional<QString> SaveFile(const QString &path,
                                     const platform::FileWriter &write) override;
+
+    // Records the request; when printFile is set the user prints to that PDF, else cancels.
+    void Print(QWidget *parent, QPrinter &printer,
+               const std::function<void(QPrinter &)> &paint) override;
 
     // Every box shown so far as "prompt | buttons | title", for one comparison that
     // names what differs.
@@ -64,4 +68,6 @@ public:
     QList<SaveQuestion> saveQuestions;
     QString saveFileAnswer;
     std::function<void()> beforeCommit;
+    int printRequests = 0;
+    QString printFile;
 };
