@@ -188,9 +188,8 @@ void GraphReader::saveImage()
     if (!m_readout) {
         return;
     }
-    const QImage image = m_picture.image();
     saveFile(ImageFile, defaultImagePath(),
-             [&image](QIODevice &file) { return writePng(image, file); });
+             [this](QIODevice &file) { return writePng(m_picture.image(), file); });
 }
 
 void GraphReader::copyValues()
@@ -233,9 +232,8 @@ void GraphReader::saveReport()
     if (!m_readout) {
         return;
     }
-    const Report shown = report();
     saveFile(ReportFile, defaultReportPath(),
-             [&shown](QIODevice &file) { return WriteReportPdf(file, shown); });
+             [this](QIODevice &file) { return WriteReportPdf(file, report()); });
 }
 
 void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
