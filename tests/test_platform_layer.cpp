@@ -282,6 +282,8 @@ private slots:
     void messageBox();
     void messageBoxShowsWholeTitle_data();
     void messageBoxShowsWholeTitle();
+    void saveWhole_data();
+    void saveWhole();
     void defaultSavePath_data();
     void defaultSavePath();
     void saveDialog_data();
@@ -400,6 +402,56 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
     QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+}
+
+void TestPlatformLayer::saveWhole_data()
+{
+    QTest::addColumn<QByteArray>("earlier");    // the file before the save; null: none
+    QTest::addColumn<QString>("writerFailure"); // null: the writer writes it all
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a new file written whole") << QByteArray() << QString() << QByteArray("новое");
+    QTest::newRow("an earlier file replaced whole")
+        << QByteArray("прежнее") << QString() << QByteArray("новое");
+    QTest::newRow("a writer that fails halfway leaves the earlier file")
+        << QByteArray("прежнее") << QStringLiteral("нет места") << QByteArray("прежнее");
+    QTest::newRow("a writer that fails halfway leaves no file")
+        << QByteArray() << QStringLiteral("нет места") << QByteArray();
+}
+
+// The file is the writer's whole output or what it was before; nothing is left beside it.
+void TestPlatformLayer::saveWhole()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QString, writerFailure);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("файл.bin"));
+    if (!earlier.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const std::optional<QString> failure =
+        platform::SaveWhole(path, [&](QIODevice &file) -> std::optional<QString> {
+            file.write(QByteArray("новое"));
+            if (writerFailure.isNull()) {
+                return std::nullopt;
+            }
+            return writerFailure;
+        });
+
+    QCOMPARE(failure.value_or(QString()), writerFailure);
+    QCOMPARE(failure.has_value(), !writerFailure.isNull());
+    QFile file(path);
+    QCOMPARE(file.exists(), !after.isNull());
+    if (!after.isNull()) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
+    }
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("файл.bin")});
 }
 
 void TestPlatformLayer::defaultSavePath_data()
