@@ -11,6 +11,7 @@
 #include "tests/support/picture_factory.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/repaint_watch.h"
+#include "tests/support/temporary_home.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -151,9 +153,19 @@ QString pictureDescription(platform::PictureBox *box)
     return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(none)");
 }
 
+// What happens to the disk while the picture is saved.
+enum class DiskChange
+{
+    FolderMissing,        // before the save begins
+    FolderRemoved,        // after the file is written, before it takes its name
+    FolderReplacedByFile, // the same moment
+    NameTakenByFolder,    // the same moment
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(At)
+Q_DECLARE_METATYPE(DiskChange)
 
 class TestGraphReadout : public QObject
 {
@@ -197,6 +209,7 @@ private slots:
     void valuesMatchTheReferenceSum();
     void saveImage();
     void saveCancelled();
+    void saveRefused_data();
     void saveRefused();
 
     void readoutVertexIndex_data();
@@ -930,6 +943,9 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 
 void TestGraphReadout::saveImage()
 {
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
     WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
     drawGraph(w, Known);
@@ -941,8 +957,7 @@ void TestGraphReadout::saveImage()
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
     QCOMPARE(question.parent, w.form.get());
     QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
-    QCOMPARE(question.path, app::GraphReader::defaultImagePath());
-    QCOMPARE(QFileInfo(question.path).fileName(), QStringLiteral("график.png"));
+    QCOMPARE(question.path, home.filePath(QStringLiteral("Pictures/график.png")));
     QVERIFY(question.filter.contains(QStringLiteral("*.png")));
     QCOMPARE(question.suffix, QStringLiteral("png"));
 
@@ -964,28 +979,68 @@ void TestGraphReadout::saveCancelled()
     QCOMPARE(w.picture()->image(), drawn);
 }
 
+void TestGraphReadout::saveRefused_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::addColumn<int>("error"); // the system's reason, as errno
+    // Each is refused to root too, who may write into a read-only folder.
+    QTest::newRow("folder missing when the save begins") << DiskChange::FolderMissing << ENOENT;
+    QTest::newRow("folder removed before the file takes its name")
+        << DiskChange::FolderRemoved << ENOENT;
+    QTest::newRow("folder replaced by a file before the file takes its name")
+        << DiskChange::FolderReplacedByFile << ENOTDIR;
+    QTest::newRow("name taken by a folder before the file takes it")
+        << DiskChange::NameTakenByFolder << EISDIR;
+}
+
+// A save that fails, at its start or at its very last step, says so in a box that names the
+// file, and leaves the window as it was.
 void TestGraphReadout::saveRefused()
 {
+    QFETCH(DiskChange, change);
+    QFETCH(int, error);
     WindowFixture w;
     drawGraph(w, Known);
     const QImage drawn = w.picture()->image();
     const QString description = w.picture()->accessibleDescription();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // A folder that is not there: refused even to root, who may write a read-only one.
-    const QString path = saveInto(w, dir, QStringLiteral("нет такой папки/график.png"));
+    const QString folder = dir.filePath(QStringLiteral("графики"));
+    const QString path = QDir(folder).filePath(QStringLiteral("график.png"));
+    if (change != DiskChange::FolderMissing) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("графики")));
+    }
+    bool changed = false;
+    w.services.beforeCommit = [&] {
+        changed = true;
+        switch (change) {
+        case DiskChange::FolderMissing:
+            break;
+        case DiskChange::FolderRemoved:
+            QDir(folder).removeRecursively();
+            break;
+        case DiskChange::FolderReplacedByFile:
+            QDir(folder).removeRecursively();
+            QFile(folder).open(QIODevice::WriteOnly);
+            break;
+        case DiskChange::NameTakenByFolder:
+            QDir(folder).mkpath(QStringLiteral("график.png/внутри"));
+            break;
+        }
+    };
+    saveAs(w, path);
 
+    QCOMPARE(changed, change != DiskChange::FolderMissing);
     QCOMPARE(w.services.boxes.size(), 1);
     const FakeServices::Box &box = w.services.boxes.front();
     QCOMPARE(box.title, QStringLiteral("Ошибка при сохранении"));
     QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
     QCOMPARE(box.parent, w.form.get());
-    QFile probe(path);
-    QVERIFY(!probe.open(QIODevice::WriteOnly));
     QCOMPARE(box.prompt, QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                             .arg(QDir::toNativeSeparators(path), probe.errorString()));
-    QVERIFY(!probe.errorString().isEmpty());
-    QVERIFY(!QFile::exists(path));
+                             .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+    QVERIFY(!QFileInfo(path).isFile());
+    // Nor is anything left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(w.picture()->image(), drawn);
     QCOMPARE(w.picture()->accessibleDescription(), description);
     QCOMPARE(w.mode(), WindowFixture::Mode::Start);
