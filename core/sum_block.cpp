@@ -6,7 +6,7 @@
 // processor with none of them keeps the serial passes (VectorPasses). Every lane does the same
 // IEEE operations as the serial code, so the results are the same bits whichever set runs. NaNs
 // are taken out of a vector of sums before its minimum and maximum, which raise the invalid flag
-// on one; the box test compares them as they are (see vertex_block.h).
+// on one; the box test compares the bits as integers, which put a NaN outside any box.
 
 #if defined(ACCRUAL_VECTOR_PASSES)
 #undef HWY_TARGET_INCLUDE
@@ -19,6 +19,7 @@
 #include "core/testing/vector_targets.h"
 #include "core/vertex_block.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -120,16 +121,100 @@ std::size_t FirstEqualOn(const float *values, std::size_t count, float value)
     }
 }
 
+// The box test in integers, for it costs the pen a third of the comparisons' time and raises no
+// flag. On one side of the box, v lies within it when offset(v) = bits(v) - low, both taken
+// unsigned, is at most width. The bits of the singles of one sign order them (the negative ones
+// backwards), which serves a side that holds no zero; a side that does takes KeyOf instead.
+struct OffsetSpan
+{
+    std::uint32_t low;
+    std::uint32_t width;
+};
+
+// The bits of a single with the magnitude of a negative one turned round, so that the keys
+// order as the values do, taken signed; -0 comes just below +0, and a NaN beyond an infinity.
+std::uint32_t KeyOf(float v)
+{
+    const auto bits = std::bit_cast<std::int32_t>(v);
+    return static_cast<std::uint32_t>(bits ^ ((bits >> 31) & 0x7fffffff));
+}
+
+// [from, to] nonempty; keyed when either side of the box holds a zero. A bound of either zero
+// takes both, as the comparisons do.
+OffsetSpan OffsetSpanOf(float from, float to, bool keyed)
+{
+    std::uint32_t low, high;
+    if (keyed) {
+        low = KeyOf(from == 0.0f ? -0.0f : from);
+        high = KeyOf(to == 0.0f ? 0.0f : to);
+    } else {
+        low = std::bit_cast<std::uint32_t>(from > 0.0f ? from : to);
+        high = std::bit_cast<std::uint32_t>(from > 0.0f ? to : from);
+    }
+    return {low, high - low};
+}
+
+// offset(v) for each lane of values.
+template <bool Keyed, class D>
+hn::Vec<hn::RebindToUnsigned<D>> OffsetsIn(D d, const float *values, const OffsetSpan &span)
+{
+    const hn::RebindToUnsigned<D> du;
+    auto bits = hn::BitCast(du, hn::LoadU(d, values));
+    if constexpr (Keyed) {
+        const hn::RebindToSigned<D> di;
+        const auto sign = hn::BitCast(du, hn::ShiftRight<31>(hn::BitCast(di, bits)));
+        bits = hn::Xor(bits, hn::And(sign, hn::Set(du, 0x7fffffffu)));
+    }
+    return hn::Sub(bits, hn::Set(du, span.low));
+}
+
+// FirstOutsideOn for count >= one vector.
+template <bool Keyed>
+std::size_t FirstOutsideIn(const float *xs, const float *ys, std::size_t count,
+                           const OffsetSpan &spanX, const OffsetSpan &spanY)
+{
+    const hn::ScalableTag<float> d;
+    const hn::RebindToUnsigned<decltype(d)> du;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto widthX = hn::Set(du, spanX.width), widthY = hn::Set(du, spanY.width);
+    const auto outside = [&](auto offsetsX, auto offsetsY) {
+        return hn::Or(hn::Gt(offsetsX, widthX), hn::Gt(offsetsY, widthY));
+    };
+    // Nearly every vertex a pen tests lies inside: four vectors take one test of their largest
+    // offsets, and the search vector by vector starts at the first four that hold one outside.
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        const auto largest = [&](const float *values, const OffsetSpan &span) {
+            return hn::Max(hn::Max(OffsetsIn<Keyed>(d, values, span),
+                                   OffsetsIn<Keyed>(d, values + lanes, span)),
+                           hn::Max(OffsetsIn<Keyed>(d, values + 2 * lanes, span),
+                                   OffsetsIn<Keyed>(d, values + 3 * lanes, span)));
+        };
+        if (!hn::AllFalse(du, outside(largest(xs + i, spanX), largest(ys + i, spanY)))) {
+            break;
+        }
+    }
+    for (; i < count; i += lanes) {
+        // The last vector ends at count and may overlap the one before, whose lanes are inside.
+        const std::size_t at = i + lanes < count ? i : count - lanes;
+        const intptr_t first = hn::FindFirstTrue(
+            du, outside(OffsetsIn<Keyed>(d, xs + at, spanX), OffsetsIn<Keyed>(d, ys + at, spanY)));
+        if (first >= 0) {
+            return at + static_cast<std::size_t>(first);
+        }
+    }
+    return count;
+}
+
 std::size_t FirstOutsideOn(const float *xs, const float *ys, std::size_t count,
                            const VertexBox &box)
 {
-    const hn::ScalableTag<float> d;
-    const std::size_t lanes = hn::Lanes(d);
     const auto inside = [&](float x, float y) {
         return std::islessequal(box.fromX, x) && std::islessequal(x, box.toX) &&
                std::islessequal(box.fromY, y) && std::islessequal(y, box.toY);
     };
-    if (count < lanes) {
+    if (count < hn::Lanes(hn::ScalableTag<float>()) || !std::islessequal(box.fromX, box.toX) ||
+        !std::islessequal(box.fromY, box.toY)) {
         for (std::size_t i = 0; i < count; ++i) {
             if (!inside(xs[i], ys[i])) {
                 return i;
@@ -137,23 +222,12 @@ std::size_t FirstOutsideOn(const float *xs, const float *ys, std::size_t count,
         }
         return count;
     }
-    const auto fromX = hn::Set(d, box.fromX), toX = hn::Set(d, box.toX);
-    const auto fromY = hn::Set(d, box.fromY), toY = hn::Set(d, box.toY);
-    for (std::size_t i = 0;; i += lanes) {
-        const std::size_t at = i + lanes < count ? i : count - lanes;
-        const auto x = hn::LoadU(d, xs + at);
-        const auto y = hn::LoadU(d, ys + at);
-        // A NaN fails every comparison, so it lies outside.
-        const auto in = hn::And(hn::And(hn::Le(fromX, x), hn::Le(x, toX)),
-                                hn::And(hn::Le(fromY, y), hn::Le(y, toY)));
-        const intptr_t first = hn::FindFirstTrue(d, hn::Not(in));
-        if (first >= 0) {
-            return at + static_cast<std::size_t>(first);
-        }
-        if (at + lanes == count) {
-            return count;
-        }
-    }
+    const auto holdsZero = [](float from, float to) { return !(from > 0.0f) && !(to < 0.0f); };
+    const bool keyed = holdsZero(box.fromX, box.toX) || holdsZero(box.fromY, box.toY);
+    const OffsetSpan spanX = OffsetSpanOf(box.fromX, box.toX, keyed);
+    const OffsetSpan spanY = OffsetSpanOf(box.fromY, box.toY, keyed);
+    return keyed ? FirstOutsideIn<true>(xs, ys, count, spanX, spanY)
+                 : FirstOutsideIn<false>(xs, ys, count, spanX, spanY);
 }
 
 } // namespace core::detail::HWY_NAMESPACE

@@ -17,9 +17,7 @@ struct VertexBox
 };
 
 // The first i < count whose vertex (xs[i], ys[i]) lies outside box (a NaN lies outside), or
-// count. On the SSE instruction sets a NaN raises the invalid flag (their comparisons signal);
-// a pass's visitor may call it all the same: NaN sums come only from infinite or NaN arguments,
-// and the flag only sends the pass the checked way, which gives the same vertices.
+// count. Raises no floating-point flag, so a pass's visitor may call it.
 [[nodiscard]] std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count,
                                        const VertexBox &box);
 

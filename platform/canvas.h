@@ -224,7 +224,7 @@ private:
         Pixel,
         Range
     };
-    static constexpr int VerticesBeforeRange = 32;
+    static constexpr int VerticesBeforeRange = 8;
     Repeat m_repeat = Repeat::No;
     DevicePoint m_pixel;
     int m_pixelVertices = 0;

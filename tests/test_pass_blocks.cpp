@@ -25,6 +25,7 @@ using support::PassInputs;
 
 Q_DECLARE_METATYPE(PassInputs)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(core::VertexBox)
 
 namespace {
 
@@ -217,37 +218,77 @@ void TestPassBlocks::randomSetups()
 
 void TestPassBlocks::firstOutside_data()
 {
+    QTest::addColumn<std::string>("target");
+    QTest::addColumn<core::VertexBox>("box");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("outsideAt");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
 
-    QTest::newRow("all inside") << 100 << -1 << 0.0f << 0.0f;
-    QTest::newRow("fewer than a vector, last outside") << 3 << 2 << 2.0f << 0.5f;
-    QTest::newRow("x beyond, mid-vector") << 100 << 37 << 1.0000001f << 0.5f;
-    QTest::newRow("y below, in the overlapping end") << 37 << 35 << 0.5f << -0.0000001f;
-    QTest::newRow("on the bounds is inside") << 64 << -1 << 1.0f << 0.0f;
-    QTest::newRow("NaN is outside") << 64 << 5 << 0.5f << std::numeric_limits<float>::quiet_NaN();
-    QTest::newRow("first of all") << 17 << 0 << -1.0f << 0.5f;
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    // Holding zero on both axes, away from it, and below it: the vertices below are in
+    // [0.25, 0.75], or negated for the negative box.
+    const core::VertexBox zero{0.0f, 1.0f, 0.0f, 1.0f};
+    const core::VertexBox away{0.125f, 1.0f, 0.125f, 1.0f};
+    const core::VertexBox negative{-1.0f, -0.125f, -1.0f, -0.125f};
+    // 64 vertices are a whole number of four vectors on every instruction set.
+    for (const std::string &target : core::testing::VectorTargets()) {
+        const auto row = [&](const char *name, const core::VertexBox &box) -> QTestData & {
+            return QTest::newRow((target + ": " + name).c_str()) << target << box;
+        };
+        row("all inside", zero) << 100 << -1 << 0.5f << 0.5f;
+        row("fewer than a vector, last outside", zero) << 3 << 2 << 2.0f << 0.5f;
+        row("x beyond, mid-vector", zero) << 100 << 37 << 1.0000001f << 0.5f;
+        row("y below, in the overlapping end", zero) << 37 << 35 << 0.5f << -0.0000001f;
+        row("on the bounds is inside", zero) << 64 << -1 << 1.0f << 0.0f;
+        row("NaN is outside", zero) << 64 << 5 << 0.5f << NaN;
+        row("negative NaN is outside", zero) << 200 << 150 << -NaN << 0.5f;
+        row("first of all", zero) << 17 << 0 << -1.0f << 0.5f;
+        row("negative zero on a zero bound is inside", zero) << 128 << -1 << -0.0f << -0.0f;
+        row("least negative single below a zero bound", zero) << 128 << 70 << -0x1p-149f << 0.5f;
+        row("all inside, four vectors twice", zero) << 128 << -1 << 0.5f << 0.5f;
+        row("last of the first four vectors", zero) << 128 << 63 << 0.5f << 1.5f;
+        row("first of the second four vectors", zero) << 128 << 64 << 0.5f << 1.5f;
+        row("after the last four vectors, overlapping", zero) << 100 << 98 << 0.5f << 1.5f;
+        row("away from zero: on the bounds is inside", away) << 128 << -1 << 0.125f << 1.0f;
+        row("away from zero: x below", away) << 128 << 90 << 0.12499999f << 0.5f;
+        row("away from zero: y beyond", away) << 128 << 3 << 0.5f << 1.0000001f;
+        row("away from zero: negative zero is outside", away) << 128 << 64 << -0.0f << 0.5f;
+        row("away from zero: negative value is outside", away) << 128 << 10 << -0.5f << 0.5f;
+        row("away from zero: infinity is outside", away)
+            << 128 << 20 << 0.5f << std::numeric_limits<float>::infinity();
+        row("away from zero: NaN is outside", away) << 128 << 127 << NaN << 0.5f;
+        row("negative: on the bounds is inside", negative) << 128 << -1 << -1.0f << -0.125f;
+        row("negative: x beyond", negative) << 128 << 40 << -0.12499999f << -0.5f;
+        row("negative: y below", negative) << 128 << 41 << -0.5f << -1.0000001f;
+        row("negative: zero is outside", negative) << 128 << 42 << 0.0f << -0.5f;
+        row("negative: negative zero is outside", negative) << 128 << 43 << -0.0f << -0.5f;
+        row("negative: positive value is outside", negative) << 128 << 44 << -0.5f << 0.5f;
+        row("negative: negative NaN is outside", negative) << 128 << 45 << -0.5f << -NaN;
+        row("empty box", {1.0f, 0.0f, 0.0f, 1.0f}) << 128 << 0 << 0.5f << 0.5f;
+    }
 }
 
 void TestPassBlocks::firstOutside()
 {
+    QFETCH(std::string, target);
+    QFETCH(core::VertexBox, box);
     QFETCH(int, count);
     QFETCH(int, outsideAt);
     QFETCH(float, x);
     QFETCH(float, y);
 
-    float xs[128], ys[128];
+    const core::testing::VectorTarget on(target);
+    const float sign = box.toX < 0.0f ? -1.0f : 1.0f;
+    float xs[256], ys[256];
     for (int i = 0; i < count; ++i) {
-        xs[i] = 0.25f + 0.5f * float(i) / float(count);
-        ys[i] = 0.75f - 0.5f * float(i) / float(count);
+        xs[i] = sign * (0.25f + 0.5f * float(i) / float(count));
+        ys[i] = sign * (0.75f - 0.5f * float(i) / float(count));
     }
     // One vertex on the bounds, or outside them.
     const int at = outsideAt >= 0 ? outsideAt : count / 2;
     xs[at] = x;
     ys[at] = y;
-    const core::VertexBox box{0.0f, 1.0f, 0.0f, 1.0f};
     QCOMPARE(core::FirstOutside(xs, ys, std::size_t(count), box),
              std::size_t(outsideAt >= 0 ? outsideAt : count));
 }
