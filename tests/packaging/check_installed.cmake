@@ -29,20 +29,8 @@ if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate (exit ${code}):\n${out}${err}")
 endif()
 
-# Errors, warnings and pedantic notes all fail; only info lines may remain, and one warning:
-# AppStream 1.0 warns url-homepage-missing, which only a real home page would silence, and the
-# project has none (see the README). That tag alone is let through; it makes the exit code 3.
-execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net "${PREFIX}/${metainfo}"
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(REGEX REPLACE "(^|\n)W: [^\n:]+:~: url-homepage-missing\n" "\\1" rest "${out}")
-if(rest STREQUAL out)
-  set(allowed_code 0)
-else()
-  set(allowed_code 3)
-endif()
-if(NOT code EQUAL allowed_code OR rest MATCHES "(^|\n)[EWP]: ")
-  message(FATAL_ERROR "appstreamcli validate (exit ${code}):\n${out}${err}")
-endif()
+set(METAINFO "${PREFIX}/${metainfo}")
+include(${CMAKE_CURRENT_LIST_DIR}/check_metainfo.cmake)
 
 execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/accrual.1.gz"
                 OUTPUT_FILE "${PREFIX}/accrual.1" COMMAND_ERROR_IS_FATAL ANY)
