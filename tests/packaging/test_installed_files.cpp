@@ -38,8 +38,8 @@ QByteArray output(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return {};
     return process.readAllStandardOutput();
 }
@@ -87,9 +87,9 @@ Metainfo metainfo()
         if (parent == QLatin1String("component/categories") && name == QLatin1String("category")) {
             result.categories.append(xml.readElementText());
             path.removeLast();
-        } else if (parent == QLatin1String("component")
-                   && QStringList{"name", "summary", "project_license", "metadata_license"}
-                          .contains(name)) {
+        } else if (parent == QLatin1String("component") &&
+                   QStringList{"name", "summary", "project_license", "metadata_license"}.contains(
+                       name)) {
             const QString lang = xml.attributes().value(QLatin1String("xml:lang")).toString();
             result.texts.insert(lang.isEmpty() ? name : name + QLatin1Char('@') + lang,
                                 xml.readElementText());
@@ -132,12 +132,16 @@ void TestInstalledFiles::desktopEntryKey_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("an application") << "Type" << "Application";
-    QTest::newRow("not started in a terminal") << "Terminal" << "false";
-    QTest::newRow("runs the installed binary") << "Exec" << "accrual";
+    QTest::newRow("an application") << "Type"
+                                    << "Application";
+    QTest::newRow("not started in a terminal") << "Terminal"
+                                               << "false";
+    QTest::newRow("runs the installed binary") << "Exec"
+                                               << "accrual";
     QTest::newRow("icon under the id") << "Icon" << appId;
     QTest::newRow("window class is the id") << "StartupWMClass" << appId;
-    QTest::newRow("Russian name") << "Name[ru]" << "Наращенная сумма";
+    QTest::newRow("Russian name") << "Name[ru]"
+                                  << "Наращенная сумма";
 }
 
 void TestInstalledFiles::desktopEntryKey()
@@ -152,8 +156,9 @@ void TestInstalledFiles::desktopEntryKey()
 // Menus file the entry by its categories, software centres by the metainfo's.
 void TestInstalledFiles::categoriesAgree()
 {
-    const QStringList fromEntry =
-        desktopEntry().value(QStringLiteral("Categories")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList fromEntry = desktopEntry()
+                                      .value(QStringLiteral("Categories"))
+                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const Metainfo meta = metainfo();
     QVERIFY(meta.wellFormed);
     QCOMPARE(fromEntry, categories);
@@ -164,14 +169,18 @@ void TestInstalledFiles::metainfoText_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("text");
-    QTest::newRow("name") << "name" << "Accrual";
-    QTest::newRow("Russian name") << "name@ru" << "Наращенная сумма";
-    QTest::newRow("summary")
-        << "summary" << "Accrued sum of a loan under simple interest, and its graph";
-    QTest::newRow("Russian summary")
-        << "summary@ru" << "Наращенная сумма кредита по простым процентам и её график";
-    QTest::newRow("program licence") << "project_license" << "GPL-3.0-or-later";
-    QTest::newRow("metadata licence") << "metadata_license" << "CC0-1.0";
+    QTest::newRow("name") << "name"
+                          << "Accrual";
+    QTest::newRow("Russian name") << "name@ru"
+                                  << "Наращенная сумма";
+    QTest::newRow("summary") << "summary"
+                             << "Accrued sum of a loan under simple interest, and its graph";
+    QTest::newRow("Russian summary") << "summary@ru"
+                                     << "Наращенная сумма кредита по простым процентам и её график";
+    QTest::newRow("program licence") << "project_license"
+                                     << "GPL-3.0-or-later";
+    QTest::newRow("metadata licence") << "metadata_license"
+                                      << "CC0-1.0";
 }
 
 void TestInstalledFiles::metainfoText()
@@ -233,10 +242,10 @@ void TestInstalledFiles::smallIconsAreTheirOwnDrawings()
     QFETCH(int, size);
     QFETCH(QPoint, pixel);
     QFETCH(QColor, colour);
-    const QImage image = QImage(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png")
-                                              .arg(size)
-                                              .arg(appId)))
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        QImage(
+            installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)))
+            .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     QCOMPARE(image.pixelColor(pixel).name(QColor::HexArgb), colour.name(QColor::HexArgb));
 }
