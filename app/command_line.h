@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "input/messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,7 @@ namespace app {
 QString ApplicationId();
 QString ApplicationVersion();
 
-enum class MessageLanguage
-{
-    English,
-    Russian
-};
+using input::MessageLanguage;
 
 // Russian when the user's first message language is Russian (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG), English otherwise.
@@ -32,8 +30,19 @@ struct CommandLineOutcome
     QString standardError;
 };
 
-// Reads --help and --version; Qt's own options (-platform, -style, -reverse ...) pass
-// through untouched for QApplication to take. Anything else is a usage error (exit 2).
-CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage language);
+// "accrual: cannot write the output: <reason>", one line.
+QString OutputFailureText(MessageLanguage language, const QString &reason);
+
+// Whether the environment names a display or a platform for the window: DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM.
+bool DisplayInEnvironment();
+
+// Reads --help, --version, and --sum and --values with their values, which are answered
+// here as the window would answer them; Qt's own options (-platform, -style, -reverse ...)
+// pass through untouched for QApplication to take. Anything else is a usage error (exit 2).
+// A window with no display to go to (none in the environment, no -platform) is refused
+// with exit 1, before Qt would abort.
+CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage language,
+                                   bool displayInEnvironment = true);
 
 } // namespace app

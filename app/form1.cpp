@@ -9,6 +9,7 @@
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
+#include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
 #include "platform/controls.h"
@@ -35,7 +36,7 @@ namespace app {
 
 namespace {
 
-const QString ParameterErrorTitle = QStringLiteral("Ошибка при задании параметров");
+const QString ParameterErrorTitle = input::ParameterErrorTitle();
 
 QRect pixelGeometry(const ControlLayout &c)
 {
@@ -66,17 +67,6 @@ template <typename Control> void setCaption(Control *control, const QString &cap
     }
 }
 
-// Names the step that would work, in a form the user can type into the step field as it is.
-QString TinyStepPrompt(std::int16_t periods)
-{
-    // The genitive after "для": 1, 21, 101 ... take the singular.
-    const bool singular = periods % 10 == 1 && periods % 100 != 11;
-    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
-        .arg(periods)
-        .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
-        .arg(QString::fromStdString(core::SmallestStepText(periods)));
-}
-
 bool takesFocus(ControlKind kind)
 {
     return kind == ControlKind::CommandButton || kind == ControlKind::TextBox ||
@@ -85,8 +75,14 @@ bool takesFocus(ControlKind kind)
 
 } // namespace
 
-Form1::Form1(platform::FormServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services)
+// The step is named in a form the user can type into the step field as it is.
+QString TinyStepPrompt(std::int16_t periods)
+{
+    return input::TinyStepPrompt(periods, QString::fromStdString(core::SmallestStepText(periods)));
+}
+
+Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
+    : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
@@ -128,6 +124,8 @@ QWidget *Form1::createControl(const ControlLayout &c)
             Control *control = nullptr;
             if constexpr (std::is_same_v<Control, platform::Frame>) {
                 control = new platform::Frame(captionOf(c), container);
+            } else if constexpr (std::is_same_v<Control, platform::PictureBox>) {
+                control = new platform::PictureBox(container, m_pictureRatio);
             } else {
                 control = new Control(container);
                 setCaption(control, captionOf(c));
@@ -173,11 +171,10 @@ void Form1::orderTabs(std::vector<TabStop> focusable)
 Form1::ModeGroup Form1::resolve(const ModeLayout &mode) const
 {
     ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {}, m_buttons.*mode.ok};
+    group.enterChain.resize(mode.fields.size());
     for (const EntryFieldLayout &entry : mode.fields) {
-        group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption, entry.hint});
-    }
-    for (const TextBoxSlot field : mode.enterChain) {
-        group.enterChain.push_back(m_text.*field);
+        group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption, entry.role});
+        group.enterChain[std::size_t(entry.enterPlace)] = m_text.*entry.field;
     }
     return group;
 }
@@ -191,7 +188,7 @@ void Form1::describeForScreenReaders()
             entry.field->setAccessibleName(entry.caption->text());
             entry.field->setMaxLength(EntryFieldMaxLength);
             // Qt gives a field without a description of its own its tooltip as one.
-            entry.field->setToolTip(QString::fromUtf8(entry.hint));
+            entry.field->setToolTip(QString::fromUtf8(HintOf(entry.role)));
         }
     }
     // A result box the user types into takes any length.
@@ -226,7 +223,7 @@ void Form1::bindEvents()
 void Form1::Form_Load()
 {
     picture()->Cls();
-    DisableInputLabels();
+    disableInputLabels();
     labels().Label12->setVisible(false);
     labels().Label8->setText(QString());
     for (const ModeGroup *mode : m_groups) {
@@ -240,19 +237,21 @@ void Form1::Form_Load()
     }
 }
 
+// No variable holds the mode: StartMode, CalculationMode and GraphMode are patterns of the
+// Enabled flags of the two frames, the two mode buttons and the nine input labels.
 void Form1::Command1_Click()
 {
-    EnterMode(m_calculation);
+    enterMode(m_calculation);
 }
 
 void Form1::Command2_Click()
 {
-    EnterMode(m_graph);
+    enterMode(m_graph);
 }
 
 // The frame is enabled before the focus moves into it, and the focus has left the clicked
 // button before the button is disabled.
-void Form1::EnterMode(const ModeGroup &entered)
+void Form1::enterMode(const ModeGroup &entered)
 {
     for (const ModeGroup *mode : m_groups) {
         mode->frame->setEnabled(mode == &entered);
@@ -269,64 +268,50 @@ void Form1::EnterMode(const ModeGroup &entered)
 
 void Form1::Command3_Click()
 {
-    if (!ParameterCheck(m_calculation)) {
+    const std::optional<Parameters> p = checkedParameters(m_calculation);
+    if (!p) {
         return;
     }
-    if (!PeriodsCheck(m_text.Text3)) {
-        return;
-    }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text1->text()));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text9->text()));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text2->text()));
-    const std::int16_t periods = *input::PeriodsOf(m_text.Text3->text());
-
-    const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
+    const core::SumResult result = core::s(p->loanSum, p->accrualRate, p->taxRate, p->periods);
     if (!result.ok()) {
         showSumFailure(m_calculation, result.failure);
         return;
     }
     m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
     // ReturnToStartMode in its two halves, with an earlier graph erased between them.
-    ReopenModeButtons();
+    reopenModeButtons();
     picture()->Cls();
     m_graphReader->clearGraph();
-    DisableInputLabels();
+    disableInputLabels();
     labels().Label8->setText(QStringLiteral("Наращенная сумма"));
     // The frame that held the focus is disabled now; rest it on the task just finished.
     m_services.SetFocus(m_calculation.modeButton);
 }
 
+// A failure of s discards the page, so the last graph and its labels stay on screen.
 void Form1::Command4_Click()
 {
-    if (!ParameterCheck(m_graph)) {
-        return;
-    }
-    if (!PeriodsCheck(m_text.Text6)) {
+    const std::optional<Parameters> p = checkedParameters(m_graph);
+    if (!p) {
         return;
     }
     // An endless or minutes-long pass would freeze the window.
-    if (const std::int16_t periods = *input::PeriodsOf(m_text.Text6->text());
-        !core::WithinVertexBound(periods, input::NumberOf(m_text.Text7->text()))) {
-        warnParameter(m_text.Text7, TinyStepPrompt(periods));
+    if (!core::WithinVertexBound(p->periods, p->step)) {
+        warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods));
         return;
     }
 
     // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
     picture()->BeginPage();
     picture()->Cls();
-    core::GraphSetup setup;
-    setup.loanSum = core::DoubleToSingle(input::NumberOf(m_text.Text4->text()));
-    setup.accrualRate = core::DoubleToSingle(input::NumberOf(m_text.Text10->text()));
-    setup.periods = *input::PeriodsOf(m_text.Text6->text());
-    setup.taxRate = core::DoubleToSingle(input::NumberOf(m_text.Text5->text()));
-    setup.step = input::NumberOf(m_text.Text7->text());
+    core::GraphSetup setup = *p;
     std::uint64_t vertices = 0;
     core::SumFailure failure = core::StartSampling(setup);
     if (failure == core::SumFailure::None) {
         failure = core::SamplingPass(setup);
     }
     if (failure == core::SumFailure::None) {
-        failure = DrawGraph(*picture(), setup, &vertices);
+        failure = DrawGraph(picture()->canvas(), setup, &vertices);
     }
     if (failure != core::SumFailure::None) {
         picture()->DiscardPage();
@@ -339,10 +324,7 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    m_graphReader->showGraph(setup, vertices,
-                             QStringLiteral("Наращенная сумма от 0 до %1 периодов, наибольшая %2")
-                                 .arg(setup.periods)
-                                 .arg(largest));
+    m_graphReader->showGraph(setup, vertices, input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 
@@ -353,11 +335,11 @@ void Form1::Command5_Click()
 
 void Form1::ReturnToStartMode()
 {
-    ReopenModeButtons();
-    DisableInputLabels();
+    reopenModeButtons();
+    disableInputLabels();
 }
 
-void Form1::ReopenModeButtons()
+void Form1::reopenModeButtons()
 {
     for (const ModeGroup *mode : m_groups) {
         mode->frame->setEnabled(false);
@@ -367,7 +349,7 @@ void Form1::ReopenModeButtons()
     }
 }
 
-void Form1::DisableInputLabels()
+void Form1::disableInputLabels()
 {
     for (const ModeGroup *mode : m_groups) {
         for (const EntryField &entry : mode->fields) {
@@ -403,17 +385,57 @@ bool Form1::ParameterCheck(const ModeGroup &mode)
     if (!failing) {
         return true;
     }
-    warnParameter(mode.fields[*failing].field, QStringLiteral("Не заданы параметры для расчета"));
+    warnParameter(mode.fields[*failing].field, input::MissingParametersPrompt());
     return false;
 }
 
-bool Form1::PeriodsCheck(platform::TextBox *field)
+platform::TextBox *Form1::ModeGroup::field(ParameterRole role) const
 {
-    if (input::PeriodsOf(field->text())) {
-        return true;
+    const auto entry = std::find_if(fields.begin(), fields.end(),
+                                    [role](const EntryField &e) { return e.role == role; });
+    return entry != fields.end() ? entry->field : nullptr;
+}
+
+std::variant<Form1::Parameters, Form1::Refusal> Form1::readParameters(const ModeGroup &mode) const
+{
+    Parameters p;
+    for (const EntryField &entry : mode.fields) {
+        const QString text = entry.field->text();
+        switch (entry.role) {
+        case ParameterRole::LoanSum:
+            p.loanSum = core::DoubleToSingle(input::NumberOf(text));
+            break;
+        case ParameterRole::TaxRate:
+            p.taxRate = core::DoubleToSingle(input::NumberOf(text));
+            break;
+        case ParameterRole::Periods:
+            if (const std::optional<std::int16_t> periods = input::PeriodsOf(text)) {
+                p.periods = *periods;
+                break;
+            }
+            return Refusal{entry.field, input::PeriodsLimitPrompt()};
+        case ParameterRole::AccrualRate:
+            p.accrualRate = core::DoubleToSingle(input::NumberOf(text));
+            break;
+        case ParameterRole::Step:
+            p.step = input::NumberOf(text);
+            break;
+        }
     }
-    warnParameter(field, QStringLiteral("Слишком большое число периодов"));
-    return false;
+    return p;
+}
+
+std::optional<Form1::Parameters> Form1::checkedParameters(const ModeGroup &mode)
+{
+    if (!ParameterCheck(mode)) {
+        return std::nullopt;
+    }
+    std::variant<Parameters, Refusal> read = readParameters(mode);
+    if (const Refusal *refusal = std::get_if<Refusal>(&read)) {
+        warnParameter(refusal->field, refusal->prompt);
+        return std::nullopt;
+    }
+    return std::get<Parameters>(read);
 }
 
 void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
@@ -425,10 +447,8 @@ void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
 
 void Form1::showSumFailure(const ModeGroup &mode, core::SumFailure failure)
 {
-    m_services.MsgBox(
-        this, QStringLiteral("Ошибка при вычислении!"), platform::MsgBoxButtons::OkOnly,
-        failure == core::SumFailure::Overflow ? QStringLiteral("Переполнение")
-                                              : QStringLiteral("Недопустимая операция"));
+    m_services.MsgBox(this, input::SumFailurePrompt(), platform::MsgBoxButtons::OkOnly,
+                      input::SumFailureTitle(failure));
     // Left on "ОК", the digits typed to correct a value would go nowhere and a second Enter
     // would show the same box; the first field of the task, selected, takes them at once.
     platform::TextBox *first = mode.enterChain.front();

@@ -3,51 +3,22 @@
 
 #pragma once
 
-// The one window of the program and everything it does.
-//
-// The window is built from the stored layout (form1_layout.h) and Form_Load puts it
-// into StartMode. No variable holds the mode: StartMode, CalculationMode and GraphMode
-// are patterns of the Enabled flags of the two frames, the two mode buttons and the nine
-// input labels. The layout's two ModeLayouts name, for each task, its mode button, its
-// frame, the frame's entry fields with their captions, and its "ОК"; every handler below
-// works on those groups. Command1 ("Расчёт показателя") and Command2 ("Построение
-// графика") enter their mode through EnterMode: their frame enabled, the other disabled,
-// the focus on the frame's first field. Command5 ("ВЫХОД") ends the program through the
-// services.
-//
-// Every entry field runs NumericFieldFilter on each change of its text (anything but
-// digits and points empties it) and EnterChain on each key (Enter moves the focus down
-// the frame to its "ОК").
-//
-// Command3 ("ОК" of Frame1) runs ParameterCheck, refuses a number of periods beyond the
-// 16-bit range, converts the four fields, calls core::s and writes the sum into Text8,
-// then returns to StartMode with Picture1 cleared: the clearing comes between the two
-// halves of ReturnToStartMode (ReopenModeButtons, then DisableInputLabels). Command4 ("ОК"
-// of Frame2) runs the same check and also refuses a step that would give too many
-// vertices (core::WithinVertexBound, exact), opens a page on Picture1 and clears it, runs
-// core::SamplingPass for the largest sum and DrawGraph for the curve, shows the page, writes
-// the largest sum into Label11 and runs ReturnToStartMode whole; a failure of s discards
-// the page, so the last graph and its labels stay on screen. Both
-// then rest the focus on their own mode button, since their frame is disabled. A failure
-// of s shows its message box and stops the command with the window as it was, then puts
-// the focus on the frame's first field with its text selected; the program goes on.
-// Every entry field has a tooltip saying what it takes; the refusal of a step names the
-// smallest step that works (core::SmallestStepText).
-//
-// Picture1's GraphReader (graph_reader.h) reads the graph for the user: the vertex under
-// the pointer or the keys, and the context menu that copies or saves the picture and copies
-// the values. Command4 hands it each graph it shows, Command3 tells it of the clearing.
-//
-// Message boxes, the save dialog, the end of the program and focus moves go through
-// platform::FormServices, which tests replace with a fake.
+// The program's one window, built from the stored layout (form1_layout.h): Command3_Click
+// calculates the sum, Command4_Click draws its graph on Picture1, which GraphReader reads;
+// message boxes, focus and the end of the program go through platform::FormServices.
 
 #include "app/form1_layout.h"
 #include "core/accrued_sum.h"
+#include "core/sampling.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -63,6 +34,9 @@ namespace app {
 
 class GraphReader;
 
+// The refusal of a step too small for the periods, naming the smallest step that works.
+[[nodiscard]] QString TinyStepPrompt(std::int16_t periods);
+
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -72,12 +46,12 @@ public:
     using Labels = Form1Controls::Labels;
     using TextBoxes = Form1Controls::TextBoxes;
 
-    // An entry field and the label that captions it.
+    // An entry field, the label that captions it and the parameter it holds.
     struct EntryField
     {
         platform::TextBox *field;
         platform::Label *caption;
-        const char *hint; // UTF-8
+        ParameterRole role;
     };
 
     // The controls of one task, resolved from its ModeLayout.
@@ -88,9 +62,24 @@ public:
         std::vector<EntryField> fields;              // in the order the parameter check reads them
         std::vector<platform::TextBox *> enterChain; // top to bottom
         platform::CommandButton *ok;
+
+        // The field that holds a parameter; null when the task has none.
+        [[nodiscard]] platform::TextBox *field(ParameterRole role) const;
     };
 
-    explicit Form1(platform::FormServices &services, QWidget *parent = nullptr);
+    // A task's parameters as the handlers use them: the sum and the rates rounded to single,
+    // the periods whole, the step as typed (0 where the task has none); nothing sampled yet.
+    using Parameters = core::GraphSetup;
+    // The field a handler refuses, and the warning it gets.
+    struct Refusal
+    {
+        platform::TextBox *field;
+        QString prompt;
+    };
+
+    // pictureRatio fixes Picture1's device pixel ratio (0 follows the screen).
+    explicit Form1(platform::FormServices &services, QWidget *parent = nullptr,
+                   qreal pictureRatio = 0);
 
     [[nodiscard]] const Buttons &buttons() const { return m_buttons; }
     [[nodiscard]] const Frames &frames() const { return m_frames; }
@@ -103,6 +92,9 @@ public:
     [[nodiscard]] const ModeGroup &graphGroup() const { return m_graph; }
     // Both groups, calculation first.
     [[nodiscard]] std::span<const ModeGroup *const, 2> modeGroups() const { return m_groups; }
+
+    // The fields of a task that passed ParameterCheck, read by their roles.
+    [[nodiscard]] std::variant<Parameters, Refusal> readParameters(const ModeGroup &mode) const;
 
     // Both "ОК" commands end a successful run with its two halves.
     void ReturnToStartMode();
@@ -131,9 +123,9 @@ private:
 
     // The halves of ReturnToStartMode: the frames closed and the mode buttons open again;
     // the captions of all entry fields dimmed.
-    void ReopenModeButtons();
-    void DisableInputLabels();
-    void EnterMode(const ModeGroup &entered);
+    void reopenModeButtons();
+    void disableInputLabels();
+    void enterMode(const ModeGroup &entered);
 
     void Form_Load();
     void Command1_Click();
@@ -146,11 +138,13 @@ private:
     void EnterChain(QWidget *successor, int keyAscii);
 
     bool ParameterCheck(const ModeGroup &mode);
-    bool PeriodsCheck(platform::TextBox *field);
+    // ParameterCheck, then readParameters; a refused field is warned of.
+    [[nodiscard]] std::optional<Parameters> checkedParameters(const ModeGroup &mode);
     void warnParameter(platform::TextBox *field, const QString &prompt);
     void showSumFailure(const ModeGroup &mode, core::SumFailure failure);
 
     platform::FormServices &m_services;
+    qreal m_pictureRatio;
     Buttons m_buttons{};
     Frames m_frames{};
     Labels m_labels{};

@@ -102,22 +102,50 @@ constexpr char PeriodsHint[] =
     "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.";
 constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
 
-constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1, NumberHint},
-                                                  {&T::Text2, &L::Label2, RateHint},
-                                                  {&T::Text3, &L::Label3, PeriodsHint},
-                                                  {&T::Text9, &L::Label9, RateHint}};
-constexpr TextBoxSlot calculationChain[] = {&T::Text1, &T::Text2, &T::Text3, &T::Text9};
-constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, calculationChain,
-                                     &B::Command3};
+using Role = ParameterRole;
+
+// The check reads the fields in the order of the table, Enter walks them by enterPlace.
+constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1, Role::LoanSum, 0},
+                                                  {&T::Text2, &L::Label2, Role::TaxRate, 1},
+                                                  {&T::Text3, &L::Label3, Role::Periods, 2},
+                                                  {&T::Text9, &L::Label9, Role::AccrualRate, 3}};
+constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, &B::Command3};
 
 // The step is checked before the accrual rate, although Enter visits the rate first.
-constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4, NumberHint},
-                                            {&T::Text5, &L::Label5, RateHint},
-                                            {&T::Text6, &L::Label6, PeriodsHint},
-                                            {&T::Text7, &L::Label7, StepHint},
-                                            {&T::Text10, &L::Label10, RateHint}};
-constexpr TextBoxSlot graphChain[] = {&T::Text4, &T::Text5, &T::Text6, &T::Text10, &T::Text7};
-constexpr ModeLayout graphMode{&B::Command2, &F::Frame2, graphFields, graphChain, &B::Command4};
+constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4, Role::LoanSum, 0},
+                                            {&T::Text5, &L::Label5, Role::TaxRate, 1},
+                                            {&T::Text6, &L::Label6, Role::Periods, 2},
+                                            {&T::Text7, &L::Label7, Role::Step, 4},
+                                            {&T::Text10, &L::Label10, Role::AccrualRate, 3}};
+constexpr ModeLayout graphMode{&B::Command2, &F::Frame2, graphFields, &B::Command4};
+
+// Each role once a task, and the Enter places a run from 0.
+constexpr bool WellFormed(std::span<const EntryFieldLayout> fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].enterPlace < 0 || std::size_t(fields[i].enterPlace) >= fields.size()) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (fields[j].role == fields[i].role || fields[j].enterPlace == fields[i].enterPlace) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(WellFormed(calculationFields) && WellFormed(graphFields));
+
+// One font entry of the layout.
+struct LayoutFont
+{
+    const char *face;
+    const char *fallback; // a face from Debian's packages that shows Cyrillic
+    double points;
+    int weight; // 400 regular, 700 bold
+    bool italic;
+    bool underline;
+};
 
 constexpr std::array<LayoutFont, 6> fonts{{
     {"MS Sans Serif", "Liberation Sans", 8.25, 400, false, false},     // Window
@@ -145,14 +173,25 @@ const ModeLayout &GraphModeLayout()
     return graphMode;
 }
 
-const LayoutFont &FontOf(FontId id)
+const char *HintOf(ParameterRole role)
 {
-    return fonts[static_cast<std::size_t>(id)];
+    switch (role) {
+    case ParameterRole::LoanSum:
+        return NumberHint;
+    case ParameterRole::TaxRate:
+    case ParameterRole::AccrualRate:
+        return RateHint;
+    case ParameterRole::Periods:
+        return PeriodsHint;
+    case ParameterRole::Step:
+        break;
+    }
+    return StepHint;
 }
 
 QFont MakeFont(FontId id)
 {
-    const LayoutFont &wanted = FontOf(id);
+    const LayoutFont &wanted = fonts[static_cast<std::size_t>(id)];
     QFont font;
     font.setFamilies({QString::fromUtf8(wanted.face), QString::fromUtf8(wanted.fallback)});
     font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));

@@ -74,17 +74,6 @@ enum class FontId
     ResultHeading
 };
 
-// One font entry of the layout.
-struct LayoutFont
-{
-    const char *face;
-    const char *fallback; // a face from Debian's packages that shows Cyrillic
-    double points;
-    int weight; // 400 regular, 700 bold
-    bool italic;
-    bool underline;
-};
-
 // One control of the stored layout: places and sizes in twips, relative to the
 // container's outer top-left corner.
 struct ControlLayout
@@ -106,27 +95,36 @@ struct ControlLayout
     }
 };
 
-// An entry field and the label that captions it.
-struct EntryFieldLayout
+// The parameter an entry field holds.
+enum class ParameterRole
 {
-    platform::TextBox *Form1Controls::TextBoxes::*field;
-    platform::Label *Form1Controls::Labels::*caption;
-    // What the field takes, UTF-8: its tooltip and a screen reader's description of it.
-    const char *hint;
+    LoanSum,
+    TaxRate,
+    Periods,
+    AccrualRate,
+    Step
 };
 
 using TextBoxSlot = platform::TextBox *Form1Controls::TextBoxes::*;
 
+// An entry field: the label that captions it, the parameter it holds and its place in the
+// Enter chain (0 at the top of the frame). Its hint comes from its role.
+struct EntryFieldLayout
+{
+    TextBoxSlot field;
+    platform::Label *Form1Controls::Labels::*caption;
+    ParameterRole role;
+    int enterPlace;
+};
+
 // One of the two tasks of the window: the button that enters its mode, the frame it
-// enables, the frame's entry fields with their captions in the order the parameter check
-// reads them, the same fields from top to bottom (the order Enter walks them), and the
-// frame's "ОК", where Enter on the last field goes.
+// enables, the frame's entry fields in the order the parameter check reads them, and the
+// frame's "ОК", where Enter on the last field of the chain goes.
 struct ModeLayout
 {
     platform::CommandButton *Form1Controls::Buttons::*modeButton;
     platform::Frame *Form1Controls::Frames::*frame;
     std::span<const EntryFieldLayout> fields;
-    std::span<const TextBoxSlot> enterChain;
     platform::CommandButton *Form1Controls::Buttons::*ok;
 };
 
@@ -140,9 +138,11 @@ inline constexpr int EntryFieldMaxLength = 32766;
 [[nodiscard]] const ModeLayout &CalculationModeLayout();
 [[nodiscard]] const ModeLayout &GraphModeLayout();
 
-[[nodiscard]] const LayoutFont &FontOf(FontId id);
+// What a field of this role takes, UTF-8: its tooltip and a screen reader's description of it.
+[[nodiscard]] const char *HintOf(ParameterRole role);
 
-// Sized in pixels (points * 96 / 72), so a caption fits its fixed control at any dpi.
+// The layout's font, sized in pixels (points * 96 / 72) so that a caption fits its fixed
+// control at any dpi.
 [[nodiscard]] QFont MakeFont(FontId id);
 
 } // namespace app

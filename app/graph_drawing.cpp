@@ -4,7 +4,7 @@
 #include "app/graph_drawing.h"
 
 #include "core/graph_pass.h"
-#include "platform/picture_box.h"
+#include "platform/canvas.h"
 
 #include <QColor>
 
@@ -20,40 +20,40 @@ constexpr double GuideFactor = 0.01;
 
 } // namespace
 
-core::SumFailure DrawGraph(platform::PictureBox &picture, const core::GraphSetup &setup,
+core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
                            std::uint64_t *vertexCount)
 {
     const float periods = static_cast<float>(setup.periods);
-    picture.Scale(0.0f, setup.largestSum, periods, 0.0f);
+    canvas.Scale(0.0f, setup.largestSum, periods, 0.0f);
 
     const QColor guide(0, 255, 0);
-    picture.setDrawWidth(GuideWidth);
+    canvas.setDrawWidth(GuideWidth);
     const float h = static_cast<float>(static_cast<double>(setup.largestSum) * GuideFactor);
-    picture.Line(0.0f, h, periods, h, guide);
+    canvas.Line(0.0f, h, periods, h, guide);
     const float v = static_cast<float>(static_cast<double>(setup.periods) * GuideFactor);
-    picture.Line(v, 0.0f, v, setup.largestSum, guide);
-    picture.setDrawWidth(LineWidth);
+    canvas.Line(v, 0.0f, v, setup.largestSum, guide);
+    canvas.setDrawWidth(LineWidth);
 
-    picture.setCurrentX(setup.smallestAt);
+    canvas.setCurrentX(setup.smallestAt);
     const core::SumResult marker =
         core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt);
     if (!marker.ok()) {
         return marker.failure;
     }
-    picture.setCurrentY(marker.value);
-    picture.setDrawWidth(MarkerWidth);
-    picture.PSet(picture.currentX(), picture.currentY());
-    picture.setDrawWidth(LineWidth);
+    canvas.setCurrentY(marker.value);
+    canvas.setDrawWidth(MarkerWidth);
+    canvas.PSet(canvas.currentX(), canvas.currentY());
+    canvas.setDrawWidth(LineWidth);
 
-    picture.setCurrentX(0.0f);
+    canvas.setCurrentX(0.0f);
     const core::SumResult start = core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f);
     if (!start.ok()) {
         return start.failure;
     }
-    picture.setCurrentY(start.value);
+    canvas.setCurrentY(start.value);
 
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
-    platform::PictureBox::CurvePen pen = picture.curve(DotWidth, LineWidth);
+    platform::Canvas::CurvePen pen = canvas.curve(DotWidth, LineWidth);
     const core::PassEnd end = core::GraphPass<core::Counter::Double>(
         core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
         setup.step, pen);

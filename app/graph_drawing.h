@@ -9,19 +9,18 @@
 #include <cstdint>
 
 namespace platform {
-class PictureBox;
+class Canvas;
 }
 
 namespace app {
 
-// The drawing half of the graph command, on a picture cleared (Cls) after SamplingPass: the
+// The drawing half of the graph command, on a canvas cleared (Cls) after SamplingPass: the
 // coordinate system (0, largestSum)-(periods, 0), the two green guide lines, the marker at
 // (smallestAt, s at smallestAt) and the curve, its counter summed in double, with a dot on
 // every vertex but the last. Stops at the first failure of s and reports it; what it drew
 // by then is not to be shown (the window draws on a page and discards it). vertexCount, when
 // given, receives the number of the curve's vertices (the failing one included).
-[[nodiscard]] core::SumFailure DrawGraph(platform::PictureBox &picture,
-                                         const core::GraphSetup &setup,
+[[nodiscard]] core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
                                          std::uint64_t *vertexCount = nullptr);
 
 } // namespace app

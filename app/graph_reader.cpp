@@ -24,16 +24,6 @@ namespace {
 const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
 
-// The folder and name the save dialog starts from.
-QString defaultImagePath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("график.png"));
-}
-
 // Empty when the image is written whole, else why not. Written beside the file and renamed
 // over it, so a failure leaves an existing file as it was.
 QString writePng(const QImage &image, const QString &path)
@@ -72,11 +62,20 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
-    connect(m_copyImage, &QAction::triggered, this, &GraphReader::CopyImage);
-    connect(m_saveImage, &QAction::triggered, this, &GraphReader::SaveImage);
-    connect(m_copyValues, &QAction::triggered, this, &GraphReader::CopyValues);
+    connect(m_copyImage, &QAction::triggered, this, &GraphReader::copyImage);
+    connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
+    connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
     enableActions();
     m_picture.setReader(this);
+}
+
+QString GraphReader::defaultImagePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("график.png"));
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
@@ -171,7 +170,7 @@ void GraphReader::enableActions()
     }
 }
 
-void GraphReader::CopyImage()
+void GraphReader::copyImage()
 {
     if (!m_readout) {
         return;
@@ -179,7 +178,7 @@ void GraphReader::CopyImage()
     QGuiApplication::clipboard()->setImage(m_picture.image());
 }
 
-void GraphReader::SaveImage()
+void GraphReader::saveImage()
 {
     if (!m_readout) {
         return;
@@ -200,7 +199,7 @@ void GraphReader::SaveImage()
                       platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 
-void GraphReader::CopyValues()
+void GraphReader::copyValues()
 {
     if (!m_readout) {
         return;

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QAction *copyImageAction() const { return m_copyImage; }
     [[nodiscard]] QAction *saveImageAction() const { return m_saveImage; }
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
+    // Where the save dialog starts: «график.png» in the pictures folder, else in the home one.
+    [[nodiscard]] static QString defaultImagePath();
 
     void pointerMoved(QPointF position) override;
     void pointerLeft() override;
@@ -57,9 +59,9 @@ public:
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
     void enableActions();
-    void CopyImage();
-    void SaveImage();
-    void CopyValues();
+    void copyImage();
+    void saveImage();
+    void copyValues();
 
     platform::PictureBox &m_picture;
     platform::FormServices &m_services;

@@ -3,6 +3,7 @@
 
 #include "app/graph_readout.h"
 
+#include "app/values_table.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 
@@ -64,19 +65,9 @@ QString GraphReadout::text(const CurveVertex &vertex)
 
 QString GraphReadout::valuesTable(const QLocale &locale) const
 {
-    const QString separator = locale.decimalPoint();
-    QString table = QStringLiteral("Период\tНаращенная сумма\n");
-    for (int period = 0; period <= m_setup.periods; ++period) {
-        table += QString::number(period);
-        table += u'\t';
-        const core::SumResult sum = core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate,
-                                            static_cast<float>(period));
-        if (sum.ok()) {
-            table += numberText(sum.value).replace(u'.', separator);
-        }
-        table += u'\n';
-    }
-    return table;
+    return WriteValuesTable(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, m_setup.periods,
+                            ValuesFormat{u'\t', locale.decimalPoint()})
+        .text;
 }
 
 } // namespace app

@@ -45,9 +45,8 @@ public:
     // "Период: 6 · Наращенная сумма: 124", both numbers as the result box writes them.
     [[nodiscard]] static QString text(const CurveVertex &vertex);
 
-    // Tab-separated, a header row, then one row per whole period from 0 to the number of
-    // periods with its sum by s, decimals in the locale's separator so that a spreadsheet
-    // in that locale reads numbers. A row whose sum fails has an empty sum.
+    // The values table (values_table.h), tab-separated, decimals in the locale's separator so
+    // that a spreadsheet in that locale reads numbers. A row whose sum fails has an empty sum.
     [[nodiscard]] QString valuesTable(const QLocale &locale) const;
 
 private:

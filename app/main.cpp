@@ -9,19 +9,29 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
-    // --help, --version and usage errors are answered before QApplication exists, so they
-    // need no display and never open the window.
+    // --help, --version, --sum, --values and usage errors are answered before QApplication
+    // exists, so they need no display and never open the window; nor does a window with no
+    // display to go to, which Qt would abort on.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    const app::MessageLanguage language = app::UserMessageLanguage();
     const app::CommandLineOutcome outcome =
-        app::ReadCommandLine(arguments, app::UserMessageLanguage());
+        app::ReadCommandLine(arguments, language, app::DisplayInEnvironment());
     if (!outcome.startWindow) {
         std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
+        // A report written by a script onto a full disk must not end as if it were whole.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            std::fputs(app::OutputFailureText(language, reason).toLocal8Bit().constData(), stderr);
+            return 1;
+        }
         std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
         return outcome.exitCode;
     }

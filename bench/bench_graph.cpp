@@ -12,13 +12,15 @@
 #include "core/accrued_sum.h"
 #include "core/graph_pass.h"
 #include "core/sampling.h"
-#include "platform/picture_box.h"
+#include "platform/canvas.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +60,14 @@ double peakMemoryKiB()
     return 0;
 }
 
-// Picture1's size, its image at the screen's device pixel ratio.
-platform::PictureBox &picture()
+// A canvas of Picture1's inner size at the screen's device pixel ratio; merging or painting
+// every operation.
+platform::Canvas &canvas(bool merge)
 {
-    static platform::PictureBox *box =
-        support::MakePicture({support::Picture1Size, 0.0, false}).release();
-    return *box;
+    static platform::Canvas *const canvases[] = {
+        support::MakeCanvas(QGuiApplication::primaryScreen()->devicePixelRatio(), false).release(),
+        support::MakeCanvas(QGuiApplication::primaryScreen()->devicePixelRatio(), true).release()};
+    return *canvases[merge ? 1 : 0];
 }
 
 void finish(benchmark::State &state, std::int64_t vertices)
@@ -81,15 +85,13 @@ std::int64_t vertexCount(const core::GraphSetup &setup)
 void runGraph(benchmark::State &state, bool merge)
 {
     core::GraphSetup setup = setupFor(state.range(0));
-    platform::PictureBox &box = picture();
-    box.setMergeRepeats(merge);
+    platform::Canvas &picture = canvas(merge);
     resetPeakMemory();
     for (auto _ : state) {
-        box.Cls();
+        picture.Cls();
         support::Sample(setup);
-        benchmark::DoNotOptimize(app::DrawGraph(box, setup));
+        benchmark::DoNotOptimize(app::DrawGraph(picture, setup));
     }
-    box.setMergeRepeats(true);
     finish(state, vertexCount(setup));
 }
 

@@ -42,7 +42,7 @@ void BM_PointerMove(benchmark::State &state)
     platform::PictureBox &picture = *box;
     picture.Cls();
     std::uint64_t vertices = 0;
-    if (app::DrawGraph(picture, setup, &vertices) != core::SumFailure::None) {
+    if (app::DrawGraph(picture.canvas(), setup, &vertices) != core::SumFailure::None) {
         qFatal("drawing failed");
     }
     // Asked for nothing: a pointer move opens no box or dialog.

@@ -2,21 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Arbitrary coordinates (infinities, NaN, the largest singles, denormals) for Scale, Line and
-// PSet on a small picture box, then shapes straight to its rasteriser. After every operation each
-// pixel that changed must have the operation's colour and lie near the segment the operation names,
-// and a dot or a segment end inside the picture must be painted.
+// PSet on a small canvas, then shapes straight to a rasteriser. After every operation each pixel
+// that changed must have the operation's colour and lie near the segment the operation names, a
+// dot or a segment end inside the picture must be painted, and what the canvas reports as damaged
+// must hold every changed pixel.
 
 #include "fuzz_check.h"
 
-#include "platform/picture_box.h"
+#include "platform/canvas.h"
 #include "platform/rasteriser.h"
 #include "platform/twips.h"
-#include "tests/support/picture_factory.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QPalette>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cfloat>
@@ -27,19 +24,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_picture_box";
-    static char *argv[] = {name, nullptr};
-    // Kept for the whole run; a static QApplication would be torn down after Qt's own statics.
-    new QApplication(argc, argv);
-}
 
 // Mostly values that matter to a mapping, otherwise any bit pattern.
 float Coordinate(fuzz::Bytes &bytes)
@@ -102,8 +86,8 @@ struct Model
 
     [[nodiscard]] int diameter() const
     {
-        return std::max(
-            1, qRound(std::clamp(drawWidth, 1, platform::PictureBox::MaxDrawWidth) * ratio));
+        return std::max(1,
+                        qRound(std::clamp(drawWidth, 1, platform::Canvas::MaxDrawWidth) * ratio));
     }
 };
 
@@ -210,21 +194,25 @@ void CheckRasteriser(fuzz::Bytes &bytes, int width, int height)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    EnsureApplication();
     fuzz::Bytes bytes(data, size);
 
-    const int outerWidth = bytes.byte() % 40;
-    const int outerHeight = bytes.byte() % 40;
+    // A picture box's inner area: the outer size less its 2-pixel border.
+    const int width = std::max(0, bytes.byte() % 40 - 4);
+    const int height = std::max(0, bytes.byte() % 40 - 4);
     constexpr qreal Ratios[] = {1.0, 2.0, 1.5, 3.0, 1.25};
     const qreal ratio = Ratios[bytes.byte() % 5];
-    const bool shown = (bytes.byte() & 1) != 0;
+    platform::Canvas::Options options;
+    options.background = qRgb(0xef, 0xef, 0xef);
+    options.mergeRepeats = (bytes.byte() & 1) == 0;
 
-    // The box and its twin take the same operations, the twin a curve as its four single steps
-    // per vertex.
-    const support::PictureOptions options{QSize(outerWidth, outerHeight), ratio, shown};
-    const std::unique_ptr<platform::PictureBox> boxes[] = {support::MakePicture(options),
-                                                           support::MakePicture(options)};
-    platform::PictureBox &box = *boxes[0], &twin = *boxes[1];
+    // The canvas and its twin take the same operations, the twin a curve as its four single
+    // steps per vertex.
+    platform::Canvas box(QSize(width, height), ratio, options),
+        twin(QSize(width, height), ratio, options);
+    platform::Canvas *const boxes[] = {&box, &twin};
+    for (platform::Canvas *b : boxes)
+        b->Cls();
+    QImage undamaged = box.image();
 
     Model model;
     const QImage start = box.image();
@@ -234,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Twips until Scale is called.
     model.right = static_cast<float>(model.width / model.ratio * platform::TwipsPerPixel);
     model.bottom = static_cast<float>(model.height / model.ratio * platform::TwipsPerPixel);
-    const QRgb foreground = support::ForegroundOf(box);
+    const QRgb foreground = options.foreground;
 
     for (int steps = 0; steps < 64 && !bytes.empty(); ++steps) {
         const QImage before = box.image();
@@ -249,6 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 0:
             for (const auto &b : boxes)
                 b->Cls();
+            // Clearing is shown whole, not as damage.
+            (void)box.takeDamage();
+            undamaged = box.image();
             model.currentX = model.currentY = 0;
             break;
         case 1: {
@@ -300,9 +291,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 8: {
-            const bool merge = (bytes.byte() & 1) != 0;
-            for (const auto &b : boxes)
-                b->setMergeRepeats(merge);
+            // Every pixel changed since the last look lies in the damage, at device resolution.
+            const QRect logical = box.takeDamage();
+            (void)twin.takeDamage();
+            const QRectF damage(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio);
+            const QImage &now = box.image();
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    FUZZ_REQUIRE(now.pixel(x, y) == undamaged.pixel(x, y) ||
+                                     damage.contains(QPointF(x + 0.5, y + 0.5)),
+                                 "(%d, %d) changed outside the damage", x, y);
+            undamaged = now;
+            bytes.byte();
             break;
         }
         case 9: {
@@ -316,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
                 ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
             }
-            platform::PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
+            platform::Canvas::CurvePen pen = box.curve(dotWidth, lineWidth);
             for (int i = 0; i < count; ++i)
                 pen(xs[i], ys[i]);
             for (int i = 0; i < count; ++i) {
@@ -340,10 +340,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      double(box.currentY()), double(model.currentX), double(model.currentY));
     }
     CheckRasteriser(bytes, model.width, model.height);
-    if (shown && !box.size().isEmpty()) {
-        // Runs paintEvent over the whole surface.
-        QPixmap copy(box.size());
-        box.render(&copy);
-    }
     return 0;
 }

@@ -55,6 +55,13 @@ QString firstLine(const QString &text)
     return QString(text.cbegin(), end - text.cbegin());
 }
 
+// QLineEdit's menu names each entry's shortcut after a tab, in every language alike.
+bool isPasteEntry(const QAction *action)
+{
+    const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return !paste.isEmpty() && action->text().section(u'\t', 1) == paste;
+}
+
 double relativeLuminance(const QColor &color)
 {
     const auto linear = [](double v) {
@@ -83,6 +90,9 @@ QColor mixed(const QColor &from, const QColor &to, double t)
                   channel(a.blue(), b.blue()));
 }
 
+// The least luminance contrast between a text colour and its disabled twin.
+constexpr double MinDisabledTextContrast = 1.5;
+
 // Greyed text halfway to its background, the classic look; further if that is not enough.
 QColor distinctDisabled(const QColor &enabled, const QColor &background)
 {
@@ -100,18 +110,59 @@ QColor distinctDisabled(const QColor &enabled, const QColor &background)
     return candidate;
 }
 
+// Some themes give disabled text nearly the colour of enabled text. Returns the palette
+// with each such disabled text colour moved toward its background until the two stand
+// apart; colours already apart are kept.
+QPalette withDistinctDisabledText(const QPalette &palette)
+{
+    // Labels, frames and the window paint their text on the button face.
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::WindowText, QPalette::Button},
+        {QPalette::ButtonText, QPalette::Button}};
+    QPalette result = palette;
+    for (const auto &[text, background] : roles) {
+        const QColor enabled = palette.color(QPalette::Active, text);
+        if (contrastRatio(enabled, palette.color(QPalette::Disabled, text)) <
+            MinDisabledTextContrast) {
+            result.setColor(
+                QPalette::Disabled, text,
+                distinctDisabled(enabled, palette.color(QPalette::Disabled, background)));
+        }
+    }
+    return result;
+}
+
 void keepDisabledTextApart(QWidget *control)
 {
     const QPalette current = control->palette();
-    const QPalette wanted = WithDistinctDisabledText(current);
+    const QPalette wanted = withDistinctDisabledText(current);
     if (wanted != current) {
         control->setPalette(wanted);
     }
 }
 
-bool isPaletteChange(const QEvent *event)
+// Applies the rule to its control before the control itself sees a palette change.
+class DisabledTextGuard : public QObject
 {
-    return event->type() == QEvent::PaletteChange;
+public:
+    explicit DisabledTextGuard(QWidget *control) : QObject(control) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange && watched == parent()) {
+            keepDisabledTextApart(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+};
+
+// The one palette rule of the controls: disabled text stays readable apart from enabled
+// text, now and after every palette change, whatever the theme.
+void keepDisabledTextReadable(QWidget *control)
+{
+    keepDisabledTextApart(control);
+    control->installEventFilter(new DisabledTextGuard(control));
 }
 
 class FrameAccessible : public QAccessibleWidget
@@ -135,6 +186,9 @@ QAccessibleInterface *frameAccessibleFactory(const QString &, QObject *object)
     }
     return nullptr;
 }
+
+// Ctrl+Enter gives a line feed instead of Enter's code.
+constexpr int CtrlEnterKeyAscii = 10;
 
 // The keypad Enter arrives with KeypadModifier; it is the same key.
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent *event)
@@ -163,29 +217,9 @@ void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
     }
 }
 
-QPalette WithDistinctDisabledText(const QPalette &palette)
-{
-    // Labels, frames and the window paint their text on the button face.
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
-        {QPalette::Text, QPalette::Base},
-        {QPalette::WindowText, QPalette::Button},
-        {QPalette::ButtonText, QPalette::Button}};
-    QPalette result = palette;
-    for (const auto &[text, background] : roles) {
-        const QColor enabled = palette.color(QPalette::Active, text);
-        if (contrastRatio(enabled, palette.color(QPalette::Disabled, text)) <
-            MinDisabledTextContrast) {
-            result.setColor(
-                QPalette::Disabled, text,
-                distinctDisabled(enabled, palette.color(QPalette::Disabled, background)));
-        }
-    }
-    return result;
-}
-
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
-    keepDisabledTextApart(this);
+    keepDisabledTextReadable(this);
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -253,10 +287,8 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The entry's text is QLineEdit's own, translated the same way.
-    const QString pasteText = QLineEdit::tr("&Paste");
     for (QAction *action : menu->actions()) {
-        if (action->text().startsWith(pasteText)) {
+        if (isPasteEntry(action)) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, &TextBox::pasteFirstLine);
         }
@@ -264,19 +296,11 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
-void TextBox::changeEvent(QEvent *event)
-{
-    if (isPaletteChange(event)) {
-        keepDisabledTextApart(this);
-    }
-    QLineEdit::changeEvent(event);
-}
-
 CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
-    keepDisabledTextApart(this);
+    keepDisabledTextReadable(this);
 }
 
 QRect CommandButton::focusRect() const
@@ -311,14 +335,6 @@ void CommandButton::paintEvent(QPaintEvent *)
     DrawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
 }
 
-void CommandButton::changeEvent(QEvent *event)
-{
-    if (isPaletteChange(event)) {
-        keepDisabledTextApart(this);
-    }
-    QPushButton::changeEvent(event);
-}
-
 Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption)
 {
     static const bool accessibleAsGrouping = [] {
@@ -328,7 +344,7 @@ Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_capti
     Q_UNUSED(accessibleAsGrouping);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    keepDisabledTextApart(this);
+    keepDisabledTextReadable(this);
 }
 
 void Frame::paintEvent(QPaintEvent *)
@@ -354,14 +370,6 @@ void Frame::paintEvent(QPaintEvent *)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
-void Frame::changeEvent(QEvent *event)
-{
-    if (isPaletteChange(event)) {
-        keepDisabledTextApart(this);
-    }
-    QWidget::changeEvent(event);
-}
-
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
@@ -370,7 +378,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    keepDisabledTextApart(this);
+    keepDisabledTextReadable(this);
 }
 
 void Label::fitCaptionToWidth()
@@ -385,14 +393,6 @@ void Label::fitCaptionToWidth()
     if (narrowed.stretch() != 100) {
         setFont(narrowed);
     }
-}
-
-void Label::changeEvent(QEvent *event)
-{
-    if (isPaletteChange(event)) {
-        keepDisabledTextApart(this);
-    }
-    QLabel::changeEvent(event);
 }
 
 } // namespace platform

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
@@ -16,11 +15,9 @@ namespace platform {
 
 // The character code of Enter, alone or with Shift.
 inline constexpr int EnterKeyAscii = 13;
-// Ctrl+Enter gives a line feed instead.
-inline constexpr int CtrlEnterKeyAscii = 10;
 
 // A text box. KeyPress carries the key's character code before the key reaches the text:
-// EnterKeyAscii for Enter and Shift+Enter, CtrlEnterKeyAscii for Ctrl+Enter, none with Alt.
+// EnterKeyAscii for Enter and Shift+Enter, a line feed (10) for Ctrl+Enter, none with Alt.
 // Change is QLineEdit::textChanged, which also fires on setText.
 // A paste inserts the clipboard's first line only, the way a one-line field takes a
 // copied cell ("1000\n"); the keypad's decimal key types the program's decimal point.
@@ -40,7 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     bool typeKeypadDecimalAsPoint(QKeyEvent *event);
@@ -60,7 +56,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 };
 
 // A frame: an etched border with its caption set into the top edge. Its children are
@@ -76,7 +71,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     QString m_caption;
@@ -92,21 +86,10 @@ public:
     // A stand-in face can be wider than the one the layout was made for: narrow the font
     // just enough that the caption fits the label's fixed width on one line.
     void fitCaptionToWidth();
-
-protected:
-    void changeEvent(QEvent *event) override;
 };
 
 // A dotted 1-pixel rectangle on r's edge pixels, every other pixel set: the focus cue of
 // the controls that draw their own.
 void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color);
-
-// The least luminance contrast between a text colour and its disabled twin.
-inline constexpr double MinDisabledTextContrast = 1.5;
-
-// Some themes give disabled text nearly the colour of enabled text. Returns the palette
-// with each such disabled text colour moved toward its background until the two stand
-// apart; colours already apart are kept.
-[[nodiscard]] QPalette WithDistinctDisabledText(const QPalette &palette);
 
 } // namespace platform

@@ -92,16 +92,18 @@ void TestCalculation::calculation_data()
                                                   << "3"
                                                   << "0.1"
                                                   << "∞" << none << none << OkOnly << "Command1";
-    QTest::newRow("40000 periods refused") << "1000"
-                                           << "0.13"
-                                           << "40000"
-                                           << "0.1" << Earlier << "Слишком большое число периодов"
-                                           << ParamTitle << OkExclamation << "Text3";
-    QTest::newRow("32767.5 periods refused") << "1000"
-                                             << "0.13"
-                                             << "32767.5"
-                                             << "0.1" << Earlier << "Слишком большое число периодов"
-                                             << ParamTitle << OkExclamation << "Text3";
+    QTest::newRow("40000 periods refused")
+        << "1000"
+        << "0.13"
+        << "40000"
+        << "0.1" << Earlier << "Число периодов должно быть не больше 32767" << ParamTitle
+        << OkExclamation << "Text3";
+    QTest::newRow("32767.5 periods refused")
+        << "1000"
+        << "0.13"
+        << "32767.5"
+        << "0.1" << Earlier << "Число периодов должно быть не больше 32767" << ParamTitle
+        << OkExclamation << "Text3";
     QTest::newRow("overflow about 5E+38")
         << "1" + QString(30, u'0') << "0.5"
         << "1"

@@ -379,10 +379,9 @@ void TestControls::pasteTakesFirstLine()
         QApplication::sendEvent(field, &event);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
-        // The entry that the standard menu has in the paste place, whatever its language.
         QAction *paste = nullptr;
         for (QAction *action : menu->actions()) {
-            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+            if (action->text() == QStringLiteral("&Paste\tCtrl+V")) {
                 paste = action;
             }
         }

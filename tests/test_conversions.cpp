@@ -310,31 +310,38 @@ void TestConversions::oracleCorpus()
 void TestConversions::doubleToSingle_data()
 {
     QTest::addColumn<double>("value");
-    QTest::addColumn<float>("expected");
+    QTest::addColumn<std::uint32_t>("expected"); // the single's bit pattern
 
-    const double fltMax = std::numeric_limits<float>::max();
     const double overflowMidpoint = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
-    QTest::newRow("0.1") << 0.1 << 0.1f;
-    QTest::newRow("tie to even down") << 1.0 + std::ldexp(1.0, -24) << 1.0f;
-    QTest::newRow("tie to even up")
-        << 1.0 + 3 * std::ldexp(1.0, -24) << 1.0f + std::ldexp(1.0f, -22);
-    QTest::newRow("largest single") << fltMax << std::numeric_limits<float>::max();
+    const double smallestDenormal = std::ldexp(1.0, -149);
+    QTest::newRow("0.1 rounds up") << 0.1 << std::uint32_t(0x3dcccccd);
+    QTest::newRow("a third rounds up") << 1.0 / 3.0 << std::uint32_t(0x3eaaaaab);
+    QTest::newRow("minus 0.1 keeps its sign") << -0.1 << std::uint32_t(0xbdcccccd);
+    QTest::newRow("minus zero") << -0.0 << std::uint32_t(0x80000000);
+    QTest::newRow("tie to even down") << 1.0 + std::ldexp(1.0, -24) << std::uint32_t(0x3f800000);
+    QTest::newRow("tie to even up") << 1.0 + 3 * std::ldexp(1.0, -24) << std::uint32_t(0x3f800002);
+    QTest::newRow("largest single")
+        << double(std::numeric_limits<float>::max()) << std::uint32_t(0x7f7fffff);
     QTest::newRow("just below the overflow midpoint")
-        << std::nextafter(overflowMidpoint, 0.0) << std::numeric_limits<float>::max();
-    QTest::newRow("overflow midpoint")
-        << overflowMidpoint << std::numeric_limits<float>::infinity();
-    QTest::newRow("beyond the range") << 1e39 << std::numeric_limits<float>::infinity();
-    QTest::newRow("far beyond the range") << 1e300 << std::numeric_limits<float>::infinity();
-    QTest::newRow("infinity") << Inf << std::numeric_limits<float>::infinity();
-    QTest::newRow("denormal") << 1e-45 << std::numeric_limits<float>::denorm_min();
-    QTest::newRow("below half the smallest denormal") << 7e-46 << 0.0f;
+        << std::nextafter(overflowMidpoint, 0.0) << std::uint32_t(0x7f7fffff);
+    QTest::newRow("overflow midpoint") << overflowMidpoint << std::uint32_t(0x7f800000);
+    QTest::newRow("beyond the range") << 1e39 << std::uint32_t(0x7f800000);
+    QTest::newRow("beyond the range, negative") << -1e39 << std::uint32_t(0xff800000);
+    QTest::newRow("far beyond the range") << 1e300 << std::uint32_t(0x7f800000);
+    QTest::newRow("infinity") << Inf << std::uint32_t(0x7f800000);
+    QTest::newRow("denormal") << 1e-45 << std::uint32_t(0x00000001);
+    QTest::newRow("one and a half smallest denormals, tie to even up")
+        << 1.5 * smallestDenormal << std::uint32_t(0x00000002);
+    QTest::newRow("half the smallest denormal, tie to even zero")
+        << 0.5 * smallestDenormal << std::uint32_t(0x00000000);
+    QTest::newRow("below half the smallest denormal") << 7e-46 << std::uint32_t(0x00000000);
 }
 
 void TestConversions::doubleToSingle()
 {
     QFETCH(double, value);
-    QFETCH(float, expected);
-    QCOMPARE(Bits(core::DoubleToSingle(value)), Bits(expected));
+    QFETCH(std::uint32_t, expected);
+    QCOMPARE(Bits(core::DoubleToSingle(value)), expected);
 }
 
 void TestConversions::doubleToInteger_data()

@@ -13,7 +13,10 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <variant>
 
 class TestForm1Layout : public QObject
 {
@@ -34,6 +37,10 @@ private slots:
     void accessibleNames();
     void modeGroupsFollowTheLayout_data();
     void modeGroupsFollowTheLayout();
+    void rolesNameTheFields_data();
+    void rolesNameTheFields();
+    void readParametersByRole();
+    void readParametersRefusesTooManyPeriods();
     void qtSpeaksRussian();
 };
 
@@ -358,6 +365,93 @@ void TestForm1Layout::modeGroupsFollowTheLayout()
         QCOMPARE(entry.caption->buddy(), entry.field);
         QCOMPARE(entry.field->accessibleName(), entry.caption->text());
     }
+}
+
+using Role = app::ParameterRole;
+Q_DECLARE_METATYPE(app::ParameterRole)
+
+void TestForm1Layout::rolesNameTheFields_data()
+{
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("calculation, loan sum") << false << Role::LoanSum << "Text1"
+                                           << "Label1";
+    QTest::newRow("calculation, tax rate") << false << Role::TaxRate << "Text2"
+                                           << "Label2";
+    QTest::newRow("calculation, periods") << false << Role::Periods << "Text3"
+                                          << "Label3";
+    QTest::newRow("calculation, accrual rate") << false << Role::AccrualRate << "Text9"
+                                               << "Label9";
+    QTest::newRow("calculation has no step") << false << Role::Step << ""
+                                             << "";
+    QTest::newRow("graph, loan sum") << true << Role::LoanSum << "Text4"
+                                     << "Label4";
+    QTest::newRow("graph, tax rate") << true << Role::TaxRate << "Text5"
+                                     << "Label5";
+    QTest::newRow("graph, periods") << true << Role::Periods << "Text6"
+                                    << "Label6";
+    QTest::newRow("graph, accrual rate") << true << Role::AccrualRate << "Text10"
+                                         << "Label10";
+    QTest::newRow("graph, step") << true << Role::Step << "Text7"
+                                 << "Label7";
+}
+
+void TestForm1Layout::rolesNameTheFields()
+{
+    QFETCH(bool, graph);
+    QFETCH(Role, role);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    WindowFixture w;
+    const app::Form1::ModeGroup &group = graph ? w.form->graphGroup() : w.form->calculationGroup();
+    platform::TextBox *found = group.field(role);
+    QCOMPARE(found ? found->objectName() : QString(), field);
+    const auto entry = std::find_if(group.fields.begin(), group.fields.end(),
+                                    [role](const auto &e) { return e.role == role; });
+    QCOMPARE(entry != group.fields.end() ? entry->caption->objectName() : QString(), caption);
+}
+
+// Distinct values in every field land in the parameter of the field's role.
+void TestForm1Layout::readParametersByRole()
+{
+    WindowFixture w;
+    w.fillGraph(QStringLiteral("1000.5"), QStringLiteral("0.13"), QStringLiteral("7.6"),
+                QStringLiteral("0.05"), QStringLiteral("0.25"));
+    const auto read = w.form->readParameters(w.form->graphGroup());
+    QVERIFY(std::holds_alternative<app::Form1::Parameters>(read));
+    const app::Form1::Parameters &p = std::get<app::Form1::Parameters>(read);
+    QCOMPARE(p.loanSum, 1000.5f);
+    QCOMPARE(p.taxRate, 0.13f);
+    QCOMPARE(p.periods, std::int16_t(8));
+    QCOMPARE(p.accrualRate, 0.05f);
+    QCOMPARE(p.step, 0.25);
+
+    WindowFixture c;
+    c.fillCalculation(QStringLiteral("2"), QStringLiteral("0.5"), QStringLiteral("3"),
+                      QStringLiteral("0.25"));
+    const auto calculation = c.form->readParameters(c.form->calculationGroup());
+    QVERIFY(std::holds_alternative<app::Form1::Parameters>(calculation));
+    const app::Form1::Parameters &q = std::get<app::Form1::Parameters>(calculation);
+    QCOMPARE(q.loanSum, 2.0f);
+    QCOMPARE(q.taxRate, 0.5f);
+    QCOMPARE(q.periods, std::int16_t(3));
+    QCOMPARE(q.accrualRate, 0.25f);
+    QCOMPARE(q.step, 0.0);
+}
+
+void TestForm1Layout::readParametersRefusesTooManyPeriods()
+{
+    WindowFixture w;
+    w.fillGraph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("32768"),
+                QStringLiteral("0.05"), QStringLiteral("1"));
+    const auto read = w.form->readParameters(w.form->graphGroup());
+    QVERIFY(std::holds_alternative<app::Form1::Refusal>(read));
+    const app::Form1::Refusal &refusal = std::get<app::Form1::Refusal>(read);
+    // The wording is the end-to-end tests' to check.
+    QCOMPARE(refusal.field, w.textBoxes().Text6);
 }
 
 void TestForm1Layout::qtSpeaksRussian()

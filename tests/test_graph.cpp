@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/smallest_step.h"
 #include "tests/support/window_fixture.h"
 
 #include <QtTest>
@@ -10,15 +9,6 @@ using Mode = WindowFixture::Mode;
 
 namespace {
 const QString ParamTitle = QStringLiteral("Ошибка при задании параметров");
-
-// The refusal of a step names the smallest one that works; the core tests prove the figure.
-QString TinyStep(int periods, const QString &word)
-{
-    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1 %2: %3")
-        .arg(periods)
-        .arg(word)
-        .arg(QString::fromStdString(core::SmallestStepText(static_cast<std::int16_t>(periods))));
-}
 
 bool hasForeground(const QImage &image, const QColor &background)
 {
@@ -112,15 +102,26 @@ void TestGraph::refusals_data()
         << QStringList{"100", "0.2", "12", "", ""} << missing << "Text7";
     QTest::newRow("zero step") << QStringList{"100", "0.2", "12", "0.05", "0"} << missing
                                << "Text7";
-    QTest::newRow("40000 periods")
-        << QStringList{"100", "0.2", "40000", "0.05", "1"} << "Слишком большое число периодов"
-        << "Text6";
+    QTest::newRow("40000 periods") << QStringList{"100", "0.2", "40000", "0.05", "1"}
+                                   << "Число периодов должно быть не больше 32767"
+                                   << "Text6";
     QTest::newRow("step too small for the single sum")
         << QStringList{"100", "0.2", "32767", "0.05", "0.0001"}
-        << TinyStep(32767, QStringLiteral("периодов")) << "Text7";
+        << "Слишком малый шаг. Наименьший шаг для 32767 периодов: 0.0032767"
+        << "Text7";
     QTest::newRow("step below every single")
         << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"}
-        << TinyStep(1, QStringLiteral("периода")) << "Text7";
+        << "Слишком малый шаг. Наименьший шаг для 1 периода: 0.0000001000001"
+        << "Text7";
+    // The genitive after «для»: 1, 21, 101 ... take the singular, 11 the plural.
+    QTest::newRow("step too small for 11 periods")
+        << QStringList{"100", "0.2", "11", "0.05", "." + QString(50, u'0') + "1"}
+        << "Слишком малый шаг. Наименьший шаг для 11 периодов: 0.0000011"
+        << "Text7";
+    QTest::newRow("step too small for 21 periods")
+        << QStringList{"100", "0.2", "21", "0.05", "." + QString(50, u'0') + "1"}
+        << "Слишком малый шаг. Наименьший шаг для 21 периода: 0.000002100001"
+        << "Text7";
 }
 
 void TestGraph::refusals()
@@ -273,9 +274,11 @@ void TestGraph::vertexBoundCountsExactly()
         QCOMPARE(w.mode(), Mode::Start);
         QVERIFY(!w.labels().Label11->text().isEmpty());
     } else {
-        QCOMPARE(w.services.shown(), QStringList{FakeServices::box(
-                                         TinyStep(1, QStringLiteral("периода")),
-                                         platform::MsgBoxButtons::OkExclamation, ParamTitle)});
+        QCOMPARE(
+            w.services.shown(),
+            QStringList{FakeServices::box(
+                QStringLiteral("Слишком малый шаг. Наименьший шаг для 1 периода: 0.0000001000001"),
+                platform::MsgBoxButtons::OkExclamation, ParamTitle)});
         QCOMPARE(w.mode(), Mode::Graph);
         QCOMPARE(w.focusName(), QStringLiteral("Text7"));
     }

@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
-using platform::PictureBox;
+using platform::Canvas;
 using support::GraphSetupOf;
+using support::MakeCanvas;
 using support::MakePicture;
 using support::Picture1InnerHeight;
 using support::Picture1InnerWidth;
@@ -39,7 +40,7 @@ using Graph = support::GraphNumbers;
 
 struct Drawn
 {
-    std::unique_ptr<PictureBox> box;
+    std::unique_ptr<Canvas> box;
     QImage image;
     QRgb foreground;
     QRgb background;
@@ -51,14 +52,13 @@ struct Drawn
 
 Drawn draw(const core::GraphSetup &setup, qreal ratio = 1.0, bool merge = true)
 {
-    Drawn drawn{MakePicture(ratio), {}, 0, 0};
-    drawn.box->setMergeRepeats(merge);
+    Drawn drawn{MakeCanvas(ratio, merge), {}, 0, 0};
     if (app::DrawGraph(*drawn.box, setup) != core::SumFailure::None) {
         qFatal("DrawGraph failed");
     }
     drawn.image = drawn.box->image();
-    drawn.foreground = support::ForegroundOf(*drawn.box);
-    drawn.background = support::BackgroundOf(*drawn.box);
+    drawn.foreground = drawn.box->foreground();
+    drawn.background = drawn.box->background();
     return drawn;
 }
 
@@ -84,10 +84,8 @@ private slots:
     void stopsAtTheFirstFailure();
     void fallingCurveMeetsTheBottomEdge();
     void markerOnAFallingGraph();
-    void mergedMatchesEveryOp_data();
-    void mergedMatchesEveryOp();
-    void flagsTestedOnceMatchEveryCall_data();
-    void flagsTestedOnceMatchEveryCall();
+    void fastDrawingMatchesEveryCall_data();
+    void fastDrawingMatchesEveryCall();
 };
 
 // The graphs below are drawn on made pictures; they stand for the window's only as long as the
@@ -103,6 +101,7 @@ void TestGraphDrawing::madePictureIsTheWindowsPicture1()
         QSize(platform::TwipsToPixels(picture1->width), platform::TwipsToPixels(picture1->height)),
         support::Picture1Size);
     QCOMPARE(MakePicture()->size(), support::Picture1Size);
+    QCOMPARE(MakeCanvas()->size(), support::Picture1InnerSize);
 }
 
 void TestGraphDrawing::guideLines_data()
@@ -285,7 +284,7 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
-    const auto box = MakePicture();
+    const auto box = MakeCanvas();
     QCOMPARE(app::DrawGraph(*box, setup), failure);
     QCOMPARE(box->currentX(), currentX);
 }
@@ -329,43 +328,30 @@ void TestGraphDrawing::markerOnAFallingGraph()
     }
 }
 
-void TestGraphDrawing::mergedMatchesEveryOp_data()
-{
-    QTest::addColumn<Graph>("graph");
-    QTest::addColumn<qreal>("ratio");
-
-    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        const QByteArray r = " @" + QByteArray::number(ratio);
-        QTest::newRow("rising" + r) << Graph{100, 0.05f, 0.2f, 12, 1} << ratio;
-        QTest::newRow("falling below the surface" + r) << Graph{1000, 10, 13, 3, 1} << ratio;
-        QTest::newRow("periods 0" + r) << Graph{100, 0.05f, 0.2f, 0, 1} << ratio;
-        QTest::newRow("step 0.1 over 1 period" + r) << Graph{1000, 0.1f, 0.13f, 1, 0.1} << ratio;
-        QTest::newRow("ten thousand vertices" + r) << Graph{100, 0.05f, 0.2f, 100, 0.01} << ratio;
-        QTest::newRow("a hundred thousand in one period" + r)
-            << Graph{100, 0.05f, 0.2f, 1, 0.00001} << ratio;
-    }
-}
-
-void TestGraphDrawing::mergedMatchesEveryOp()
-{
-    QFETCH(Graph, graph);
-    QFETCH(qreal, ratio);
-
-    const core::GraphSetup setup = SampledGraphSetupOf(graph);
-    const Drawn merged = draw(setup, ratio, true);
-    const Drawn everyOp = draw(setup, ratio, false);
-    QCOMPARE(merged.image.size(), support::Picture1InnerSize * ratio);
-    QCOMPARE(merged.image, everyOp.image);
-    QCOMPARE(merged.box->currentX(), everyOp.box->currentX());
-    QCOMPARE(merged.box->currentY(), everyOp.box->currentY());
-}
-
-void TestGraphDrawing::flagsTestedOnceMatchEveryCall_data()
+void TestGraphDrawing::fastDrawingMatchesEveryCall_data()
 {
     QTest::addColumn<Graph>("graph");
     QTest::addColumn<float>("largestSum");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<core::SumFailure>("failure");
+
+    // Sampled graphs at every ratio the screens have.
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const QByteArray r = " @" + QByteArray::number(ratio);
+        const auto sampled = [&](const char *name, const Graph &graph) {
+            QTest::newRow(name + r) << graph << SampledGraphSetupOf(graph).largestSum << ratio
+                                    << core::SumFailure::None;
+        };
+        sampled("rising", Graph{100, 0.05f, 0.2f, 12, 1});
+        sampled("periods 0", Graph{100, 0.05f, 0.2f, 0, 1});
+        sampled("step 0.1 over 1 period", Graph{1000, 0.1f, 0.13f, 1, 0.1});
+        sampled("a hundred thousand in one period", Graph{100, 0.05f, 0.2f, 1, 0.00001});
+        // At ratios 1 and 2 these two stand below with their largest sums written out.
+        if (ratio != 1.0 && ratio != 2.0) {
+            sampled("falling below the surface", Graph{1000, 10, 13, 3, 1});
+            sampled("ten thousand vertices", Graph{100, 0.05f, 0.2f, 100, 0.01});
+        }
+    }
 
     const float inf = std::numeric_limits<float>::infinity();
     for (const qreal ratio : {1.0, 2.0}) {
@@ -393,7 +379,7 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall_data()
         << Graph{inf, 0.1f, 0, 5, 0.01} << inf << 1.0 << core::SumFailure::None;
 }
 
-void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
+void TestGraphDrawing::fastDrawingMatchesEveryCall()
 {
     QFETCH(Graph, graph);
     QFETCH(float, largestSum);
@@ -403,9 +389,8 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     core::GraphSetup setup = GraphSetupOf(graph);
     setup.largestSum = largestSum;
     // The reference tests every value of s and paints every operation.
-    const auto once = MakePicture(ratio);
-    const auto everyCall = MakePicture(ratio);
-    everyCall->setMergeRepeats(false);
+    const auto once = MakeCanvas(ratio);
+    const auto everyCall = MakeCanvas(ratio, false);
     QCOMPARE(app::DrawGraph(*once, setup), failure);
     {
         const core::testing::CheckEveryCall reference;
@@ -415,6 +400,7 @@ void TestGraphDrawing::flagsTestedOnceMatchEveryCall()
     if (failure != core::SumFailure::None) {
         return;
     }
+    QCOMPARE(once->image().size(), support::Picture1InnerSize * ratio);
     QCOMPARE(once->image(), everyCall->image());
     QCOMPARE(std::bit_cast<quint32>(once->currentX()),
              std::bit_cast<quint32>(everyCall->currentX()));

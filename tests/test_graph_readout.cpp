@@ -16,8 +16,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,11 +81,10 @@ void leave(platform::PictureBox *box)
     QCoreApplication::sendEvent(box, &event);
 }
 
+// The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
-        .arg(QString::fromStdString(core::SingleToText(period)),
-             QString::fromStdString(core::SingleToText(sum)));
+    return app::GraphReadout::text(app::CurveVertex{0, period, sum});
 }
 
 // The pixels alone, whatever the format and the pixel ratio.
@@ -151,6 +150,8 @@ private slots:
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
+    void descriptionAgreesWithTheCount_data();
+    void descriptionAgreesWithTheCount();
     void focusRectangleOverThePicture();
 
     void menuOpens_data();
@@ -221,8 +222,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     QFETCH(qreal, ratio);
     QFETCH(At, at);
     QFETCH(QString, expected);
-    WindowFixture w;
-    w.picture()->setImageDevicePixelRatio(ratio);
+    WindowFixture w(ratio);
     drawGraph(w, texts);
     const QImage drawn = w.picture()->image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
@@ -442,6 +442,34 @@ void TestGraphReadout::roleNameAndDescription()
              QStringLiteral("Наращенная сумма от 0 до 12 периодов, наибольшая 148"));
 }
 
+void TestGraphReadout::descriptionAgreesWithTheCount_data()
+{
+    QTest::addColumn<QString>("periods"); // Text6; loan 100, tax 0.2, rate 0.05, step 1
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1: up to 1 period, singular")
+        << "1" << QStringLiteral("Наращенная сумма от 0 до 1 периода, наибольшая 104");
+    QTest::newRow("21: singular") << "21"
+                                  << QStringLiteral(
+                                         "Наращенная сумма от 0 до 21 периода, наибольшая 184");
+    QTest::newRow("11: plural") << "11"
+                                << QStringLiteral(
+                                       "Наращенная сумма от 0 до 11 периодов, наибольшая 144");
+    QTest::newRow("5: plural") << "5"
+                               << QStringLiteral(
+                                      "Наращенная сумма от 0 до 5 периодов, наибольшая 120");
+    QTest::newRow("0.4 rounds to 0: plural")
+        << "0.4" << QStringLiteral("Наращенная сумма от 0 до 0 периодов, наибольшая 100");
+}
+
+void TestGraphReadout::descriptionAgreesWithTheCount()
+{
+    QFETCH(QString, periods);
+    QFETCH(QString, description);
+    WindowFixture w;
+    drawGraph(w, QStringList{"100", "0.2", periods, "0.05", "1"});
+    QCOMPARE(w.picture()->accessibleDescription(), description);
+}
+
 void TestGraphReadout::focusRectangleOverThePicture()
 {
     WindowFixture w;
@@ -599,9 +627,8 @@ void TestGraphReadout::copyImage_data()
 void TestGraphReadout::copyImage()
 {
     QFETCH(qreal, ratio);
-    WindowFixture w;
+    WindowFixture w(ratio);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(ratio);
     drawGraph(w, Known);
     // The readout on screen is not part of what is copied.
     hover(box, innerPoint(*box, At::Middle));
@@ -686,9 +713,8 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 
 void TestGraphReadout::saveImage()
 {
-    WindowFixture w;
+    WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
-    box->setImageDevicePixelRatio(2.0);
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -700,11 +726,8 @@ void TestGraphReadout::saveImage()
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
     QCOMPARE(question.parent, w.form.get());
     QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) {
-        pictures = QDir::homePath();
-    }
-    QCOMPARE(question.path, QDir(pictures).filePath(QStringLiteral("график.png")));
+    QCOMPARE(question.path, app::GraphReader::defaultImagePath());
+    QCOMPARE(QFileInfo(question.path).fileName(), QStringLiteral("график.png"));
     QVERIFY(question.filter.contains(QStringLiteral("*.png")));
     QCOMPARE(question.suffix, QStringLiteral("png"));
 
@@ -786,7 +809,7 @@ void TestGraphReadout::readoutVertexIndex()
         {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
     // The vertices as the drawing counts them.
     std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(*support::MakePicture(), setup, &vertices), core::SumFailure::None);
+    QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
     const app::GraphReadout readout(setup, vertices);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);

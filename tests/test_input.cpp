@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
 
@@ -18,6 +19,8 @@ private slots:
     void firstFailingParameter();
     void periods_data();
     void periods();
+    void periodsGenitive_data();
+    void periodsGenitive();
 };
 
 void TestInput::numericText_data()
@@ -102,6 +105,31 @@ void TestInput::periods()
     QFETCH(int, periods);
     const std::optional<std::int16_t> result = input::PeriodsOf(text);
     QCOMPARE(result.has_value() ? int(*result) : -1, periods);
+}
+
+void TestInput::periodsGenitive_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 takes the singular") << 1 << QStringLiteral("1 периода");
+    QTest::newRow("21 takes the singular") << 21 << QStringLiteral("21 периода");
+    QTest::newRow("101 takes the singular") << 101 << QStringLiteral("101 периода");
+    QTest::newRow("32761 takes the singular") << 32761 << QStringLiteral("32761 периода");
+    QTest::newRow("0 takes the plural") << 0 << QStringLiteral("0 периодов");
+    QTest::newRow("2 takes the plural") << 2 << QStringLiteral("2 периодов");
+    QTest::newRow("5 takes the plural") << 5 << QStringLiteral("5 периодов");
+    QTest::newRow("11 takes the plural") << 11 << QStringLiteral("11 периодов");
+    QTest::newRow("111 takes the plural") << 111 << QStringLiteral("111 периодов");
+    QTest::newRow("211 takes the plural") << 211 << QStringLiteral("211 периодов");
+    QTest::newRow("12 takes the plural") << 12 << QStringLiteral("12 периодов");
+    QTest::newRow("32767 takes the plural") << 32767 << QStringLiteral("32767 периодов");
+}
+
+void TestInput::periodsGenitive()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(input::PeriodsGenitive(count), text);
 }
 
 QTEST_GUILESS_MAIN(TestInput)

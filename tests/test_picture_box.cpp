@@ -8,9 +8,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <memory>
 
 using platform::PictureBox;
@@ -25,22 +22,12 @@ using support::Picture1Size;
 
 namespace {
 
-constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Huge = std::numeric_limits<float>::max();
-
-void scale(PictureBox &box, const QLineF &corners)
-{
-    box.Scale(float(corners.x1()), float(corners.y1()), float(corners.x2()), float(corners.y2()));
-}
-
 // A picture box at its place in a shown window, its image at a fixed ratio.
 PictureBox *showInWindow(QWidget &window, qreal ratio)
 {
     window.resize(600, 500);
-    auto *box = new PictureBox(&window);
+    auto *box = new PictureBox(&window, ratio);
     box->setGeometry(QRect(QPoint(20, 30), Picture1Size));
-    box->setImageDevicePixelRatio(ratio);
     window.show();
     return box;
 }
@@ -49,53 +36,6 @@ PictureBox *showInWindow(QWidget &window, qreal ratio)
 QImage shownInnerArea(PictureBox &box)
 {
     return box.grab().toImage().copy(box.contentsRect()).convertToFormat(QImage::Format_RGB32);
-}
-
-// How drawCurve draws its vertices.
-enum class CurveCalls
-{
-    EachOperation,
-    Curve
-};
-
-// A straight "curve" drawn the way the graph draws one: a dot on each vertex reached so
-// far, then a segment to the next, with a green line across now and then. With Curve the
-// runs of vertices between the green lines are handed to PictureBox::Curve.
-void drawCurve(PictureBox &box, float start, float slope, int periods, double step, int greenEvery,
-               int dotWidth, int lineWidth, CurveCalls calls)
-{
-    box.Scale(0.0f, std::max(start, start + slope * float(periods)), float(periods), 0.0f);
-    box.setCurrentX(0.0f);
-    box.setCurrentY(start);
-    int vertex = 0;
-    double x = 0.0;
-    const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
-    while (!(x > periods)) {
-        if (calls == CurveCalls::Curve && !green()) {
-            PictureBox::CurvePen pen = box.curve(dotWidth, lineWidth);
-            while (!(x > periods) && !green()) {
-                const float xs = float(x);
-                pen(xs, start + slope * xs);
-                x += step;
-                ++vertex;
-            }
-            continue;
-        }
-        box.setDrawWidth(dotWidth);
-        box.PSet(box.currentX(), box.currentY());
-        box.setDrawWidth(lineWidth);
-        const float xs = float(x);
-        const float y = start + slope * xs;
-        if (green()) {
-            box.setDrawWidth(2);
-            box.Line(xs, 0.0f, xs, y, QColor(0, 255, 0));
-            box.setDrawWidth(lineWidth);
-        } else {
-            box.Line(xs, y);
-        }
-        x += step;
-        ++vertex;
-    }
 }
 
 } // namespace
@@ -108,34 +48,12 @@ private slots:
     void innerAreaAndColours_data();
     void innerAreaAndColours();
     void paletteColours();
-    void mapping_data();
-    void mapping();
-    void zeroSpanScale_data();
-    void zeroSpanScale();
-    void dotsAsWideAsThePen_data();
-    void dotsAsWideAsThePen();
-    void segments_data();
-    void segments();
-    void clipping_data();
-    void clipping();
-    void farDotsPaintNothing_data();
-    void farDotsPaintNothing();
-    void notFiniteVertexBreaksTheCurve();
-    void currentPosition();
-    void mergedMatchesEveryOp_data();
-    void mergedMatchesEveryOp();
-    void mergeKeepsWiderPens_data();
-    void mergeKeepsWiderPens();
     void survivesHideAndShow();
-    void clsClears();
     void paletteChangeKeepsTheDrawing();
     void drawsInTheButtonTextColour();
     void shownAtRatio2_data();
     void shownAtRatio2();
-    void widePenIsClamped();
     void pageShownOrDiscarded();
-    void rasteriserRepeats_data();
-    void rasteriserRepeats();
 };
 
 void TestPictureBox::innerAreaAndColours_data()
@@ -159,422 +77,15 @@ void TestPictureBox::innerAreaAndColours()
 
 void TestPictureBox::paletteColours()
 {
-    PictureBox box;
+    PictureBox box(nullptr, 1);
     QPalette palette = box.palette();
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
     box.setPalette(palette);
     box.resize(Picture1Size);
-    box.setImageDevicePixelRatio(1);
     QCOMPARE(box.image().pixel(5, 5), qRgb(10, 20, 30));
     box.PSet(150.0f, 150.0f);
     QCOMPARE(box.image().pixel(10, 10), qRgb(200, 100, 50));
-}
-
-void TestPictureBox::mapping_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<bool>("scaled");
-    QTest::addColumn<QLineF>("corners"); // (x1, y1)-(x2, y2)
-    QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPoint>("pixel");
-
-    // Twips until Scale: 15 to a logical pixel, origin top-left, y down.
-    QTest::newRow("twips origin") << qreal(1) << false << QLineF() << QPointF(0, 0) << QPoint(0, 0);
-    QTest::newRow("twips 10,20") << qreal(1) << false << QLineF() << QPointF(150, 300)
-                                 << QPoint(10, 20);
-    QTest::newRow("twips just short of a pixel")
-        << qreal(1) << false << QLineF() << QPointF(14.9, 29.9) << QPoint(0, 1);
-    QTest::newRow("twips ratio 2")
-        << qreal(2) << false << QLineF() << QPointF(150, 300) << QPoint(20, 40);
-    QTest::newRow("twips last pixel")
-        << qreal(1) << false << QLineF() << QPointF(468 * 15, 420 * 15) << QPoint(468, 420);
-    // Graph coordinates, y up: (0, 148) is the top-left corner, (12, 0) the bottom-right.
-    const QLineF graph(0, 148, 12, 0);
-    QTest::newRow("graph top-left") << qreal(1) << true << graph << QPointF(0, 148) << QPoint(0, 0);
-    QTest::newRow("graph middle") << qreal(1) << true << graph << QPointF(6, 74)
-                                  << QPoint(234, 210);
-    QTest::newRow("graph middle ratio 2")
-        << qreal(2) << true << graph << QPointF(6, 74) << QPoint(469, 421);
-    QTest::newRow("graph near the bottom-right")
-        << qreal(1) << true << graph << QPointF(11.99, 0.2) << QPoint(468, 420);
-    QTest::newRow("x flipped") << qreal(1) << true << QLineF(10, 0, 0, 10) << QPointF(10, 5)
-                               << QPoint(0, 210);
-}
-
-void TestPictureBox::mapping()
-{
-    QFETCH(qreal, ratio);
-    QFETCH(bool, scaled);
-    QFETCH(QLineF, corners);
-    QFETCH(QPointF, point);
-    QFETCH(QPoint, pixel);
-
-    const auto box = MakePicture(ratio);
-    if (scaled) {
-        scale(*box, corners);
-    }
-    box->setDrawWidth(1);
-    box->PSet(float(point.x()), float(point.y()));
-    const QImage image = box->image();
-    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
-    // A dot of width 1 is as many device pixels wide as one logical pixel.
-    const int side = int(ratio);
-    QCOMPARE(painted.count, side * side);
-    QCOMPARE(painted.bounds.topLeft(), pixel - QPoint(side / 2, side / 2));
-    QCOMPARE(image.pixel(pixel), ForegroundOf(*box));
-}
-
-void TestPictureBox::zeroSpanScale_data()
-{
-    QTest::addColumn<QLineF>("corners");
-    QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QRect>("bounds");
-
-    // A dot of width 2 covers its pixel and the ones left of and above it, so it shows
-    // on the bottom edge, which lies just below the last row.
-    QTest::newRow("zero width") << QLineF(5, 100, 5, 0) << QPointF(123, 50) << QRect(0, 209, 1, 2);
-    QTest::newRow("zero width, far x")
-        << QLineF(5, 100, 5, 0) << QPointF(-1e30, 50) << QRect(0, 209, 1, 2);
-    QTest::newRow("zero height") << QLineF(0, 3, 10, 3) << QPointF(5, 1234)
-                                 << QRect(233, Picture1InnerHeight - 1, 2, 1);
-    QTest::newRow("zero width and height")
-        << QLineF(1, 1, 1, 1) << QPointF(7, 7) << QRect(0, Picture1InnerHeight - 1, 1, 1);
-}
-
-void TestPictureBox::zeroSpanScale()
-{
-    QFETCH(QLineF, corners);
-    QFETCH(QPointF, point);
-    QFETCH(QRect, bounds);
-
-    const auto box = MakePicture();
-    scale(*box, corners);
-    box->setDrawWidth(2);
-    box->PSet(float(point.x()), float(point.y()));
-    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
-    QCOMPARE(painted.bounds, bounds);
-    QCOMPARE(painted.count, bounds.width() * bounds.height());
-}
-
-void TestPictureBox::dotsAsWideAsThePen_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("pixels");
-
-    // The pixels of a d x d box whose centres lie inside the circle of diameter d.
-    QTest::newRow("1") << qreal(1) << 1 << 1;
-    QTest::newRow("2") << qreal(1) << 2 << 4;
-    QTest::newRow("5") << qreal(1) << 5 << 21;
-    QTest::newRow("8") << qreal(1) << 8 << 52;
-    QTest::newRow("1 at ratio 2") << qreal(2) << 1 << 4;
-    QTest::newRow("2 at ratio 2") << qreal(2) << 2 << 12;
-    QTest::newRow("5 at ratio 2") << qreal(2) << 5 << 80;
-    QTest::newRow("8 at ratio 2") << qreal(2) << 8 << 208;
-}
-
-void TestPictureBox::dotsAsWideAsThePen()
-{
-    QFETCH(qreal, ratio);
-    QFETCH(int, width);
-    QFETCH(int, pixels);
-
-    const auto box = MakePicture(ratio);
-    box->setDrawWidth(width);
-    box->PSet(1500.0f, 1500.0f);
-    const QImage image = box->image();
-    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
-    const int d = width * int(ratio);
-    const int anchor = 100 * int(ratio);
-    QCOMPARE(painted.count, pixels);
-    QCOMPARE(painted.bounds, QRect(anchor - d / 2, anchor - d / 2, d, d));
-    // Round and symmetric: mirrored pixels agree, so does the transpose.
-    for (int y = painted.bounds.top(); y <= painted.bounds.bottom(); ++y) {
-        for (int x = painted.bounds.left(); x <= painted.bounds.right(); ++x) {
-            const int mx = painted.bounds.left() + painted.bounds.right() - x;
-            const int ty = painted.bounds.top() + (x - painted.bounds.left());
-            const int tx = painted.bounds.left() + (y - painted.bounds.top());
-            QCOMPARE(image.pixel(x, y), image.pixel(mx, y));
-            QCOMPARE(image.pixel(x, y), image.pixel(tx, ty));
-        }
-    }
-}
-
-void TestPictureBox::segments_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QLineF>("line"); // in twips
-    QTest::addColumn<int>("pixels");
-    QTest::addColumn<QRect>("bounds");
-
-    QTest::newRow("horizontal, 1 wide")
-        << 1 << QLineF(150, 300, 1500, 300) << 91 << QRect(10, 20, 91, 1);
-    QTest::newRow("horizontal, 2 wide")
-        << 2 << QLineF(150, 300, 1500, 300) << 184 << QRect(9, 19, 92, 2);
-    QTest::newRow("vertical, 2 wide")
-        << 2 << QLineF(300, 150, 300, 1500) << 184 << QRect(19, 9, 2, 92);
-    QTest::newRow("diagonal") << 1 << QLineF(0, 0, 15 * 50, 15 * 50) << 51 << QRect(0, 0, 51, 51);
-    QTest::newRow("shallow, reversed")
-        << 1 << QLineF(1500, 450, 0, 0) << 101 << QRect(0, 0, 101, 31);
-    QTest::newRow("zero length is a dot")
-        << 5 << QLineF(1500, 1500, 1505, 1510) << 21 << QRect(98, 98, 5, 5);
-}
-
-void TestPictureBox::segments()
-{
-    QFETCH(int, width);
-    QFETCH(QLineF, line);
-    QFETCH(int, pixels);
-    QFETCH(QRect, bounds);
-
-    const auto box = MakePicture();
-    box->setDrawWidth(width);
-    const QColor green(0, 255, 0);
-    box->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), green);
-    const QImage image = box->image();
-    const Painted painted = PaintedPixels(image, BackgroundOf(*box));
-    QCOMPARE(painted.count, pixels);
-    QCOMPARE(painted.bounds, bounds);
-    QCOMPARE(image.pixel(bounds.center()), green.rgb());
-
-    // Drawn the other way round, the same pixels.
-    const auto reversed = MakePicture();
-    reversed->setDrawWidth(width);
-    reversed->Line(float(line.x2()), float(line.y2()), float(line.x1()), float(line.y1()), green);
-    QCOMPARE(reversed->image(), image);
-}
-
-void TestPictureBox::clipping_data()
-{
-    QTest::addColumn<bool>("scaled");
-    QTest::addColumn<QLineF>("corners");
-    QTest::addColumn<QLineF>("line");
-    QTest::addColumn<int>("pixels");
-    QTest::addColumn<QRect>("bounds");
-
-    const QLineF none;
-    QTest::newRow("down to the largest float")
-        << false << none << QLineF(150, 150, 150, Huge) << 411 << QRect(10, 10, 1, 411);
-    QTest::newRow("across from -largest to +largest")
-        << false << none << QLineF(-Huge, 300, Huge, 300) << Picture1InnerWidth
-        << QRect(0, 20, Picture1InnerWidth, 1);
-    // A tiny scale puts 1e20 some 1e42 pixels away, far beyond any int.
-    QTest::newRow("1e42 pixels down")
-        << true << QLineF(0, 0, 1e-20, 1e-20) << QLineF(1e-22, 0, 1e-22, 1e20)
-        << Picture1InnerHeight << QRect(4, 0, 1, Picture1InnerHeight);
-    // Beside -largest, 2.5e16 pixels out rounds the cut's parameter to the very end.
-    QTest::newRow("across from -largest to 2.5e16 pixels right")
-        << false << none << QLineF(-Huge, 300, 3.75e17, 300) << Picture1InnerWidth
-        << QRect(0, 20, Picture1InnerWidth, 1);
-    QTest::newRow("across from 2.5e16 pixels left to +largest")
-        << false << none << QLineF(-3.75e17, 300, Huge, 300) << Picture1InnerWidth
-        << QRect(0, 20, Picture1InnerWidth, 1);
-    QTest::newRow("both ends far off, missing the surface")
-        << false << none << QLineF(-Huge, -Huge, Huge, -Huge) << 0 << QRect();
-    QTest::newRow("to +infinity") << false << none << QLineF(150, 150, Inf, 150) << 0 << QRect();
-    QTest::newRow("from -infinity") << false << none << QLineF(-Inf, 150, 150, 150) << 0 << QRect();
-    QTest::newRow("to NaN") << false << none << QLineF(150, 150, 300, NaN) << 0 << QRect();
-    QTest::newRow("infinite scale")
-        << true << QLineF(0, Inf, 10, 0) << QLineF(1, 1, 5, 1) << 0 << QRect();
-    QTest::newRow("right edge lies just outside")
-        << true << QLineF(0, 10, 10, 0) << QLineF(10, 0, 10, 10) << 0 << QRect();
-}
-
-void TestPictureBox::clipping()
-{
-    QFETCH(bool, scaled);
-    QFETCH(QLineF, corners);
-    QFETCH(QLineF, line);
-    QFETCH(int, pixels);
-    QFETCH(QRect, bounds);
-
-    const auto box = MakePicture();
-    if (scaled) {
-        scale(*box, corners);
-    }
-    const QColor green(0, 255, 0);
-    box->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), green);
-    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
-    QCOMPARE(painted.count, pixels);
-    QCOMPARE(painted.bounds, bounds);
-    QCOMPARE(box->currentX(), float(line.x2()));
-}
-
-void TestPictureBox::farDotsPaintNothing_data()
-{
-    QTest::addColumn<QPointF>("point");
-    QTest::newRow("+infinity") << QPointF(Inf, 150);
-    QTest::newRow("NaN") << QPointF(150, NaN);
-    QTest::newRow("largest float") << QPointF(Huge, 150);
-    QTest::newRow("-largest float, both") << QPointF(-Huge, -Huge);
-    QTest::newRow("just beyond the reach of the pen")
-        << QPointF(150, (Picture1InnerHeight + 4) * 15);
-}
-
-void TestPictureBox::farDotsPaintNothing()
-{
-    QFETCH(QPointF, point);
-    const auto box = MakePicture();
-    box->setDrawWidth(8);
-    box->PSet(float(point.x()), float(point.y()));
-    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 0);
-    // One pixel nearer and the dot shows.
-    box->PSet(150.0f, float((Picture1InnerHeight + 3) * 15));
-    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 4);
-}
-
-void TestPictureBox::notFiniteVertexBreaksTheCurve()
-{
-    const auto box = MakePicture();
-    box->setCurrentX(150.0f);
-    box->setCurrentY(150.0f);
-    box->Line(Inf, 300.0f);
-    QCOMPARE(box->currentX(), Inf);
-    box->Line(300.0f, 300.0f);
-    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 0);
-    box->Line(450.0f, 450.0f);
-    const Painted painted = PaintedPixels(box->image(), BackgroundOf(*box));
-    QCOMPARE(painted.bounds, QRect(20, 20, 11, 11));
-    QCOMPARE(painted.count, 11);
-}
-
-void TestPictureBox::currentPosition()
-{
-    const auto box = MakePicture();
-    box->Scale(0.0f, 148.0f, 12.0f, 0.0f);
-    box->Line(0.5f, 1.25f, 7.125f, 99.75f, QColor(0, 255, 0));
-    QCOMPARE(box->currentX(), 7.125f);
-    QCOMPARE(box->currentY(), 99.75f);
-    // A dot on the same pixel again is merged away; the position still moves exactly.
-    box->PSet(3.0f, 50.0f);
-    box->PSet(3.0001f, 50.0001f);
-    QCOMPARE(box->currentX(), 3.0001f);
-    QCOMPARE(box->currentY(), 50.0001f);
-    box->setCurrentX(-1e30f);
-    box->setCurrentY(NaN);
-    QCOMPARE(box->currentX(), -1e30f);
-    QVERIFY(std::isnan(box->currentY()));
-    // The segment starts at the position set, not at the last dot.
-    box->setCurrentX(0.0f);
-    box->setCurrentY(148.0f);
-    const QImage before = box->image();
-    box->Line(0.0f, 140.0f);
-    const QImage after = box->image();
-    QCOMPARE(after.pixel(0, 0), ForegroundOf(*box));
-    QCOMPARE(PaintedPixels(after, BackgroundOf(*box)).count,
-             PaintedPixels(before, BackgroundOf(*box)).count + 23);
-}
-
-void TestPictureBox::mergedMatchesEveryOp_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<float>("start");
-    QTest::addColumn<float>("slope");
-    QTest::addColumn<int>("periods");
-    QTest::addColumn<double>("step");
-    QTest::addColumn<int>("greenEvery");
-    QTest::addColumn<int>("dotWidth");
-    QTest::addColumn<int>("lineWidth");
-
-    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        const QByteArray r = " @" + QByteArray::number(ratio);
-        QTest::newRow("rising" + r) << ratio << 100.0f << 4.0f << 12 << 1.0 << 0 << 5 << 1;
-        QTest::newRow("falling below the surface" + r)
-            << ratio << 1000.0f << -120000.0f << 3 << 1.0 << 0 << 5 << 1;
-        QTest::newRow("periods 0" + r) << ratio << 100.0f << 4.0f << 0 << 1.0 << 0 << 5 << 1;
-        QTest::newRow("step 0.1 over 1 period" + r)
-            << ratio << 1000.0f << 87.0f << 1 << 0.1 << 0 << 5 << 1;
-        QTest::newRow("ten thousand vertices" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 5 << 1;
-        QTest::newRow("ten thousand, steep" + r)
-            << ratio << 5.0f << 4000.0f << 1 << 1e-4 << 0 << 5 << 1;
-        QTest::newRow("ten thousand, green between" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 37 << 5 << 1;
-        // One period to a device pixel at ratio 1: every eighth vertex lies on a pixel's edge.
-        QTest::newRow("vertices on pixel edges" + r)
-            << ratio << 100.0f << 1.0f << Picture1InnerWidth << 0.125 << 0 << 5 << 1;
-        // The segment's pen decides whether a vertex on the dotted pixel repeats the dot.
-        QTest::newRow("ten thousand, dots and lines 1 wide" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 1 << 1;
-        QTest::newRow("ten thousand, dots and lines 3 wide" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 3 << 3;
-        // Hundreds of vertices to a pixel: the curve tests most against the pixel's singles.
-        QTest::newRow("a hundred thousand, flat" + r)
-            << ratio << 100.0f << 1.0f << 1 << 1e-5 << 0 << 5 << 1;
-        QTest::newRow("a hundred thousand, falling, green between" + r)
-            << ratio << 100.0f << -3.0f << 10 << 1e-4 << 5000 << 5 << 1;
-        QTest::newRow("ten thousand, lines wider than dots" + r)
-            << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
-    }
-}
-
-void TestPictureBox::mergedMatchesEveryOp()
-{
-    QFETCH(qreal, ratio);
-    QFETCH(float, start);
-    QFETCH(float, slope);
-    QFETCH(int, periods);
-    QFETCH(double, step);
-    QFETCH(int, greenEvery);
-    QFETCH(int, dotWidth);
-    QFETCH(int, lineWidth);
-
-    const auto everyOp = MakePicture(ratio);
-    everyOp->setMergeRepeats(false);
-    drawCurve(*everyOp, start, slope, periods, step, greenEvery, dotWidth, lineWidth,
-              CurveCalls::EachOperation);
-    const QImage image = everyOp->image();
-    QVERIFY(PaintedPixels(image, BackgroundOf(*everyOp)).count > 0);
-    for (const CurveCalls calls : {CurveCalls::EachOperation, CurveCalls::Curve}) {
-        const auto merged = MakePicture(ratio);
-        drawCurve(*merged, start, slope, periods, step, greenEvery, dotWidth, lineWidth, calls);
-        QCOMPARE(merged->image(), image);
-        QCOMPARE(merged->currentX(), everyOp->currentX());
-        QCOMPARE(merged->currentY(), everyOp->currentY());
-        QCOMPARE(merged->drawWidth(), everyOp->drawWidth());
-    }
-}
-
-void TestPictureBox::mergeKeepsWiderPens_data()
-{
-    // Each op: a pen width and a segment in twips; a segment of no length is a PSet.
-    QTest::addColumn<QList<QPair<int, QLineF>>>("ops");
-
-    const QLineF dot(1500, 1500, 1500, 1500);
-    const QLineF segment(1500, 1500, 3000, 2000);
-    QTest::newRow("dot 1, then 5 on the same pixel")
-        << QList<QPair<int, QLineF>>{{1, dot}, {5, dot}};
-    QTest::newRow("dot 5, then 8, then 5")
-        << QList<QPair<int, QLineF>>{{5, dot}, {8, dot}, {5, dot}};
-    QTest::newRow("segment 1, then 2 on the same pixels")
-        << QList<QPair<int, QLineF>>{{1, segment}, {2, segment}};
-    QTest::newRow("segment, then reversed and wider")
-        << QList<QPair<int, QLineF>>{{1, segment}, {3, QLineF(segment.p2(), segment.p1())}};
-    QTest::newRow("zero-length segment 1, then dot 4")
-        << QList<QPair<int, QLineF>>{{1, QLineF(1500, 1500, 1505, 1505)}, {4, dot}};
-}
-
-void TestPictureBox::mergeKeepsWiderPens()
-{
-    using Ops = QList<QPair<int, QLineF>>;
-    QFETCH(Ops, ops);
-    const auto merged = MakePicture();
-    const auto everyOp = MakePicture();
-    everyOp->setMergeRepeats(false);
-    for (PictureBox *box : {merged.get(), everyOp.get()}) {
-        for (const auto &[width, line] : ops) {
-            box->setDrawWidth(width);
-            if (line.p1() == line.p2()) {
-                box->PSet(float(line.x1()), float(line.y1()));
-            } else {
-                box->setCurrentX(float(line.x1()));
-                box->setCurrentY(float(line.y1()));
-                box->Line(float(line.x2()), float(line.y2()));
-            }
-        }
-    }
-    QCOMPARE(merged->image(), everyOp->image());
 }
 
 void TestPictureBox::survivesHideAndShow()
@@ -596,24 +107,6 @@ void TestPictureBox::survivesHideAndShow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(box->image(), drawn);
     QCOMPARE(shownInner(), drawn);
-}
-
-void TestPictureBox::clsClears()
-{
-    const auto box = MakePicture();
-    const QImage blank = box->image();
-    box->setDrawWidth(3);
-    box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
-    box->PSet(900.0f, 600.0f);
-    QVERIFY(box->image() != blank);
-    box->Cls();
-    QCOMPARE(box->image(), blank);
-    QCOMPARE(box->currentX(), 0.0f);
-    QCOMPARE(box->currentY(), 0.0f);
-    QCOMPARE(box->drawWidth(), 3);
-    // The same dot after Cls paints again though it was painted just before.
-    box->PSet(900.0f, 600.0f);
-    QCOMPARE(PaintedPixels(box->image(), BackgroundOf(*box)).count, 9);
 }
 
 void TestPictureBox::paletteChangeKeepsTheDrawing()
@@ -679,20 +172,6 @@ void TestPictureBox::shownAtRatio2()
     QVERIFY(painted.bounds.width() <= 4 * ratio);
 }
 
-void TestPictureBox::widePenIsClamped()
-{
-    // A pen as wide as an int allows would take minutes to stamp along a line.
-    const auto box = MakePicture(3);
-    box->setDrawWidth(std::numeric_limits<int>::max());
-    QCOMPARE(box->drawWidth(), PictureBox::MaxDrawWidth);
-    box->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
-    const auto clamped = MakePicture(3);
-    clamped->setDrawWidth(PictureBox::MaxDrawWidth);
-    clamped->Line(-1e30f, -1e30f, 1e30f, 1e30f, QColor(0, 255, 0));
-    QCOMPARE(box->image(), clamped->image());
-    QVERIFY(PaintedPixels(box->image(), BackgroundOf(*box)).count > 0);
-}
-
 void TestPictureBox::pageShownOrDiscarded()
 {
     QWidget window;
@@ -724,52 +203,6 @@ void TestPictureBox::pageShownOrDiscarded()
     box->ShowPage();
     QCOMPARE(box->image(), page);
     QCOMPARE(shownInner(), page);
-}
-
-void TestPictureBox::rasteriserRepeats_data()
-{
-    QTest::addColumn<int>("last");      // the diameter of the dot painted last
-    QTest::addColumn<QPoint>("offset"); // of the second dot from it, in device pixels
-    QTest::addColumn<int>("diameter");  // of the second dot
-    QTest::addColumn<bool>("repeats");
-
-    QTest::newRow("the same dot") << 10 << QPoint(0, 0) << 10 << true;
-    QTest::newRow("2 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 2 << true;
-    QTest::newRow("8 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 8 << true;
-    QTest::newRow("2 inside 10, three pixels off") << 10 << QPoint(3, 0) << 2 << true;
-    QTest::newRow("2 sticking out of 10, five pixels off") << 10 << QPoint(5, 0) << 2 << false;
-    // Inside the bounding box, but the disc's corner is not painted.
-    QTest::newRow("2 in the corner of 10") << 10 << QPoint(-4, -4) << 2 << false;
-    QTest::newRow("10 around 2") << 2 << QPoint(0, 0) << 10 << false;
-    QTest::newRow("1 inside 1") << 1 << QPoint(0, 0) << 1 << true;
-    QTest::newRow("1 beside 1") << 1 << QPoint(1, 0) << 1 << false;
-    // The square 3-dot has corners the 4-disc lacks.
-    QTest::newRow("3 on the pixel of 4 sticks out") << 4 << QPoint(0, 0) << 3 << false;
-    QTest::newRow("3 inside 6") << 6 << QPoint(0, 0) << 3 << true;
-}
-
-void TestPictureBox::rasteriserRepeats()
-{
-    QFETCH(int, last);
-    QFETCH(QPoint, offset);
-    QFETCH(int, diameter);
-    QFETCH(bool, repeats);
-
-    // A plain image, no widget: the answer must agree with what painting the dot does.
-    QImage image(64, 64, QImage::Format_RGB32);
-    platform::Rasteriser raster(image);
-    raster.fill(qRgb(255, 255, 255));
-    const QRgb black = qRgb(0, 0, 0);
-    const platform::DevicePoint first{30, 30};
-    QVERIFY(!raster.paint(first, first, last, black).isEmpty());
-    const platform::DevicePoint second{30.0 + offset.x(), 30.0 + offset.y()};
-    QCOMPARE(raster.repeatsLastDot(second, diameter, black), repeats);
-    QVERIFY(!raster.repeatsLastDot(second, diameter, qRgb(0, 0, 255)));
-    const QImage before = raster.image();
-    platform::Rasteriser reference(before);
-    reference.setMergeRepeats(false);
-    reference.paint(second, second, diameter, black);
-    QCOMPARE(reference.image() == before, repeats);
 }
 
 QTEST_MAIN(TestPictureBox)

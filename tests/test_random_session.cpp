@@ -20,7 +20,6 @@
 #include "tests/support/window_fixture.h"
 
 #include "core/conversions.h"
-#include "core/smallest_step.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -48,8 +47,7 @@ constexpr long DefaultEvents = 20000;
 constexpr double VertexBudget = 4000;
 
 const QString MissingPrompt = QStringLiteral("Не заданы параметры для расчета");
-const QString PeriodsPrompt = QStringLiteral("Слишком большое число периодов");
-const QString StepPrompt = QStringLiteral("Слишком малый шаг");
+const QString PeriodsPrompt = QStringLiteral("Число периодов должно быть не больше 32767");
 const QString ParameterTitle = QStringLiteral("Ошибка при задании параметров");
 const QString SumPrompt = QStringLiteral("Ошибка при вычислении!");
 const QString OverflowTitle = QStringLiteral("Переполнение");
@@ -94,20 +92,14 @@ struct Outcome
     double vertices = 0;
 };
 
-// The refusal names the smallest step that works; the core tests prove the figure. Each
-// figure takes a few exact vertex counts, so the session works out each one once.
+// The window's own wording, which the graph tests pin; each figure takes a few exact vertex
+// counts, so the session works out each one once.
 QString TinyStepPrompt(std::int16_t periods)
 {
     static std::map<std::int16_t, QString> known;
     if (const auto found = known.find(periods); found != known.end())
         return found->second;
-    const bool singular = periods % 10 == 1 && periods % 100 != 11;
-    const QString prompt =
-        StepPrompt + QStringLiteral(". Наименьший шаг для %1 %2: %3")
-                         .arg(periods)
-                         .arg(singular ? QStringLiteral("периода") : QStringLiteral("периодов"))
-                         .arg(QString::fromStdString(core::SmallestStepText(periods)));
-    return known.emplace(periods, prompt).first->second;
+    return known.emplace(periods, app::TinyStepPrompt(periods)).first->second;
 }
 
 // The curve's vertex count: the division is one off at most, so only next to the bound

@@ -188,6 +188,12 @@ void TestWindowHints::tinyStepNamesOneThatWorks_data()
                                            << "21" << QStringLiteral("периода");
     QTest::newRow("2.5 periods count 2") << "2.5"
                                          << "2" << QStringLiteral("периодов");
+    QTest::newRow("11 takes the plural") << "11"
+                                         << "11" << QStringLiteral("периодов");
+    QTest::newRow("111 takes the plural") << "111"
+                                          << "111" << QStringLiteral("периодов");
+    QTest::newRow("211 takes the plural") << "211"
+                                          << "211" << QStringLiteral("периодов");
 }
 
 // The refusal keeps its first sentence and names the smallest step; typed into the step field

@@ -27,7 +27,7 @@ endfunction()
 string(REPLACE "." "\\." version_pattern "${VERSION}")
 
 run(0 ENV LANG=C.UTF-8 ARGS --version)
-expect("${out}" "^accrual ${version_pattern}\n$" "--version")
+expect("${out}" "^accrual ${version_pattern}\n.*GPL.*NO WARRANTY" "--version")
 expect("${err}" "^$" "--version stderr")
 
 run(0 ENV LANG=C.UTF-8 ARGS --help)

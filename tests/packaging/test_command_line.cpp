@@ -7,6 +7,25 @@
 
 using app::MessageLanguage;
 
+namespace {
+
+const QString EnglishVersion =
+    QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n"
+                   "Copyright (C) 2026 The Accrual developers\n"
+                   "License GPLv3+: GNU GPL version 3 or later "
+                   "<https://gnu.org/licenses/gpl.html>.\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n");
+const QString RussianVersion =
+    QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n"
+                   "Copyright (C) 2026 The Accrual developers\n"
+                   "Лицензия GPLv3+: GNU GPL версии 3 или более поздней версии "
+                   "<https://gnu.org/licenses/gpl.html>.\n"
+                   "Это свободная программа: её можно изменять и распространять.\n"
+                   "НИКАКИХ ГАРАНТИЙ не предоставляется, насколько это допускает закон.\n");
+
+} // namespace
+
 Q_DECLARE_METATYPE(MessageLanguage)
 
 class TestCommandLine : public QObject
@@ -16,6 +35,8 @@ private slots:
     void outcome_data();
     void outcome();
     void versionComesFromTheBuild();
+    void windowNeedsADisplay_data();
+    void windowNeedsADisplay();
     void helpNamesEveryOptionInBothLanguages_data();
     void helpNamesEveryOptionInBothLanguages();
 };
@@ -53,15 +74,18 @@ void TestCommandLine::outcome_data()
     QTest::newRow("a Qt value that looks like our option")
         << args({"-qwindowtitle", "--version"}) << en << true << 0 << none << none;
 
-    QTest::newRow("--version") << args({"--version"}) << en << false << 0
-                               << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n")
-                               << none;
-    QTest::newRow("-v under Russian")
-        << args({"-v"}) << ru << false << 0
-        << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n") << none;
-    QTest::newRow("--version after Qt options")
-        << args({"-platform", "offscreen", "--version"}) << en << false << 0
-        << QStringLiteral("accrual " ACCRUAL_EXPECTED_VERSION "\n") << none;
+    QTest::newRow("a restored session's -session")
+        << args({"-session", "10d4a5e6b7000171234567890_1234"}) << en << true << 0 << none << none;
+    QTest::newRow("--session=id") << args({"--session=10d4a5e6b7_1"}) << en << true << 0 << none
+                                  << none;
+
+    QTest::newRow("--version") << args({"--version"}) << en << false << 0 << EnglishVersion << none;
+    QTest::newRow("-v under Russian") << args({"-v"}) << ru << false << 0 << RussianVersion << none;
+    QTest::newRow("--version after Qt options") << args({"-platform", "offscreen", "--version"})
+                                                << en << false << 0 << EnglishVersion << none;
+    QTest::newRow("--sum answered here")
+        << args({"--sum", "--loan", "1000", "--tax", "0.13", "--periods", "3", "--rate", "0.1"})
+        << en << false << 0 << QStringLiteral("1261\n") << none;
 
     QTest::newRow("unknown long option")
         << args({"--frobnicate"}) << en << false << 2 << none
@@ -125,6 +149,43 @@ void TestCommandLine::versionComesFromTheBuild()
     QCOMPARE(app::ApplicationId(), QStringLiteral(ACCRUAL_EXPECTED_APP_ID));
 }
 
+void TestCommandLine::windowNeedsADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("displayInEnvironment");
+    QTest::addColumn<bool>("startWindow");
+    QTest::addColumn<int>("exitCode");
+    const QString accrual = QStringLiteral("accrual");
+    QTest::newRow("a display in the environment") << QStringList{accrual} << true << true << 0;
+    QTest::newRow("none: refused") << QStringList{accrual} << false << false << 1;
+    QTest::newRow("none, a restored session: refused")
+        << QStringList{accrual, "-session", "10d4a5e6b7_1"} << false << false << 1;
+    QTest::newRow("none, but -platform chosen")
+        << QStringList{accrual, "-platform", "offscreen"} << false << true << 0;
+    QTest::newRow("none, but --platform=")
+        << QStringList{accrual, "--platform=vnc"} << false << true << 0;
+    QTest::newRow("none, --help answered") << QStringList{accrual, "--help"} << false << false << 0;
+    QTest::newRow("none, a usage error first")
+        << QStringList{accrual, "--nope"} << false << false << 2;
+}
+
+void TestCommandLine::windowNeedsADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, displayInEnvironment);
+    QFETCH(bool, startWindow);
+    QFETCH(int, exitCode);
+    const app::CommandLineOutcome outcome =
+        app::ReadCommandLine(arguments, MessageLanguage::English, displayInEnvironment);
+    QCOMPARE(outcome.startWindow, startWindow);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (exitCode == 1) {
+        QCOMPARE(outcome.standardError.count(u'\n'), 1);
+        QVERIFY2(outcome.standardError.contains(QLatin1String("xvfb-run accrual")),
+                 qPrintable(outcome.standardError));
+    }
+}
+
 void TestCommandLine::helpNamesEveryOptionInBothLanguages_data()
 {
     QTest::addColumn<QString>("option");
@@ -150,7 +211,9 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(outcome.standardError.isEmpty());
     QVERIFY2(outcome.standardOutput.startsWith(usage), qPrintable(outcome.standardOutput));
-    for (const char *named : {"-h, --help", "-v, --version", "-platform", "-style", "-reverse"})
+    for (const char *named : {"-h, --help", "-v, --version", "--sum", "--values", "--csv", "--loan",
+                              "--tax", "--periods", "--rate", "-platform", "-style", "-reverse",
+                              "accrual --sum --loan 1000 --tax 0.13 --periods 3"})
         QVERIFY2(outcome.standardOutput.contains(QLatin1String(named)), named);
     // The other language's words must not leak in.
     const bool cyrillic = std::any_of(outcome.standardOutput.begin(), outcome.standardOutput.end(),

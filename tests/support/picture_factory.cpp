@@ -4,6 +4,7 @@
 #include "tests/support/picture_factory.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -11,8 +12,7 @@ namespace support {
 
 std::unique_ptr<platform::PictureBox> MakePicture(const PictureOptions &options)
 {
-    auto box = std::make_unique<platform::PictureBox>();
-    box->setImageDevicePixelRatio(options.ratio);
+    auto box = std::make_unique<platform::PictureBox>(nullptr, options.ratio);
     box->resize(options.size);
     // A hidden widget gets its resize only when shown; hand it over now.
     QResizeEvent resized(box->size(), QSize());
@@ -38,6 +38,18 @@ QRgb BackgroundOf(const platform::PictureBox &box)
 QRgb ForegroundOf(const platform::PictureBox &box)
 {
     return box.palette().color(QPalette::ButtonText).rgb();
+}
+
+std::unique_ptr<platform::Canvas> MakeCanvas(qreal ratio, bool mergeRepeats)
+{
+    const QPalette palette = QGuiApplication::palette();
+    platform::Canvas::Options options;
+    options.background = palette.color(QPalette::Button).rgb();
+    options.foreground = palette.color(QPalette::ButtonText).rgb();
+    options.mergeRepeats = mergeRepeats;
+    auto canvas = std::make_unique<platform::Canvas>(Picture1InnerSize, ratio, options);
+    canvas->Cls();
+    return canvas;
 }
 
 } // namespace support

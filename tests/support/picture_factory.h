@@ -31,4 +31,9 @@ struct PictureOptions
 [[nodiscard]] QRgb BackgroundOf(const platform::PictureBox &box);
 [[nodiscard]] QRgb ForegroundOf(const platform::PictureBox &box);
 
+// A cleared canvas of Picture1's inner size in the application palette's picture colours.
+// mergeRepeats off paints every operation one by one (the reference).
+[[nodiscard]] std::unique_ptr<platform::Canvas> MakeCanvas(qreal ratio = 1.0,
+                                                           bool mergeRepeats = true);
+
 } // namespace support

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-WindowFixture::WindowFixture() : form(std::make_unique<app::Form1>(services))
+WindowFixture::WindowFixture(qreal pictureRatio)
+    : form(std::make_unique<app::Form1>(services, nullptr, pictureRatio))
 {
     form->show();
     form->activateWindow();
@@ -65,10 +66,11 @@ void WindowFixture::fillCalculation(const QString &loan, const QString &tax, con
                                     const QString &rate) const
 {
     enterMode(Mode::Calculation);
-    type(textBoxes().Text1, loan);
-    type(textBoxes().Text2, tax);
-    type(textBoxes().Text3, periods);
-    type(textBoxes().Text9, rate);
+    const app::Form1::ModeGroup &group = form->calculationGroup();
+    type(group.field(app::ParameterRole::LoanSum), loan);
+    type(group.field(app::ParameterRole::TaxRate), tax);
+    type(group.field(app::ParameterRole::Periods), periods);
+    type(group.field(app::ParameterRole::AccrualRate), rate);
 }
 
 void WindowFixture::calculate(const QString &loan, const QString &tax, const QString &periods,
@@ -82,11 +84,12 @@ void WindowFixture::fillGraph(const QString &loan, const QString &tax, const QSt
                               const QString &rate, const QString &step) const
 {
     enterMode(Mode::Graph);
-    type(textBoxes().Text4, loan);
-    type(textBoxes().Text5, tax);
-    type(textBoxes().Text6, periods);
-    type(textBoxes().Text10, rate);
-    type(textBoxes().Text7, step);
+    const app::Form1::ModeGroup &group = form->graphGroup();
+    type(group.field(app::ParameterRole::LoanSum), loan);
+    type(group.field(app::ParameterRole::TaxRate), tax);
+    type(group.field(app::ParameterRole::Periods), periods);
+    type(group.field(app::ParameterRole::AccrualRate), rate);
+    type(group.field(app::ParameterRole::Step), step);
 }
 
 void WindowFixture::graph(const QString &loan, const QString &tax, const QString &periods,

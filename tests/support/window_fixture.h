@@ -28,7 +28,8 @@ struct WindowFixture
     FakeServices services;
     std::unique_ptr<app::Form1> form;
 
-    WindowFixture();
+    // pictureRatio fixes Picture1's device pixel ratio (0 follows the screen).
+    explicit WindowFixture(qreal pictureRatio = 0);
 
     [[nodiscard]] const app::Form1::Buttons &buttons() const { return form->buttons(); }
     [[nodiscard]] const app::Form1::TextBoxes &textBoxes() const { return form->textBoxes(); }
@@ -45,13 +46,13 @@ struct WindowFixture
     // Types into a field as a user would: focus, select all, then key by key.
     static void type(QLineEdit *field, const QString &text);
 
-    // Enters CalculationMode and types the four values in the order of the frame.
+    // Enters CalculationMode and types the four values into the fields of their roles.
     void fillCalculation(const QString &loan, const QString &tax, const QString &periods,
                          const QString &rate) const;
     // The same, then "ОК".
     void calculate(const QString &loan, const QString &tax, const QString &periods,
                    const QString &rate) const;
-    // Enters GraphMode and types the five values in the order of the frame.
+    // Enters GraphMode and types the five values into the fields of their roles.
     void fillGraph(const QString &loan, const QString &tax, const QString &periods,
                    const QString &rate, const QString &step) const;
     // The same, then "ОК".

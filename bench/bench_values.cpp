@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What `accrual --values` does between reading its options and writing: the window's checks,
+// one s and one conversion to text per whole period, and the table in the bytes it writes.
+
+#include "app/command_answers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+namespace {
+
+void ValuesAnswer(benchmark::State &state)
+{
+    const std::array<QString, 4> texts{QStringLiteral("1234.5"), QStringLiteral("0.13"),
+                                       QString::number(state.range(0)), QStringLiteral("0.0137")};
+    for (auto _ : state) {
+        const app::CommandLineOutcome outcome =
+            app::AnswerFor(app::Answer::Values, texts, app::MessageLanguage::English);
+        const QByteArray written = outcome.standardOutput.toLocal8Bit();
+        benchmark::DoNotOptimize(written.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
+}
+
+} // namespace
+
+BENCHMARK(ValuesAnswer)->Arg(12)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
