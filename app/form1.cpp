@@ -324,7 +324,13 @@ void Form1::Command4_Click()
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();
-    m_graphReader->showGraph(setup, vertices, input::GraphDescription(setup.periods, largest));
+    // The report shows the fields as typed beside the numbers read from them.
+    const auto typed = [this](ParameterRole role) { return m_graph.field(role)->text(); };
+    m_graphReader->showGraph(setup, vertices,
+                             {typed(ParameterRole::LoanSum), typed(ParameterRole::TaxRate),
+                              typed(ParameterRole::Periods), typed(ParameterRole::AccrualRate),
+                              typed(ParameterRole::Step)},
+                             input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 

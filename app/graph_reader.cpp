@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -21,8 +22,13 @@ namespace app {
 
 namespace {
 
-const QString SaveTitle = QStringLiteral("Сохранить изображение");
 const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
+const GraphReader::SavedFile ImageFile{QStringLiteral("Сохранить изображение"),
+                                       QStringLiteral("Изображения PNG (*.png)"),
+                                       QStringLiteral("png"), QStringLiteral("изображение")};
+const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить отчёт"),
+                                        QStringLiteral("Документы PDF (*.pdf)"),
+                                        QStringLiteral("pdf"), QStringLiteral("отчёт")};
 
 // Empty when the image is written whole, else why not. Written beside the file and renamed
 // over it, so a failure leaves an existing file as it was.
@@ -53,18 +59,24 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
       m_menu(new QMenu(&picture)),
       m_copyImage(m_menu->addAction(QStringLiteral("Копировать изображение"))),
       m_saveImage(m_menu->addAction(QStringLiteral("Сохранить изображение…"))),
-      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения")))
+      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения"))),
+      m_print((m_menu->addSeparator(), m_menu->addAction(QStringLiteral("Печать…")))),
+      m_saveReport(m_menu->addAction(QStringLiteral("Сохранить отчёт (PDF)…")))
 {
     m_copyImage->setShortcut(QKeySequence::Copy);
     m_saveImage->setShortcut(QKeySequence::Save);
+    m_print->setShortcut(QKeySequence::Print);
+    m_saveReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     // The shortcuts work while the picture has the focus, as the menu shows them.
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
     connect(m_copyImage, &QAction::triggered, this, &GraphReader::copyImage);
     connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
     connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
+    connect(m_print, &QAction::triggered, this, &GraphReader::printReport);
+    connect(m_saveReport, &QAction::triggered, this, &GraphReader::saveReport);
     enableActions();
     m_picture.setReader(this);
 }
@@ -78,10 +90,21 @@ QString GraphReader::defaultImagePath()
     return QDir(folder).filePath(QStringLiteral("график.png"));
 }
 
+QString GraphReader::defaultReportPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("отчёт.pdf"));
+}
+
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                            const QString &description)
+                            const TypedGraphTexts &typed, const QString &description)
 {
     m_readout.emplace(setup, vertexCount);
+    m_setup = setup;
+    m_typed = typed;
     m_index = 0;
     m_description = description;
     m_picture.setAccessibleDescription(description);
@@ -165,7 +188,7 @@ void GraphReader::showVertex(std::int64_t index, std::optional<QPointF> pointer)
 
 void GraphReader::enableActions()
 {
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues}) {
+    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
         action->setEnabled(hasGraph());
     }
 }
@@ -183,20 +206,8 @@ void GraphReader::saveImage()
     if (!m_readout) {
         return;
     }
-    const QString path = m_services.GetSaveFileName(m_window, SaveTitle, defaultImagePath(),
-                                                    QStringLiteral("Изображения PNG (*.png)"),
-                                                    QStringLiteral("png"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString reason = writePng(m_picture.image(), path);
-    if (reason.isEmpty()) {
-        return;
-    }
-    m_services.MsgBox(m_window,
-                      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), reason),
-                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
+    saveFile(ImageFile, defaultImagePath(),
+             [this](const QString &path) { return writePng(m_picture.image(), path); });
 }
 
 void GraphReader::copyValues()
@@ -205,6 +216,60 @@ void GraphReader::copyValues()
         return;
     }
     QGuiApplication::clipboard()->setText(m_readout->valuesTable(QLocale()));
+}
+
+Report GraphReader::report() const
+{
+    Report report;
+    report.setup = m_setup;
+    report.typed = m_typed;
+    report.locale = QLocale();
+    report.values = m_readout->valuesTable(report.locale);
+    report.curveColour = QColor::fromRgb(m_picture.canvas().foreground());
+    report.date = ReportDate();
+    return report;
+}
+
+void GraphReader::printReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    // The printer's own paper, portrait, with the margins the report has on A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ReportTitle());
+    const QPageLayout layout = ReportPageLayout(QLocale());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(layout.margins(), layout.units());
+    const Report shown = report();
+    m_services.Print(m_window, printer, [&shown](QPrinter &device) { PaintReport(device, shown); });
+}
+
+void GraphReader::saveReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    saveFile(ReportFile, defaultReportPath(),
+             [this](const QString &path) { return SaveReportPdf(path, report()); });
+}
+
+void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
+                           const std::function<QString(const QString &)> &write)
+{
+    const QString path =
+        m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString reason = write(path);
+    if (reason.isEmpty()) {
+        return;
+    }
+    m_services.MsgBox(m_window,
+                      QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
+                          .arg(kind.what, QDir::toNativeSeparators(path), reason),
+                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 
 } // namespace app

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "app/graph_readout.h"
+#include "app/report.h"
 #include "platform/picture_box.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -26,8 +28,9 @@ namespace app {
 // its period; Left, Right, Home, End, Page Up and Page Down move the same readout from
 // vertex to vertex and end the picture's accessible description with it. The context menu
 // copies the picture, saves it as PNG (the file name asked through the services, a failed
-// write reported in a message box) and copies the values table. Without a graph the keys
-// do nothing and the menu's entries are disabled.
+// write reported in a message box) and copies the values table; below a separator it prints
+// the graph's report (report.h) through the services' print dialog or saves it as PDF. Without
+// a graph the keys do nothing and the menu's entries are disabled.
 class GraphReader : public QObject, public platform::PictureReader
 {
     Q_OBJECT
@@ -36,10 +39,11 @@ public:
     // open over `window`.
     GraphReader(platform::PictureBox &picture, platform::FormServices &services, QWidget *window);
 
-    // A graph of vertexCount vertices now on the picture; `description` becomes the picture's
-    // accessible description, to which the keys add the vertex read. Clearing removes it.
+    // A graph of vertexCount vertices now on the picture, drawn from the texts `typed`;
+    // `description` becomes the picture's accessible description, to which the keys add the
+    // vertex read. Clearing removes it.
     void showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                   const QString &description);
+                   const TypedGraphTexts &typed, const QString &description);
     // The picture was cleared.
     void clearGraph();
 
@@ -48,13 +52,27 @@ public:
     [[nodiscard]] QAction *copyImageAction() const { return m_copyImage; }
     [[nodiscard]] QAction *saveImageAction() const { return m_saveImage; }
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
+    [[nodiscard]] QAction *printAction() const { return m_print; }
+    [[nodiscard]] QAction *saveReportAction() const { return m_saveReport; }
     // Where the save dialog starts: «график.png» in the pictures folder, else in the home one.
     [[nodiscard]] static QString defaultImagePath();
+    // «отчёт.pdf» in the documents folder, else in the home one.
+    [[nodiscard]] static QString defaultReportPath();
 
     void pointerMoved(QPointF position) override;
     void pointerLeft() override;
     bool keyMove(Move move) override;
     void menuRequested(QPoint globalPosition) override;
+
+    // A kind of file the menu saves: the dialog's title, filter and suffix, and the noun the
+    // failure box names it by.
+    struct SavedFile
+    {
+        QString title;
+        QString filter;
+        QString suffix;
+        QString what;
+    };
 
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
@@ -62,6 +80,13 @@ private:
     void copyImage();
     void saveImage();
     void copyValues();
+    void printReport();
+    void saveReport();
+    // Asks where to save, from defaultPath; write gives why it failed, which a box then tells.
+    void saveFile(const SavedFile &kind, const QString &defaultPath,
+                  const std::function<QString(const QString &)> &write);
+    // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
+    [[nodiscard]] Report report() const;
 
     platform::PictureBox &m_picture;
     platform::FormServices &m_services;
@@ -70,7 +95,11 @@ private:
     QAction *m_copyImage;
     QAction *m_saveImage;
     QAction *m_copyValues;
+    QAction *m_print;
+    QAction *m_saveReport;
     std::optional<GraphReadout> m_readout;
+    core::GraphSetup m_setup;
+    TypedGraphTexts m_typed;
     std::int64_t m_index = 0;
     QString m_description;
 };

@@ -48,7 +48,7 @@ void BM_PointerMove(benchmark::State &state)
     // Asked for nothing: a pointer move opens no box or dialog.
     platform::QtFormServices services;
     app::GraphReader reader(picture, services, nullptr);
-    reader.showGraph(setup, vertices, QString());
+    reader.showGraph(setup, vertices, {}, QString());
     const QRect inner = picture.contentsRect();
     int dx = 0;
     for (auto _ : state) {

@@ -10,6 +10,9 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -100,6 +103,21 @@ QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, c
         return {};
     }
     return dialog.selectedFiles().value(0);
+}
+
+void QtFormServices::Print(QWidget *parent, QPrinter &printer,
+                           const std::function<void(QPrinter &)> &paint)
+{
+    QPrintDialog dialog(&printer, parent);
+    auto *preview = new QPrintPreviewWidget(&printer);
+    preview->setWindowTitle(QStringLiteral("Просмотр"));
+    preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview,
+                     [&paint](QPrinter *shown) { paint(*shown); });
+    dialog.setOptionTabs({preview});
+    if (dialog.exec() == QDialog::Accepted) {
+        paint(printer);
+    }
 }
 
 void QtFormServices::End()

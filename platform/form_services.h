@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -37,6 +40,11 @@ public:
     // the user cancels.
     virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                     const QString &filter, const QString &suffix) = 0;
+
+    // Modal: the system's print dialog for `printer`, with a preview of what `paint` draws;
+    // paint draws on the printer once the user prints, never when the dialog is cancelled.
+    virtual void Print(QWidget *parent, QPrinter &printer,
+                       const std::function<void(QPrinter &)> &paint) = 0;
 };
 
 // The real runtime: QMessageBox and the application's event loop.
@@ -49,6 +57,9 @@ public:
     // Qt's own file dialog, the same on every desktop and translated with Qt.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
+    // QPrintDialog, with a tab that previews the pages.
+    void Print(QWidget *parent, QPrinter &printer,
+               const std::function<void(QPrinter &)> &paint) override;
 };
 
 } // namespace platform

@@ -539,8 +539,13 @@ void TestGraphReadout::menuOpens()
         texts << action->text();
         QVERIFY(action->isEnabled());
     }
+    // The report's two entries stand apart, below a separator (an action without text).
     QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить изображение…",
-                                 "Копировать значения"}));
+                                 "Копировать значения", "", "Печать…", "Сохранить отчёт (PDF)…"}));
+    QVERIFY(menu->actions()[3]->isSeparator());
+    QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     QCOMPARE(w.form->graphReader()->copyImageAction()->shortcut(),
              QKeySequence(QKeySequence::Copy));
     QCOMPARE(w.form->graphReader()->saveImageAction()->shortcut(),
@@ -557,7 +562,7 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     const auto enabledEntries = [reader] {
         int enabled = 0;
         for (const QAction *action : reader->menu()->actions()) {
-            enabled += action->isEnabled() ? 1 : 0;
+            enabled += action->isEnabled() && !action->isSeparator() ? 1 : 0;
         }
         return enabled;
     };
@@ -574,9 +579,10 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     QVERIFY(w.services.saveQuestions.isEmpty());
+    QCOMPARE(w.services.printRequests, 0);
 
     drawGraph(w, Known);
-    QCOMPARE(enabledEntries(), 3);
+    QCOMPARE(enabledEntries(), 5);
     w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
                 QStringLiteral("0.05"));
     QCOMPARE(enabledEntries(), 0);

@@ -4,6 +4,7 @@
 #include "tests/support/fake_services.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 QString NameOf(platform::MsgBoxButtons buttons)
 {
@@ -42,4 +43,15 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
 {
     saveQuestions.append({parent, title, path, filter, suffix});
     return saveFileAnswer;
+}
+
+void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)
+{
+    ++printRequests;
+    if (printFile.isEmpty()) {
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFile);
+    paint(printer);
 }

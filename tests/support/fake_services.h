@@ -35,6 +35,10 @@ public:
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
 
+    // Records the request; when printFile is set the user prints to that PDF, else cancels.
+    void Print(QWidget *parent, QPrinter &printer,
+               const std::function<void(QPrinter &)> &paint) override;
+
     // Every box shown so far as "prompt | buttons | title", for one comparison that
     // names what differs.
     [[nodiscard]] QStringList shown() const;
@@ -54,4 +58,6 @@ public:
     int ends = 0;
     QList<SaveQuestion> saveQuestions;
     QString saveFileAnswer;
+    int printRequests = 0;
+    QString printFile;
 };

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/sampling.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QLocale>
+#include <QPageLayout>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace app {
+
+// The five entry texts of a graph as the user typed them.
+struct TypedGraphTexts
+{
+    QString loanSum;
+    QString taxRate;
+    QString periods;
+    QString accrualRate;
+    QString step;
+};
+
+// Everything a report of one graph shows.
+struct Report
+{
+    core::GraphSetup setup;
+    TypedGraphTexts typed;
+    // The values table as the window copies it (tab-separated, a header row first).
+    QString values;
+    QColor curveColour;
+    QLocale locale;
+    QDateTime date;
+};
+
+// The report's title, also the PDF's and the print job's.
+[[nodiscard]] QString ReportTitle();
+
+// SOURCE_DATE_EPOCH (seconds, UTC) when it is set to a number, else now.
+[[nodiscard]] QDateTime ReportDate();
+
+// Portrait A4 (Letter where the locale measures in inches), margins as the locale's
+// documents have them.
+[[nodiscard]] QPageLayout ReportPageLayout(const QLocale &locale);
+
+// Paints the report on the device, one page after another, in the device's page layout.
+// False when the device cannot be painted on.
+bool PaintReport(QPagedPaintDevice &device, const Report &report);
+
+// Writes the report as a PDF through a file beside `path` renamed over it, so a failure
+// leaves an earlier file whole. Empty when it is written, else why not.
+[[nodiscard]] QString SaveReportPdf(const QString &path, const Report &report);
+
+} // namespace app

@@ -1,0 +1,341 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/report_chart.h"
+
+#include "app/report_units.h"
+#include "core/graph_pass.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+const QString PeriodAxisName = QStringLiteral("Период");
+const QString SumAxisName = QStringLiteral("Наращенная сумма");
+const QColor GridColour(0xd9, 0xd9, 0xd9);
+const QColor AxisColour(0x40, 0x40, 0x40);
+// Axes beyond this use the exponent form in their labels.
+constexpr double ExponentFrom = 1e9;
+
+// Clips the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
+{
+    const QPointF from = a;
+    const QPointF delta = b - a;
+    double enter = 0.0;
+    double leave = 1.0;
+    const auto edge = [&](double p, double q) {
+        if (p == 0.0) {
+            return q >= 0.0;
+        }
+        const double t = q / p;
+        if (p < 0.0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+        return enter <= leave;
+    };
+    if (!edge(-delta.x(), from.x() - r.left()) || !edge(delta.x(), r.right() - from.x()) ||
+        !edge(-delta.y(), from.y() - r.top()) || !edge(delta.y(), r.bottom() - from.y())) {
+        return false;
+    }
+    if (leave < 1.0) {
+        b = from + leave * delta;
+    }
+    if (enter > 0.0) {
+        a = from + enter * delta;
+    }
+    return true;
+}
+
+// The visitor of the curve's pass: device points, clipped, one per device pixel touched. It
+// only compares finite doubles, so it raises no flag the pass tests.
+class CurveTracer
+{
+public:
+    explicit CurveTracer(const ChartScale &scale)
+        : m_scale(scale), m_factorX(scale.plot.width() / scale.x.high),
+          m_factorY(scale.plot.height() / scale.y.high), m_left(scale.plot.left()),
+          m_right(scale.plot.right()), m_top(scale.plot.top()), m_bottom(scale.plot.bottom())
+    {
+    }
+
+    void operator()(float x, float y)
+    {
+        // ChartScale::device with its two factors worked out once.
+        const QPointF point(m_left + double(x) * m_factorX, m_bottom - double(y) * m_factorY);
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            close();
+            m_hasPrevious = false;
+            return;
+        }
+        const bool inside = point.x() >= m_left && point.x() <= m_right && point.y() >= m_top &&
+                            point.y() <= m_bottom;
+        if (inside && m_previousInside && !m_line.isEmpty()) {
+            append(point); // the common case: nothing to clip
+        } else if (!m_hasPrevious) {
+            if (inside) {
+                start(point);
+            }
+        } else {
+            addSegment(m_previous, point, inside);
+        }
+        m_previous = point;
+        m_hasPrevious = true;
+        m_previousInside = inside;
+    }
+
+    [[nodiscard]] std::vector<QPolygonF> finish()
+    {
+        close();
+        return std::move(m_lines);
+    }
+
+private:
+    void addSegment(QPointF from, QPointF to, bool toInside)
+    {
+        if (!clipSegment(from, to, m_scale.plot)) {
+            close();
+            return;
+        }
+        if (m_line.isEmpty() || from != m_previous) {
+            close();
+            start(from);
+        }
+        append(to);
+        if (!toInside) {
+            close();
+        }
+    }
+
+    void start(QPointF point)
+    {
+        m_line.append(point);
+        m_pixelX = std::floor(point.x());
+        m_pixelY = std::floor(point.y());
+    }
+
+    void append(QPointF point)
+    {
+        // Compared with the pixel's bounds: floor is a library call on most of the vertices.
+        if (point.x() >= m_pixelX && point.x() < m_pixelX + 1 && point.y() >= m_pixelY &&
+            point.y() < m_pixelY + 1) {
+            m_pending = point;
+            m_hasPending = true;
+            return;
+        }
+        m_line.append(point);
+        m_pixelX = std::floor(point.x());
+        m_pixelY = std::floor(point.y());
+        m_hasPending = false;
+    }
+
+    void close()
+    {
+        if (m_hasPending) {
+            m_line.append(m_pending);
+            m_hasPending = false;
+        }
+        if (!m_line.isEmpty()) {
+            m_lines.push_back(std::move(m_line));
+            m_line = QPolygonF();
+        }
+    }
+
+    ChartScale m_scale;
+    double m_factorX;
+    double m_factorY;
+    double m_left;
+    double m_right;
+    double m_top;
+    double m_bottom;
+    QPolygonF m_line;
+    std::vector<QPolygonF> m_lines;
+    QPointF m_previous;
+    bool m_hasPrevious = false;
+    bool m_previousInside = false;
+    // The device pixel of the polyline's last point.
+    double m_pixelX = 0.0;
+    double m_pixelY = 0.0;
+    QPointF m_pending;
+    bool m_hasPending = false;
+};
+
+void paintGrid(QPainter &painter, const ChartScale &scale)
+{
+    painter.setPen(QPen(GridColour, Millimetres(painter.device(), 0.15)));
+    for (int i = 1; i < scale.x.tickCount(); ++i) {
+        const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
+        painter.drawLine(QPointF(x, scale.plot.top()), QPointF(x, scale.plot.bottom()));
+    }
+    for (int i = 1; i < scale.y.tickCount(); ++i) {
+        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
+        painter.drawLine(QPointF(scale.plot.left(), y), QPointF(scale.plot.right(), y));
+    }
+}
+
+// The ticks below the x axis, each with its label centred under it.
+void paintPeriodTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale,
+                      double tick)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double bottom = scale.plot.bottom();
+    for (int i = 0; i < scale.x.tickCount(); ++i) {
+        const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
+        painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + tick));
+        const QString text = scale.x.label(i, locale);
+        painter.drawText(
+            QPointF(x - metrics.horizontalAdvance(text) / 2, bottom + tick + metrics.ascent()),
+            text);
+    }
+}
+
+// The ticks left of the y axis, each with its label right-aligned before it.
+void paintSumTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale, double tick)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double left = scale.plot.left();
+    for (int i = 0; i < scale.y.tickCount(); ++i) {
+        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
+        painter.drawLine(QPointF(left - tick, y), QPointF(left, y));
+        const QString text = scale.y.label(i, locale);
+        painter.drawText(QPointF(left - 2 * tick - metrics.horizontalAdvance(text),
+                                 y + metrics.ascent() / 2 - 1),
+                         text);
+    }
+}
+
+// Both axes with their ticks; the x axis's name at its right end, the y axis's above it.
+void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double tick = Millimetres(painter.device(), 1.2);
+    const QRectF &plot = scale.plot;
+    painter.setPen(QPen(AxisColour, Millimetres(painter.device(), 0.25)));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    paintPeriodTicks(painter, scale, locale, tick);
+    paintSumTicks(painter, scale, locale, tick);
+    painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(PeriodAxisName),
+                             plot.bottom() + tick + metrics.height() + metrics.ascent()),
+                     PeriodAxisName);
+    painter.drawText(
+        QPointF(plot.left() - 2 * tick, plot.top() - 2 * metrics.height() + metrics.ascent()),
+        SumAxisName);
+}
+
+void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSetup &setup,
+                const QColor &colour)
+{
+    QPen pen(colour, Millimetres(painter.device(), 0.35));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF &line : CurvePolylines(setup, scale)) {
+        painter.drawPolyline(line);
+    }
+    const core::SumResult marker =
+        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt);
+    if (!marker.ok()) {
+        return;
+    }
+    const QPointF at = scale.device(setup.smallestAt, marker.value);
+    if (scale.plot.contains(at)) {
+        const double radius = Millimetres(painter.device(), 0.9);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(at, radius, radius);
+    }
+}
+
+} // namespace
+
+int ChartAxis::tickCount() const
+{
+    return static_cast<int>(std::floor(high / step * (1 + 1e-12))) + 1;
+}
+
+QString ChartAxis::label(int index, const QLocale &locale) const
+{
+    if (high >= ExponentFrom) {
+        return locale.toString(tick(index), 'g', 3);
+    }
+    return locale.toString(tick(index), 'f', decimals);
+}
+
+ChartAxis RoundAxis(double high, int most, bool roundUp)
+{
+    ChartAxis axis;
+    if (!(high > 0.0) || !std::isfinite(high)) {
+        high = 1.0;
+    }
+    const double rough = high / std::max(1, most);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double fraction = rough / power;
+    const double factor = fraction <= 1.0   ? 1.0
+                          : fraction <= 2.0 ? 2.0
+                          : fraction <= 5.0 ? 5.0
+                                            : 10.0;
+    axis.step = factor * power;
+    axis.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(axis.step) + 1e-9)));
+    axis.high = roundUp ? std::ceil(high / axis.step * (1 - 1e-12)) * axis.step : high;
+    if (!std::isfinite(axis.high)) {
+        axis.high = high;
+    }
+    return axis;
+}
+
+ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
+{
+    return ChartScale{plot, RoundAxis(setup.periods, 10, false),
+                      RoundAxis(setup.largestSum, 8, true)};
+}
+
+std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
+                                      std::uint64_t *vertexCount)
+{
+    CurveTracer tracer(scale);
+    const core::PassEnd end = core::GraphPass<core::Counter::Double>(
+        core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
+        setup.step, tracer);
+    if (vertexCount != nullptr) {
+        *vertexCount = end.values;
+    }
+    return tracer.finish();
+}
+
+void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
+                const QColor &curveColour, const QLocale &locale)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double tick = Millimetres(painter.device(), 1.2);
+    ChartScale scale = ChartScaleOf(setup, area);
+    double labelWidth = 0.0;
+    for (int i = 0; i < scale.y.tickCount(); ++i) {
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(scale.y.label(i, locale)));
+    }
+    const double lastLabel =
+        metrics.horizontalAdvance(scale.x.label(scale.x.tickCount() - 1, locale)) / 2;
+    scale.plot =
+        QRectF(QPointF(area.left() + labelWidth + 2 * tick, area.top() + 2 * metrics.height()),
+               QPointF(area.right() - lastLabel, area.bottom() - tick - 2 * metrics.height()));
+
+    painter.save();
+    paintGrid(painter, scale);
+    paintAxes(painter, scale, locale);
+    paintCurve(painter, scale, setup, curveColour);
+    painter.restore();
+}
+
+} // namespace app

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The report as «Сохранить отчёт (PDF)…» writes it (chart from the curve's pass, table, PDF
+// through QSaveFile) for 10^3, 10^5 and 10^7 vertices over 100 periods, and for 10^7 vertices
+// over 32 767 periods, whose table fills well over a hundred pages; beside it the chart's
+// polyline alone. peak_kB is the peak resident set of the process during the benchmark,
+// base_kB the resident set before it.
+
+#include "app/graph_readout.h"
+#include "app/report.h"
+#include "app/report_chart.h"
+#include "tests/support/graph_setup_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+// Linux resets the peak resident set when 5 is written to clear_refs.
+void resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("5");
+    }
+}
+
+double statusKiB(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').front().toDouble();
+        }
+    }
+    return 0;
+}
+
+app::Report reportFor(std::int16_t periods, std::int64_t vertices)
+{
+    app::Report report;
+    report.setup = support::SampledGraphSetupOf(
+        {100.0f, 0.05f, 0.2f, periods, double(periods) / (double(vertices) - 0.5)});
+    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QString::number(periods),
+                    QStringLiteral("0.05"), QString::number(report.setup.step)};
+    report.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    report.values = app::GraphReadout(report.setup, 0).valuesTable(report.locale);
+    report.curveColour = Qt::black;
+    report.date = QDateTime::fromSecsSinceEpoch(1798200000, Qt::UTC);
+    return report;
+}
+
+void saveReport(benchmark::State &state, std::int16_t periods)
+{
+    const app::Report report = reportFor(periods, state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
+    const double base = statusKiB("VmRSS:");
+    resetPeakMemory();
+    for (auto _ : state) {
+        if (!app::SaveReportPdf(path, report).isEmpty()) {
+            state.SkipWithError("the report was not written");
+            return;
+        }
+    }
+    state.counters["vertices"] = double(state.range(0));
+    state.counters["peak_kB"] = statusKiB("VmHWM:");
+    state.counters["base_kB"] = base;
+    state.counters["file_kB"] = double(QFile(path).size()) / 1024;
+}
+
+void BM_ReportPdf(benchmark::State &state)
+{
+    saveReport(state, 100);
+}
+
+void BM_ReportPdfLongestTable(benchmark::State &state)
+{
+    saveReport(state, 32767);
+}
+
+// The curve's pass and the merging into device points on a chart the size of the report's
+// (170 mm by 95 mm at 1200 dpi).
+void BM_ReportCurveOnly(benchmark::State &state)
+{
+    const app::Report report = reportFor(100, state.range(0));
+    const app::ChartScale scale = app::ChartScaleOf(report.setup, QRectF(0, 0, 8031, 4488));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const std::vector<QPolygonF> lines = app::CurvePolylines(report.setup, scale);
+        points = lines.empty() ? 0 : std::size_t(lines.front().size());
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["vertices"] = double(state.range(0));
+    state.counters["points"] = double(points);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPdfLongestTable)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportCurveOnly)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
