@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -30,25 +29,14 @@ const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить от�
                                         QStringLiteral("Документы PDF (*.pdf)"),
                                         QStringLiteral("pdf"), QStringLiteral("отчёт")};
 
-// Empty when the image is written whole, else why not. Written beside the file and renamed
-// over it, so a failure leaves an existing file as it was.
-QString writePng(const QImage &image, const QString &path)
+// The picture as PNG into a file being saved.
+std::optional<QString> writePng(const QImage &image, QIODevice &file)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
     QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return reason;
+        return writer.errorString();
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -83,20 +71,14 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
 
 QString GraphReader::defaultImagePath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("график.png"));
+    return platform::DefaultSavePath(QStandardPaths::PicturesLocation,
+                                     QStringLiteral("график.png"));
 }
 
 QString GraphReader::defaultReportPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    return QDir(folder).filePath(QStringLiteral("отчёт.pdf"));
+    return platform::DefaultSavePath(QStandardPaths::DocumentsLocation,
+                                     QStringLiteral("отчёт.pdf"));
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
@@ -207,7 +189,7 @@ void GraphReader::saveImage()
         return;
     }
     saveFile(ImageFile, defaultImagePath(),
-             [this](const QString &path) { return writePng(m_picture.image(), path); });
+             [this](QIODevice &file) { return writePng(m_picture.image(), file); });
 }
 
 void GraphReader::copyValues()
@@ -251,24 +233,24 @@ void GraphReader::saveReport()
         return;
     }
     saveFile(ReportFile, defaultReportPath(),
-             [this](const QString &path) { return SaveReportPdf(path, report()); });
+             [this](QIODevice &file) { return WriteReportPdf(file, report()); });
 }
 
 void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
-                           const std::function<QString(const QString &)> &write)
+                           const platform::FileWriter &write)
 {
     const QString path =
         m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
     if (path.isEmpty()) {
         return;
     }
-    const QString reason = write(path);
-    if (reason.isEmpty()) {
+    const std::optional<QString> failure = m_services.SaveFile(path, write);
+    if (!failure) {
         return;
     }
     m_services.MsgBox(m_window,
                       QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
-                          .arg(kind.what, QDir::toNativeSeparators(path), reason),
+                          .arg(kind.what, QDir::toNativeSeparators(path), *failure),
                       platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
 }
 

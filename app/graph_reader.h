@@ -5,6 +5,7 @@
 
 #include "app/graph_readout.h"
 #include "app/report.h"
+#include "platform/form_services.h"
 #include "platform/picture_box.h"
 
 #include <QObject>
@@ -17,10 +18,6 @@
 class QAction;
 class QMenu;
 class QWidget;
-
-namespace platform {
-class FormServices;
-}
 
 namespace app {
 
@@ -54,9 +51,10 @@ public:
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
     [[nodiscard]] QAction *printAction() const { return m_print; }
     [[nodiscard]] QAction *saveReportAction() const { return m_saveReport; }
-    // Where the save dialog starts: «график.png» in the pictures folder, else in the home one.
+    // Where the save dialog starts: «график.png» in the pictures folder, in the home folder
+    // when there is none.
     [[nodiscard]] static QString defaultImagePath();
-    // «отчёт.pdf» in the documents folder, else in the home one.
+    // «отчёт.pdf» in the documents folder, in the home folder when there is none.
     [[nodiscard]] static QString defaultReportPath();
 
     void pointerMoved(QPointF position) override;
@@ -82,9 +80,10 @@ private:
     void copyValues();
     void printReport();
     void saveReport();
-    // Asks where to save, from defaultPath; write gives why it failed, which a box then tells.
+    // Asks where to save, from defaultPath, and saves through the services; a box tells why
+    // a save failed, whichever step it failed at.
     void saveFile(const SavedFile &kind, const QString &defaultPath,
-                  const std::function<QString(const QString &)> &write);
+                  const platform::FileWriter &write);
     // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
     [[nodiscard]] Report report() const;
 

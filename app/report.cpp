@@ -8,6 +8,7 @@
 #include "app/report_units.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
+#include "platform/form_services.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,7 +16,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -217,12 +217,8 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report)
     return painter.end();
 }
 
-QString SaveReportPdf(const QString &path, const Report &report)
+std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
     bool painted = false;
     {
         QPdfWriter writer(&file);
@@ -231,17 +227,17 @@ QString SaveReportPdf(const QString &path, const Report &report)
         writer.setPageLayout(ReportPageLayout(report.locale));
         painted = PaintReport(writer, report);
     }
-    if (!painted || file.error() != QFileDevice::NoError) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("не удалось нарисовать отчёт");
-        file.cancelWriting();
-        return reason;
+    if (!painted) {
+        return QStringLiteral("не удалось нарисовать отчёт");
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return std::nullopt;
+}
+
+QString SaveReportPdf(const QString &path, const Report &report)
+{
+    return platform::SaveWhole(path,
+                               [&report](QIODevice &file) { return WriteReportPdf(file, report); })
+        .value_or(QString());
 }
 
 } // namespace app

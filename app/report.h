@@ -11,6 +11,9 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <optional>
+
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace app {
@@ -50,6 +53,9 @@ struct Report
 // Paints the report on the device, one page after another, in the device's page layout.
 // False when the device cannot be painted on.
 bool PaintReport(QPagedPaintDevice &device, const Report &report);
+
+// Writes the report as a PDF into a file being saved; gives why it could not, or nothing.
+[[nodiscard]] std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report);
 
 // Writes the report as a PDF through a file beside `path` renamed over it, so a failure
 // leaves an earlier file whole. Empty when it is written, else why not.

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -60,14 +61,18 @@ double peakMemoryKiB()
     return 0;
 }
 
-// A canvas of Picture1's inner size at the screen's device pixel ratio; merging or painting
-// every operation.
+// A canvas of Picture1's inner size at the screen's device pixel ratio, merging or painting
+// every operation; one at a time, made again only when the merging changes.
 platform::Canvas &canvas(bool merge)
 {
-    static platform::Canvas *const canvases[] = {
-        support::MakeCanvas(QGuiApplication::primaryScreen()->devicePixelRatio(), false).release(),
-        support::MakeCanvas(QGuiApplication::primaryScreen()->devicePixelRatio(), true).release()};
-    return *canvases[merge ? 1 : 0];
+    static std::unique_ptr<platform::Canvas> made;
+    static bool madeMerging = false;
+    if (!made || madeMerging != merge) {
+        made.reset();
+        made = support::MakeCanvas(QGuiApplication::primaryScreen()->devicePixelRatio(), merge);
+        madeMerging = merge;
+    }
+    return *made;
 }
 
 void finish(benchmark::State &state, std::int64_t vertices)

@@ -127,8 +127,8 @@ void Canvas::curveStep(CurvePen &pen, float x, float y)
             d.currentY = y;
             // A pixel that keeps taking vertices is worth the search of its range.
             if (++pen.m_pixelVertices == CurvePen::VerticesBeforeRange) {
-                pixelRange(d.mapping.x, x, pen.m_pixel.x, pen.m_fromX, pen.m_toX);
-                pixelRange(d.mapping.y, y, pen.m_pixel.y, pen.m_fromY, pen.m_toY);
+                pen.m_spanX = pixelRange(d.mapping.x, x, pen.m_pixel.x);
+                pen.m_spanY = pixelRange(d.mapping.y, y, pen.m_pixel.y);
                 pen.m_repeat = CurvePen::Repeat::Range;
             }
             return;
@@ -152,7 +152,7 @@ void Canvas::curveStep(CurvePen &pen, float x, float y)
     pen.m_pixelVertices = 0;
 }
 
-void Canvas::pixelRange(const Axis &axis, float at, double p, float &from, float &to)
+Canvas::UserSpan Canvas::pixelRange(const Axis &axis, float at, double p)
 {
     // Every step of the mapping rounds monotonically, so the singles that land on one pixel
     // form one run of the ordered singles. Integers ordered as the singles they stand for
@@ -205,16 +205,14 @@ void Canvas::pixelRange(const Axis &axis, float at, double p, float &from, float
     const std::int64_t start = key(at);
     if (!std::isfinite(at) || !inside(start)) {
         // Only the long way then.
-        from = 1.0f;
-        to = 0.0f;
-        return;
+        return {};
     }
     // The user values of the pixel's two edges, were the mapping exact.
     const double origin = axis.device(0.0f);
     const double scale = axis.device(1.0f) - origin;
     const double a = (p - origin) / scale, b = (p + 1.0 - origin) / scale;
-    from = single(end(start, -Largest, std::min(a, b)));
-    to = single(end(start, Largest, std::max(a, b)));
+    return {single(end(start, -Largest, std::min(a, b))),
+            single(end(start, Largest, std::max(a, b)))};
 }
 
 void Canvas::setCurrentX(float x)
@@ -357,8 +355,17 @@ void Canvas::paintSegment(DevicePoint a, DevicePoint b, QRgb color)
 {
     const QRect device = m_drawing.raster.paint(a, b, m_drawing.diameter, color);
     // A page is shown whole; only what is painted on sight counts as damage.
-    if (!device.isEmpty() && !m_shown) {
-        m_damage |= device;
+    if (device.isEmpty() || m_shown) {
+        return;
+    }
+    // By hand: this runs for every shape painted, QRect's union is out of line.
+    if (m_damage.isEmpty()) {
+        m_damage = device;
+    } else {
+        m_damage.setCoords(std::min(m_damage.left(), device.left()),
+                           std::min(m_damage.top(), device.top()),
+                           std::max(m_damage.right(), device.right()),
+                           std::max(m_damage.bottom(), device.bottom()));
     }
 }
 

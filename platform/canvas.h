@@ -27,6 +27,7 @@ public:
     // The widest pen, in logical pixels; a wider one is drawn this wide.
     static constexpr int MaxDrawWidth = 64;
 
+    // How a canvas is made; the defaults suit a report on white paper.
     struct Options
     {
         QRgb background = qRgb(255, 255, 255); // what Cls clears to
@@ -39,12 +40,14 @@ public:
     Canvas(QSize size, qreal ratio, const Options &options);
     Canvas(QSize size, qreal ratio) : Canvas(size, ratio, Options{}) {}
 
+    // The logical size and the device pixel ratio, as made or last resized.
     [[nodiscard]] QSize size() const { return m_size; }
     [[nodiscard]] qreal ratio() const { return m_drawing.ratio; }
     // A new size or ratio; what is drawn stays at the top-left corner, the page too.
     void resize(QSize size, qreal ratio);
     // New colours for what comes; a blank drawing takes the new background at once.
     void setColours(QRgb background, QRgb foreground);
+    // The colours Cls clears to and Line and PSet draw in.
     [[nodiscard]] QRgb background() const { return m_background; }
     [[nodiscard]] QRgb foreground() const { return m_foreground; }
 
@@ -68,6 +71,7 @@ public:
     // curve again from the same start. Nothing else may draw while the pen is in use.
     [[nodiscard]] CurvePen curve(int dotWidth, int lineWidth);
 
+    // The current position, where Line(x2, y2) and a curve start; setting it draws nothing.
     [[nodiscard]] float currentX() const { return m_drawing.currentX; }
     [[nodiscard]] float currentY() const { return m_drawing.currentY; }
     void setCurrentX(float x);
@@ -122,6 +126,21 @@ private:
         }
     };
 
+    // The user values [from, to] on one axis that fall on the curve pen's pixel; none when
+    // from > to.
+    struct UserSpan
+    {
+        float from = 1.0f;
+        float to = 0.0f;
+
+        // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
+        // over the curve may be testing.
+        [[nodiscard]] bool holds(float v) const
+        {
+            return std::islessequal(from, v) && std::islessequal(v, to);
+        }
+    };
+
     // Everything a drawing operation changes; a page is a second one.
     struct Drawing
     {
@@ -150,8 +169,8 @@ private:
     // and its segment both lie inside the last shape painted, a dot on that pixel.
     [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
     void curveStep(CurvePen &pen, float x, float y);
-    // The finite singles [from, to] around `at` that map into the device pixel [p, p + 1).
-    static void pixelRange(const Axis &axis, float at, double p, float &from, float &to);
+    // The finite singles around `at` that map into the device pixel [p, p + 1).
+    static UserSpan pixelRange(const Axis &axis, float at, double p);
 
     QSize m_size;
     Drawing m_drawing;
@@ -171,9 +190,7 @@ public:
     {
         // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
         // over the curve may be testing.
-        if (m_repeat == Repeat::Range && std::islessequal(m_fromX, x) &&
-            std::islessequal(x, m_toX) && std::islessequal(m_fromY, y) &&
-            std::islessequal(y, m_toY)) {
+        if (m_repeat == Repeat::Range && m_spanX.holds(x) && m_spanY.holds(y)) {
             m_canvas->m_drawing.currentX = x;
             m_canvas->m_drawing.currentY = y;
             return;
@@ -206,10 +223,8 @@ private:
     Repeat m_repeat = Repeat::No;
     DevicePoint m_pixel;
     int m_pixelVertices = 0;
-    float m_fromX = 0.0f;
-    float m_toX = 0.0f;
-    float m_fromY = 0.0f;
-    float m_toY = 0.0f;
+    UserSpan m_spanX;
+    UserSpan m_spanY;
 };
 
 } // namespace platform

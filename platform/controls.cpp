@@ -93,26 +93,30 @@ QColor mixed(const QColor &from, const QColor &to, double t)
 // The least luminance contrast between a text colour and its disabled twin.
 constexpr double MinDisabledTextContrast = 1.5;
 
-// Greyed text halfway to its background, the classic look; further if that is not enough.
+// Greyed text: the enabled colour mixed halfway toward the background it is drawn on, the
+// classic look; where that leaves it too close to the enabled colour, further toward the
+// background in steps of 1/32 until the two stand apart. Never past the background, so never
+// further from it than the enabled text; where the background itself is that close to the
+// enabled text, halfway is as far as it goes.
 QColor distinctDisabled(const QColor &enabled, const QColor &background)
 {
-    const QColor toward = contrastRatio(enabled, background) >= 2 * MinDisabledTextContrast
-                              ? background
-                          : relativeLuminance(enabled) > 0.18 ? QColor(Qt::black)
-                                                              : QColor(Qt::white);
-    QColor candidate = enabled;
-    for (int step = 16; step <= 32; ++step) {
-        candidate = mixed(enabled, toward, step / 32.0);
+    const QColor halfway = mixed(enabled, background, 0.5);
+    if (contrastRatio(enabled, background) < MinDisabledTextContrast) {
+        return halfway;
+    }
+    for (int step = 16; step < 32; ++step) {
+        const QColor candidate = mixed(enabled, background, step / 32.0);
         if (contrastRatio(enabled, candidate) >= MinDisabledTextContrast) {
-            break;
+            return candidate;
         }
     }
-    return candidate;
+    return background;
 }
 
-// Some themes give disabled text nearly the colour of enabled text. Returns the palette
-// with each such disabled text colour moved toward its background until the two stand
-// apart; colours already apart are kept.
+// Some themes give disabled text nearly the colour of enabled text, or one that stands out
+// more than enabled text does. Returns the palette with each such disabled text colour
+// made by the rule above from the colour it is drawn on; the theme's own colour is kept
+// where it already stands apart and is no further from its background than enabled text.
 QPalette withDistinctDisabledText(const QPalette &palette)
 {
     // Labels, frames and the window paint their text on the button face.
@@ -123,11 +127,11 @@ QPalette withDistinctDisabledText(const QPalette &palette)
     QPalette result = palette;
     for (const auto &[text, background] : roles) {
         const QColor enabled = palette.color(QPalette::Active, text);
-        if (contrastRatio(enabled, palette.color(QPalette::Disabled, text)) <
-            MinDisabledTextContrast) {
-            result.setColor(
-                QPalette::Disabled, text,
-                distinctDisabled(enabled, palette.color(QPalette::Disabled, background)));
+        const QColor disabled = palette.color(QPalette::Disabled, text);
+        const QColor behind = palette.color(QPalette::Disabled, background);
+        if (contrastRatio(enabled, disabled) < MinDisabledTextContrast ||
+            contrastRatio(disabled, behind) > contrastRatio(enabled, behind)) {
+            result.setColor(QPalette::Disabled, text, distinctDisabled(enabled, behind));
         }
     }
     return result;

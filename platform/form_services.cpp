@@ -4,7 +4,9 @@
 #include "platform/form_services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -32,21 +35,27 @@ constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Q
 
 // The width a title bar needs to show the whole title beside its buttons: the title in
 // the system's title-bar font (window managers often draw it bold, so the wider of the
-// two), plus the room the style's title bar leaves for the buttons of these flags.
+// two), plus the room the style's title bar leaves for its buttons. The room is counted
+// with every button, since some window managers (Openbox) show minimise and maximise on a
+// dialog whatever its flags ask, and on a bar half again as high as the title's text,
+// since window managers size their square buttons to the bar that holds the title.
 int titleBarWidth(const QWidget &window, const QString &title)
 {
     const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     QFont boldTitleFont = titleFont;
     boldTitleFont.setBold(true);
+    const QFontMetrics boldMetrics(boldTitleFont);
     const int textWidth = std::max(QFontMetrics(titleFont).horizontalAdvance(title),
-                                   QFontMetrics(boldTitleFont).horizontalAdvance(title));
+                                   boldMetrics.horizontalAdvance(title));
 
     QStyleOptionTitleBar option;
     option.initFrom(&window);
     option.text = title;
-    option.titleBarFlags = window.windowFlags();
+    option.titleBarFlags = window.windowFlags() | Qt::WindowMinMaxButtonsHint;
     option.subControls = QStyle::SC_All;
-    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    const int height =
+        std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window),
+                 boldMetrics.height() * 3 / 2);
     option.rect = QRect(0, 0, textWidth + 20 * height, height);
     const QRect label = window.style()->subControlRect(QStyle::CC_TitleBar, &option,
                                                        QStyle::SC_TitleBarLabel, &window);
@@ -70,11 +79,85 @@ void widenForTitle(QMessageBox &box, const QString &title)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Qt's own save dialog, which asks before it replaces a file in a box of the program's
+// own: Qt's question is as wide as its text alone, too narrow for the dialog's title.
+class SaveDialog : public QFileDialog
+{
+public:
+    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+        : QFileDialog(parent, title, path, filter)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    void accept() override
+    {
+        // The name as the dialog takes it, the default suffix added.
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (chosen.exists() && !chosen.isDir() && !replaceAgreed(chosen.fileName())) {
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool replaceAgreed(const QString &fileName)
+    {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
+                        QMessageBox::Yes | QMessageBox::No, this, MsgBoxFlags);
+        // Words alone, as on the program's other boxes.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::Yes)->setIcon(QIcon());
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.button(QMessageBox::No)->setIcon(QIcon());
+        // Enter keeps the file, as in Qt's own question.
+        box.setDefaultButton(QMessageBox::No);
+        widenForTitle(box, windowTitle());
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
 } // namespace
+
+QString DefaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
+{
+    const QString location = QStandardPaths::writableLocation(folder);
+    const QDir dir(QFileInfo(location).isDir() ? location : QDir::homePath());
+    return dir.filePath(fileName);
+}
+
+std::optional<QString> SaveWhole(const QString &path, const FileWriter &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (const std::optional<QString> failure = write(file)) {
+        // The device's own failure (a full disk, say) says more than the writer's.
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : *failure;
+        file.cancelWriting();
+        return reason;
+    }
+    // Flushing, closing and renaming over the old file can each fail, a full disk or a
+    // folder gone meanwhile.
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
 
 void FormServices::SetFocus(QWidget *control)
 {
     control->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> FormServices::SaveFile(const QString &path, const FileWriter &write)
+{
+    return SaveWhole(path, write);
 }
 
 void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
@@ -94,10 +177,7 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(parent, title, path, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    SaveDialog dialog(parent, title, path, filter);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted) {
         return {};

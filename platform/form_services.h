@@ -3,10 +3,13 @@
 
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -18,6 +21,20 @@ enum class MsgBoxButtons : int
     OkOnly = 0,
     OkExclamation = 48,
 };
+
+// Fills a file being saved; gives why it could not, or nothing when it wrote it all.
+using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
+
+// Saves a file whole or not at all: `write` fills a new file beside `path`, which then
+// takes the place of `path`, so an existing file stays as it was when anything fails, the
+// last step included. Gives why the file was not saved, or nothing when it was.
+[[nodiscard]] std::optional<QString> SaveWhole(const QString &path, const FileWriter &write);
+
+// Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
+// documents), or in the home folder when that folder does not exist (a fresh account, a
+// server), since a dialog would otherwise start in the working directory.
+[[nodiscard]] QString DefaultSavePath(QStandardPaths::StandardLocation folder,
+                                      const QString &fileName);
 
 // What the window needs from its runtime beyond its own controls. The window gets one
 // through its constructor; tests hand it a fake that records instead of blocking.
@@ -41,6 +58,10 @@ public:
     virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                     const QString &filter, const QString &suffix) = 0;
 
+    // Saves a file whole or not at all (SaveWhole). Gives why the file was not saved, or
+    // nothing when it was.
+    virtual std::optional<QString> SaveFile(const QString &path, const FileWriter &write);
+
     // Modal: the system's print dialog for `printer`, with a preview of what `paint` draws;
     // paint draws on the printer once the user prints, never when the dialog is cancelled.
     virtual void Print(QWidget *parent, QPrinter &printer,
@@ -54,7 +75,8 @@ public:
     void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override;
-    // Qt's own file dialog, the same on every desktop and translated with Qt.
+    // Qt's own file dialog, the same on every desktop and translated with Qt; it asks in a
+    // message box of this program's before it replaces a file.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
     // QPrintDialog, with a tab that previews the pages.

@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -148,7 +149,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // What follows lies over the drawing on screen only; the image never holds it.
     painter.setClipRect(target);
     if (m_readout && !m_canvas.pageOpen()) {
-        m_readout->paint(painter, m_canvas, inner, QFontMetrics(font()), palette());
+        m_readout->paint(painter, m_canvas, inner, QFontMetricsF(font(), this), palette());
     }
     if (hasFocus()) {
         DrawDottedRect(painter, focusRect(), palette().color(QPalette::ButtonText));
@@ -181,7 +182,7 @@ QPointF PictureBox::readoutPoint() const
 
 QRect PictureBox::readoutTextRect() const
 {
-    return m_readout ? m_readout->textRect(m_canvas, contentsRect(), QFontMetrics(font()))
+    return m_readout ? m_readout->textRect(m_canvas, contentsRect(), QFontMetricsF(font(), this))
                      : QRect();
 }
 
@@ -241,7 +242,9 @@ QPoint PictureBox::menuPoint() const
     if (!m_readout) {
         return inner.center();
     }
-    const QPoint point = readoutPoint().toPoint();
+    // The pixel that holds the ring's centre, as the ring is drawn on it.
+    const QPointF centre = readoutPoint();
+    const QPoint point(int(std::floor(centre.x())), int(std::floor(centre.y())));
     return {std::clamp(point.x(), inner.left(), inner.right()),
             std::clamp(point.y(), inner.top(), inner.bottom())};
 }

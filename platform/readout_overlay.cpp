@@ -10,6 +10,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,15 @@ namespace {
 constexpr double RingRadius = 5.0;
 constexpr int TextOffset = 14;
 constexpr int TextMargin = 3;
+// How far the ring reaches from its centre, its outer pen and antialiased rim included.
+constexpr double RingReach = RingRadius + 3.0;
+// How far the arrow pointer hangs below its hot spot.
+constexpr int PointerReach = 24;
+
+QPoint pixelOf(QPointF point)
+{
+    return {int(std::floor(point.x())), int(std::floor(point.y()))};
+}
 
 } // namespace
 
@@ -33,32 +43,63 @@ QPointF ReadoutOverlay::ringCentre(const Canvas &canvas, const QRect &inner) con
     return canvas.pixelCentre(m_x, m_y) + QPointF(inner.topLeft());
 }
 
-QRect ReadoutOverlay::textRect(const Canvas &canvas, const QRect &inner,
-                               const QFontMetrics &metrics) const
+QSize ReadoutOverlay::textSize(const QFontMetricsF &metrics) const
 {
-    const QSize size(metrics.horizontalAdvance(m_text) + 2 * TextMargin + 2,
-                     metrics.height() + 2 * TextMargin);
-    // Beside the pointer, or beside the ring kept inside the picture.
-    QPointF anchor = m_pointer.value_or(ringCentre(canvas, inner));
+    // The advance, or the ink where a last glyph reaches past it; the border on both sides.
+    const double ink =
+        std::max(metrics.horizontalAdvance(m_text), metrics.boundingRect(m_text).right());
+    return {int(std::ceil(ink)) + 2 * TextMargin + 2,
+            int(std::ceil(metrics.height())) + 2 * TextMargin};
+}
+
+QRect ReadoutOverlay::textRect(const Canvas &canvas, const QRect &inner,
+                               const QFontMetricsF &metrics) const
+{
+    const QSize size = textSize(metrics);
+    const QPointF ring = ringCentre(canvas, inner);
+    const QRectF ringRoom(ring - QPointF(RingReach, RingReach),
+                          QSizeF(2 * RingReach, 2 * RingReach));
+    // Beside the pointer, or beside the ring kept inside the picture, on the pixel that holds
+    // it, so that the text keeps the same distance on either side.
+    QPointF anchor = m_pointer.value_or(ring);
     anchor.setX(std::clamp(anchor.x(), double(inner.left()), double(inner.right())));
     anchor.setY(std::clamp(anchor.y(), double(inner.top()), double(inner.bottom())));
-    const QPoint at = anchor.toPoint();
-    int left = at.x() + TextOffset;
-    int top = at.y() + TextOffset;
-    // Turned to the other side where it would leave the picture, then held inside it.
-    if (left + size.width() > inner.right() + 1) {
-        left = at.x() - TextOffset - size.width();
+    const QPoint at = pixelOf(anchor);
+    const QRect pointerRoom = m_pointer ? QRect(at - QPoint(TextOffset - 1, TextOffset - 1),
+                                                at + QPoint(TextOffset - 1, PointerReach))
+                                        : QRect();
+
+    const int right = at.x() + TextOffset;
+    const int left = at.x() + 1 - TextOffset - size.width();
+    const int below = at.y() + TextOffset;
+    const int above = at.y() + 1 - TextOffset - size.height();
+    // Too wide for either side: across the anchor, above it, clear below the pointer, or
+    // over or under the ring.
+    const int across = std::clamp(at.x() - size.width() / 2, inner.left(),
+                                  std::max(inner.left(), inner.right() + 1 - size.width()));
+    const int underPointer = at.y() + (m_pointer ? PointerReach + 1 : TextOffset);
+    const int overRing = int(std::floor(ringRoom.top())) - size.height();
+    const int underRing = int(std::ceil(ringRoom.bottom()));
+    // Right and below, turned to the other side near the right or the bottom edge; the first
+    // place on the picture that covers neither the ring nor the pointer.
+    const QPoint places[] = {{right, below},     {left, below},      {right, above},
+                             {left, above},      {across, above},    {across, underPointer},
+                             {across, overRing}, {across, underRing}};
+    for (const QPoint &place : places) {
+        const QRect box(place, size);
+        if (inner.contains(box) && !QRectF(box).intersects(ringRoom) &&
+            !box.intersects(pointerRoom)) {
+            return box;
+        }
     }
-    if (top + size.height() > inner.bottom() + 1) {
-        top = at.y() - TextOffset - size.height();
-    }
-    left = std::max(inner.left(), std::min(left, inner.right() + 1 - size.width()));
-    top = std::max(inner.top(), std::min(top, inner.bottom() + 1 - size.height()));
-    return {QPoint(left, top), size};
+    // A picture too small to leave both free: as near to the first place as it holds.
+    return {QPoint(std::max(inner.left(), std::min(right, inner.right() + 1 - size.width())),
+                   std::max(inner.top(), std::min(below, inner.bottom() + 1 - size.height()))),
+            size};
 }
 
 void ReadoutOverlay::paint(QPainter &painter, const Canvas &canvas, const QRect &inner,
-                           const QFontMetrics &metrics, const QPalette &palette) const
+                           const QFontMetricsF &metrics, const QPalette &palette) const
 {
     painter.save();
     const QPointF point = ringCentre(canvas, inner);
@@ -78,9 +119,11 @@ void ReadoutOverlay::paint(QPainter &painter, const Canvas &canvas, const QRect 
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     const QRect box = textRect(canvas, inner, metrics);
-    painter.setPen(palette.color(QPalette::ToolTipText));
+    // A border one logical pixel wide along the box's edge, at any pixel ratio.
+    painter.setPen(QPen(palette.color(QPalette::ToolTipText), 1.0));
     painter.setBrush(palette.color(QPalette::ToolTipBase));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(palette.color(QPalette::ToolTipText));
     painter.drawText(box.adjusted(TextMargin, TextMargin, -TextMargin, -TextMargin),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
     painter.restore();

@@ -5,11 +5,12 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
 
-class QFontMetrics;
+class QFontMetricsF;
 class QPainter;
 class QPalette;
 
@@ -30,13 +31,15 @@ public:
     [[nodiscard]] bool followsPointer() const { return m_pointer.has_value(); }
     // The ring's centre, in the coordinates `inner` is given in.
     [[nodiscard]] QPointF ringCentre(const Canvas &canvas, const QRect &inner) const;
-    // The text's box, held inside `inner`.
+    // The text's box inside `inner`, clear of the ring and the pointer where there is room.
     [[nodiscard]] QRect textRect(const Canvas &canvas, const QRect &inner,
-                                 const QFontMetrics &metrics) const;
+                                 const QFontMetricsF &metrics) const;
     void paint(QPainter &painter, const Canvas &canvas, const QRect &inner,
-               const QFontMetrics &metrics, const QPalette &palette) const;
+               const QFontMetricsF &metrics, const QPalette &palette) const;
 
 private:
+    [[nodiscard]] QSize textSize(const QFontMetricsF &metrics) const;
+
     float m_x;
     float m_y;
     QString m_text;

@@ -114,8 +114,13 @@ private slots:
     void mergeKeepsWiderPens();
     void clsClears();
     void widePenIsClamped();
-    void rasteriserRepeats_data();
-    void rasteriserRepeats();
+    void pageKeepsTheShownImage();
+    void damageHoldsWhatIsPainted_data();
+    void damageHoldsWhatIsPainted();
+    void resizeKeepsTheDrawing();
+    void pixelCentreAndUserX_data();
+    void pixelCentreAndUserX();
+    void userXWithoutWidth();
 };
 
 void TestCanvas::mapping_data()
@@ -554,50 +559,118 @@ void TestCanvas::widePenIsClamped()
     QVERIFY(PaintedPixels(box->image(), box->background()).count > 0);
 }
 
-void TestCanvas::rasteriserRepeats_data()
+void TestCanvas::pageKeepsTheShownImage()
 {
-    QTest::addColumn<int>("last");      // the diameter of the dot painted last
-    QTest::addColumn<QPoint>("offset"); // of the second dot from it, in device pixels
-    QTest::addColumn<int>("diameter");  // of the second dot
-    QTest::addColumn<bool>("repeats");
+    const auto canvas = makeCanvas();
+    canvas->setDrawWidth(5);
+    canvas->PSet(1500.0f, 300.0f);
+    const QImage last = canvas->image();
+    (void)canvas->takeDamage();
 
-    QTest::newRow("the same dot") << 10 << QPoint(0, 0) << 10 << true;
-    QTest::newRow("2 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 2 << true;
-    QTest::newRow("8 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 8 << true;
-    QTest::newRow("2 inside 10, three pixels off") << 10 << QPoint(3, 0) << 2 << true;
-    QTest::newRow("2 sticking out of 10, five pixels off") << 10 << QPoint(5, 0) << 2 << false;
-    // Inside the bounding box, but the disc's corner is not painted.
-    QTest::newRow("2 in the corner of 10") << 10 << QPoint(-4, -4) << 2 << false;
-    QTest::newRow("10 around 2") << 2 << QPoint(0, 0) << 10 << false;
-    QTest::newRow("1 inside 1") << 1 << QPoint(0, 0) << 1 << true;
-    QTest::newRow("1 beside 1") << 1 << QPoint(1, 0) << 1 << false;
-    // The square 3-dot has corners the 4-disc lacks.
-    QTest::newRow("3 on the pixel of 4 sticks out") << 4 << QPoint(0, 0) << 3 << false;
-    QTest::newRow("3 inside 6") << 6 << QPoint(0, 0) << 3 << true;
+    canvas->BeginPage();
+    QVERIFY(canvas->pageOpen());
+    canvas->Cls();
+    canvas->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
+    const QImage page = canvas->image();
+    QVERIFY(page != last);
+    QCOMPARE(canvas->shownImage(), last);
+    // Nothing on sight changed, so nothing is damaged; the page is shown whole.
+    QCOMPARE(canvas->takeDamage(), QRect());
+    canvas->ShowPage();
+    QVERIFY(!canvas->pageOpen());
+    QCOMPARE(canvas->shownImage(), page);
+
+    canvas->BeginPage();
+    canvas->Cls();
+    canvas->DiscardPage();
+    QCOMPARE(canvas->image(), page);
+    QCOMPARE(canvas->currentX(), 3000.0f);
 }
 
-void TestCanvas::rasteriserRepeats()
+void TestCanvas::damageHoldsWhatIsPainted_data()
 {
-    QFETCH(int, last);
-    QFETCH(QPoint, offset);
-    QFETCH(int, diameter);
-    QFETCH(bool, repeats);
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 1.5") << 1.5;
+    QTest::newRow("ratio 3") << 3.0;
+}
 
-    // A plain image, no widget: the answer must agree with what painting the dot does.
-    QImage image(64, 64, QImage::Format_RGB32);
-    platform::Rasteriser raster(image);
-    raster.fill(qRgb(255, 255, 255));
-    const QRgb black = qRgb(0, 0, 0);
-    const platform::DevicePoint first{30, 30};
-    QVERIFY(!raster.paint(first, first, last, black).isEmpty());
-    const platform::DevicePoint second{30.0 + offset.x(), 30.0 + offset.y()};
-    QCOMPARE(raster.repeatsLastDot(second, diameter, black), repeats);
-    QVERIFY(!raster.repeatsLastDot(second, diameter, qRgb(0, 0, 255)));
-    const QImage before = raster.image();
-    platform::Rasteriser reference(before);
-    reference.setMergeRepeats(false);
-    reference.paint(second, second, diameter, black);
-    QCOMPARE(reference.image() == before, repeats);
+void TestCanvas::damageHoldsWhatIsPainted()
+{
+    QFETCH(qreal, ratio);
+    const auto canvas = makeCanvas(ratio);
+    QCOMPARE(canvas->takeDamage(), QRect());
+    const QImage before = canvas->image();
+    canvas->setDrawWidth(8);
+    canvas->PSet(1500.0f, 300.0f);
+    canvas->Line(3000.0f, 4500.0f);
+    const QRect damage = canvas->takeDamage();
+    const QRectF device(QPointF(damage.topLeft()) * ratio, QSizeF(damage.size()) * ratio);
+    const QImage after = canvas->image();
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                QVERIFY2(device.contains(QPointF(x + 0.5, y + 0.5)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(changed > 0);
+    // From the dot's left edge to the segment's end, a pixel or two to spare.
+    QVERIFY(damage.width() < 120 && damage.height() < 300);
+    QCOMPARE(canvas->takeDamage(), QRect());
+}
+
+void TestCanvas::resizeKeepsTheDrawing()
+{
+    auto canvas = std::make_unique<Canvas>(QSize(100, 80), 2.0);
+    canvas->Cls();
+    canvas->setDrawWidth(3);
+    canvas->Line(0.0f, 0.0f, 1200.0f, 900.0f, QColor(0, 255, 0));
+    const QImage drawn = canvas->image();
+    canvas->resize(QSize(150, 120), 2.0);
+    QCOMPARE(canvas->size(), QSize(150, 120));
+    QCOMPARE(canvas->image().size(), QSize(300, 240));
+    QCOMPARE(canvas->image().copy(QRect(QPoint(0, 0), drawn.size())), drawn);
+    QCOMPARE(PaintedPixels(canvas->image().copy(200, 0, 100, 240), canvas->background()).count, 0);
+}
+
+void TestCanvas::pixelCentreAndUserX_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPointF>("point");  // user coordinates
+    QTest::addColumn<QPointF>("centre"); // logical pixels
+    QTest::addColumn<double>("userX");   // at the centre's x
+
+    // Graph coordinates (0, 148)-(12, 0) on 469 x 421 logical pixels.
+    QTest::newRow("middle") << 1.0 << QPointF(6, 74) << QPointF(234.5, 210.5) << 6.0;
+    QTest::newRow("middle at ratio 2")
+        << 2.0 << QPointF(6, 74) << QPointF(234.75, 210.75) << 6.0 * 469.5 / 469.0;
+    QTest::newRow("top-left") << 1.0 << QPointF(0, 148) << QPointF(0.5, 0.5) << 0.5 * 12 / 469.0;
+    QTest::newRow("far off stays finite")
+        << 1.0 << QPointF(1e30, -1e30) << QPointF(1e6, 1e6) << 468.5 * 12 / 469.0;
+}
+
+void TestCanvas::pixelCentreAndUserX()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, centre);
+    QFETCH(double, userX);
+    const auto canvas = makeCanvas(ratio);
+    canvas->Scale(0.0f, 148.0f, 12.0f, 0.0f);
+    QCOMPARE(canvas->pixelCentre(float(point.x()), float(point.y())), centre);
+    QCOMPARE(canvas->userXAt(std::min(centre.x(), 468.9)), userX);
+}
+
+void TestCanvas::userXWithoutWidth()
+{
+    const auto canvas = makeCanvas();
+    canvas->Scale(5.0f, 100.0f, 5.0f, 0.0f);
+    QCOMPARE(canvas->userXAt(200.0), 5.0);
+    QCOMPARE(canvas->pixelCentre(NaN, 50.0f), QPointF(-1e6, 210.5));
 }
 
 QTEST_GUILESS_MAIN(TestCanvas)

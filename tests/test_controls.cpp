@@ -60,15 +60,13 @@ QPalette darkPalette(const QColor &disabledText)
     return p;
 }
 
-// The painted colour farthest in luminance from the background: the solid part of glyphs.
-QColor inkOf(QWidget *widget, const QColor &background)
+// The painted colour farthest in luminance from the background inside an area of an image: the
+// solid part of glyphs.
+QColor inkIn(const QImage &image, const QRect &area, const QColor &background)
 {
-    // Inside the field's own border.
-    const QRect inner = widget->rect().adjusted(4, 4, -4, -4);
-    const QImage image = widget->grab().toImage();
     QColor ink = background;
-    for (int y = inner.top(); y <= inner.bottom(); ++y) {
-        for (int x = inner.left(); x <= inner.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             if (std::abs(luminance(c) - luminance(background)) >
                 std::abs(luminance(ink) - luminance(background))) {
@@ -77,6 +75,31 @@ QColor inkOf(QWidget *widget, const QColor &background)
         }
     }
     return ink;
+}
+
+// The painted colour farthest in luminance from the background: the solid part of glyphs,
+// inside the control's own border.
+QColor inkOf(QWidget *widget, const QColor &background)
+{
+    return inkIn(widget->grab().toImage(), widget->rect().adjusted(4, 4, -4, -4), background);
+}
+
+// A theme's colours: the window, the button face, the field's base, and one text colour
+// for enabled text and another for disabled text in every text role.
+QPalette themePalette(QRgb window, QRgb button, QRgb base, QRgb text, QRgb disabledText)
+{
+    QPalette p(QColor::fromRgb(button), QColor::fromRgb(window));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, QColor::fromRgb(window));
+        p.setColor(group, QPalette::Button, QColor::fromRgb(button));
+        p.setColor(group, QPalette::Base, QColor::fromRgb(base));
+        for (QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            p.setColor(group, role,
+                       QColor::fromRgb(group == QPalette::Disabled ? disabledText : text));
+        }
+    }
+    return p;
 }
 
 // The entry rule of the window: anything but digits and points empties the field.
@@ -158,6 +181,8 @@ private slots:
 
     void disabledTextStandsApart_data();
     void disabledTextStandsApart();
+    void disabledTextByTheRule_data();
+    void disabledTextByTheRule();
 
 private:
     QPalette m_appPalette;
@@ -523,6 +548,114 @@ void TestControls::disabledTextStandsApart()
         // A theme whose disabled text already stands apart keeps it; another is changed.
         QVERIFY2((ink == palette.color(QPalette::Disabled, c.text)) == keepsThemeColour, c.name);
     }
+}
+
+void TestControls::disabledTextByTheRule_data()
+{
+    // The rule: halfway from the enabled text to the colour it is drawn on; further toward
+    // that colour, in 32nds, until the two texts stand 1.5 apart; never past it. The expected
+    // colours are worked out from it by hand.
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("onBase"); // the field's disabled text
+    QTest::addColumn<QColor>("onFace"); // the label's, the frame caption's and the button's
+    const QRgb window = qRgb(0xf6, 0xf5, 0xf4), face = qRgb(0xd4, 0xd0, 0xc8);
+    const QRgb darkWindow = qRgb(0x24, 0x24, 0x24), darkFace = qRgb(0x35, 0x35, 0x35);
+    const QRgb darkBase = qRgb(0x1d, 0x1d, 0x1d);
+    // Judged on the window colour instead, the caption would be #7b7b7a.
+    QTest::newRow("light, disabled as enabled: halfway to the base and to the face")
+        << themePalette(window, face, qRgb(0xff, 0xff, 0xff), qRgb(0, 0, 0), qRgb(0, 0, 0))
+        << QColor(0x80, 0x80, 0x80) << QColor(0x6a, 0x68, 0x64);
+    QTest::newRow("dark, disabled as enabled: halfway")
+        << themePalette(darkWindow, darkFace, darkBase, qRgb(0xee, 0xee, 0xec),
+                        qRgb(0xee, 0xee, 0xec))
+        << QColor(0x86, 0x86, 0x85) << QColor(0x92, 0x92, 0x91);
+    // Halfway (#a8a8a8) is too close to #c0c0c0: 18/32 of the way on #808080, 24/32 on
+    // #909090, both #9c9c9c; never toward black, past the background.
+    QTest::newRow("low contrast, #c0c0c0 on #909090: further than halfway, toward the face")
+        << themePalette(qRgb(0xa0, 0xa0, 0xa0), qRgb(0x90, 0x90, 0x90), qRgb(0x80, 0x80, 0x80),
+                        qRgb(0xc0, 0xc0, 0xc0), qRgb(0xc0, 0xc0, 0xc0))
+        << QColor(0x9c, 0x9c, 0x9c) << QColor(0x9c, 0x9c, 0x9c);
+    QTest::newRow("dark, disabled brighter than enabled: halfway instead")
+        << themePalette(darkWindow, darkFace, darkBase, qRgb(0xb0, 0xb0, 0xb0),
+                        qRgb(0xff, 0xff, 0xff))
+        << QColor(0x67, 0x67, 0x67) << QColor(0x73, 0x73, 0x73);
+    QTest::newRow("light, the theme's own disabled text kept")
+        << themePalette(window, face, qRgb(0xff, 0xff, 0xff), qRgb(0, 0, 0), qRgb(0x8b, 0x8b, 0x8b))
+        << QColor(0x8b, 0x8b, 0x8b) << QColor(0x8b, 0x8b, 0x8b);
+    QTest::newRow("text barely apart from its background: halfway")
+        << themePalette(qRgb(0xf0, 0xf0, 0xf0), qRgb(0x98, 0x98, 0x98), qRgb(0x98, 0x98, 0x98),
+                        qRgb(0xa0, 0xa0, 0xa0), qRgb(0xa0, 0xa0, 0xa0))
+        << QColor(0x9c, 0x9c, 0x9c) << QColor(0x9c, 0x9c, 0x9c);
+}
+
+// Each control's disabled text as painted, on the background it is painted on.
+void TestControls::disabledTextByTheRule()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, onBase);
+    QFETCH(QColor, onFace);
+    QApplication::setPalette(palette);
+    Host host;
+    QFont big = host.window.font();
+    big.setPixelSize(28);
+    big.setBold(true);
+    auto *frame = new platform::Frame(QStringLiteral("ШШШ"), &host.window);
+    frame->setFont(big);
+    frame->setGeometry(0, 0, 280, 200);
+    auto *field = new platform::TextBox(frame);
+    auto *label = new platform::Label(frame);
+    auto *button = new platform::CommandButton(frame);
+    int top = 40;
+    for (QWidget *control : std::initializer_list<QWidget *>{field, label, button}) {
+        control->setFont(big);
+        control->setGeometry(10, top, 200, 44);
+        top += 50;
+    }
+    field->setText(QStringLiteral("ШШШ"));
+    label->setText(QStringLiteral("ШШШ"));
+    button->setText(QStringLiteral("ШШШ"));
+    frame->show();
+    frame->setEnabled(false);
+
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    const QColor face = palette.color(QPalette::Disabled, QPalette::Button);
+    const QColor enabled = palette.color(QPalette::Active, QPalette::WindowText);
+    struct Painted
+    {
+        const char *name;
+        QImage image;
+        QRect text;    // where its text lies
+        QPoint behind; // a pixel of the background the text is drawn on
+        QColor background;
+        QColor expected;
+    };
+    const int captionHeight = QFontMetrics(big).height();
+    const Painted painted[] = {
+        {"field", field->grab().toImage(), field->rect().adjusted(4, 4, -4, -4), QPoint(194, 22),
+         base, onBase},
+        {"label", label->grab().toImage(), label->rect(), QPoint(199, 43), face, onFace},
+        {"frame caption", frame->grab().toImage(), QRect(8, 0, 60, captionHeight),
+         QPoint(7, captionHeight / 2), face, onFace}};
+    for (const Painted &p : painted) {
+        const QColor behind = p.image.pixelColor(p.behind);
+        QVERIFY2(behind.rgb() == p.background.rgb(),
+                 qPrintable(QStringLiteral("%1 drawn on %2 instead of %3")
+                                .arg(p.name, behind.name(), p.background.name())));
+        const QColor ink = inkIn(p.image, p.text, behind);
+        QVERIFY2(
+            ink.rgb() == p.expected.rgb(),
+            qPrintable(
+                QStringLiteral("%1: %2 instead of %3").arg(p.name, ink.name(), p.expected.name())));
+        QVERIFY2(contrast(ink, behind) <= contrast(enabled, behind),
+                 qPrintable(QStringLiteral("%1 is no further from its background than enabled "
+                                           "text")
+                                .arg(p.name)));
+    }
+    // The style shades the button's face from the button colour, and the rule judges the
+    // caption on that colour; disabledTextStandsApart holds the painted caption to the palette.
+    const QColor caption = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    QCOMPARE(caption.rgb(), onFace.rgb());
+    QVERIFY(contrast(caption, face) <= contrast(enabled, face));
 }
 
 QTEST_MAIN(TestControls)

@@ -10,6 +10,8 @@
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
 #include "tests/support/reference_arithmetic.h"
+#include "tests/support/repaint_watch.h"
+#include "tests/support/temporary_home.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
@@ -22,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -121,15 +124,48 @@ struct NearestVertex
     }
 };
 
+// What the readout covers on screen: its ring and its text, on the picture.
+QRegion readoutRegion(const platform::PictureBox *box)
+{
+    return (QRegion(support::RingReach(box->readoutPoint()).toAlignedRect()) +
+            box->readoutTextRect()) &
+           box->contentsRect();
+}
+
+// The menu's save entry, the dialog answered with `path` (empty: cancelled).
+void saveAs(WindowFixture &w, const QString &path)
+{
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveImageAction()->trigger();
+}
+
+// The same, with a file of that name in dir; returns the file's path.
+QString saveInto(WindowFixture &w, const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    saveAs(w, path);
+    return path;
+}
+
 QString pictureDescription(platform::PictureBox *box)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
     return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(none)");
 }
 
+// What happens to the disk while the picture is saved.
+enum class DiskChange
+{
+    FolderMissing,        // before the save begins
+    FolderRemoved,        // after the file is written, before it takes its name
+    FolderReplacedByFile, // the same moment
+    NameTakenByFolder,    // the same moment
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(At)
+Q_DECLARE_METATYPE(DiskChange)
 
 class TestGraphReadout : public QObject
 {
@@ -147,6 +183,12 @@ private slots:
 
     void keysMoveTheReadout_data();
     void keysMoveTheReadout();
+    void pageMovesATenthAtLeastOne_data();
+    void pageMovesATenthAtLeastOne();
+    void keysStartFromANewGraph_data();
+    void keysStartFromANewGraph();
+    void readoutAndTheFocus_data();
+    void readoutAndTheFocus();
     void keysWithoutAGraphDoNothing();
     void tabStillMovesTheFocus();
     void roleNameAndDescription();
@@ -156,6 +198,7 @@ private slots:
 
     void menuOpens_data();
     void menuOpens();
+    void menuEntriesNeedAGraph_data();
     void menuEntriesNeedAGraph();
     void keyboardMenuKeepsTheReadout();
     void shortcutsWhileFocused();
@@ -166,6 +209,7 @@ private slots:
     void valuesMatchTheReferenceSum();
     void saveImage();
     void saveCancelled();
+    void saveRefused_data();
     void saveRefused();
 
     void readoutVertexIndex_data();
@@ -227,11 +271,14 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     const QImage drawn = w.picture()->image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
 
-    hover(w.picture(), innerPoint(*w.picture(), at));
+    const QPoint pointer = innerPoint(*w.picture(), at);
+    hover(w.picture(), pointer);
     QVERIFY(w.picture()->readoutShown());
     QCOMPARE(w.picture()->readoutText(), expected);
-    // The text stays on the picture.
-    QVERIFY(w.picture()->contentsRect().contains(w.picture()->readoutTextRect()));
+    // The text lies beside the pointer and the ring, covering neither.
+    const QRect text = w.picture()->readoutTextRect();
+    QVERIFY(!QRectF(text).intersects(support::RingReach(w.picture()->readoutPoint())));
+    QVERIFY(!text.intersects(support::PointerReach(pointer)));
     QCOMPARE(w.picture()->image(), drawn);
 }
 
@@ -279,11 +326,13 @@ void TestGraphReadout::noReadoutBeforeAGraphOrAfterACalculation()
     }();
 
     // The calculation clears the picture with the pointer still over it.
+    support::RepaintWatch watch(box);
     w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
                 QStringLiteral("0.05"));
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("148"));
     QVERIFY(!box->readoutShown());
     QVERIFY(!w.form->graphReader()->hasGraph());
+    QVERIFY(watch.repainted(box->contentsRect()));
     hover(box, innerPoint(*box, At::Middle));
     QVERIFY(!box->readoutShown());
     QCOMPARE(rgb(box->image()), rgb(clear));
@@ -297,9 +346,12 @@ void TestGraphReadout::readoutIsNeverDrawnIntoThePicture()
     drawGraph(w, Known);
     const QImage drawn = rgb(box->image());
     QCOMPARE(shownInner(box), drawn);
+    support::RepaintWatch watch(box);
 
     hover(box, innerPoint(*box, At::Middle));
     QVERIFY(box->readoutShown());
+    const QRegion readout = readoutRegion(box);
+    QVERIFY(watch.repainted(readout));
     const QImage withReadout = shownInner(box);
     QVERIFY(withReadout != drawn);
     // The ring's pixel and the text's box differ from the drawing; nothing else does.
@@ -307,8 +359,10 @@ void TestGraphReadout::readoutIsNeverDrawnIntoThePicture()
     QVERIFY(withReadout.pixel(textBox.center()) != drawn.pixel(textBox.center()));
     QCOMPARE(rgb(box->image()), drawn);
 
+    watch.reset();
     leave(box);
     QVERIFY(!box->readoutShown());
+    QVERIFY2(watch.repainted(readout), "where the readout was is repainted");
     QCOMPARE(shownInner(box), drawn);
 }
 
@@ -319,8 +373,10 @@ void TestGraphReadout::newGraphRemovesTheReadout()
     drawGraph(w, Known);
     hover(box, innerPoint(*box, At::Middle));
     QVERIFY(box->readoutShown());
+    support::RepaintWatch watch(box);
     drawGraph(w, QStringList{"100", "0.2", "10", "0.05", "3"});
     QVERIFY(!box->readoutShown());
+    QVERIFY(watch.repainted(box->contentsRect()));
     QCOMPARE(shownInner(box), rgb(box->image()));
     // The new graph's vertices are read from now on.
     hover(box, innerPoint(*box, At::RightEdge));
@@ -330,30 +386,43 @@ void TestGraphReadout::newGraphRemovesTheReadout()
 void TestGraphReadout::keysMoveTheReadout_data()
 {
     QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("keypad"); // Num Lock off: the keypad's arrows and the rest
     QTest::addColumn<QString>("expected");
     // 100, 0.2, 10, 0.05, step 0.1: 101 vertices, a page of ten.
-    QTest::newRow("Right from the first")
-        << QList<int>{Qt::Key_Right} << "Период: 0.1 · Наращенная сумма: 100.4";
-    QTest::newRow("Left stops at the first")
-        << QList<int>{Qt::Key_Left, Qt::Key_Left} << "Период: 0 · Наращенная сумма: 100";
-    QTest::newRow("End") << QList<int>{Qt::Key_End} << "Период: 10 · Наращенная сумма: 140";
-    QTest::newRow("Right stops at the last")
-        << QList<int>{Qt::Key_End, Qt::Key_Right} << "Период: 10 · Наращенная сумма: 140";
-    QTest::newRow("End, Left") << QList<int>{Qt::Key_End, Qt::Key_Left}
-                               << "Период: 9.9 · Наращенная сумма: 139.6";
-    QTest::newRow("Page Down twice")
-        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown} << "Период: 2 · Наращенная сумма: 108";
-    QTest::newRow("End, Page Up") << QList<int>{Qt::Key_End, Qt::Key_PageUp}
-                                  << "Период: 9 · Наращенная сумма: 136";
-    QTest::newRow("Page Up stops at the first")
-        << QList<int>{Qt::Key_Right, Qt::Key_PageUp} << "Период: 0 · Наращенная сумма: 100";
-    QTest::newRow("Home after moves") << QList<int>{Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Home}
-                                      << "Период: 0 · Наращенная сумма: 100";
+    for (const bool keypad : {false, true}) {
+        const QByteArray k = keypad ? ", keypad" : "";
+        QTest::newRow("Right from the first" + k)
+            << QList<int>{Qt::Key_Right} << keypad << "Период: 0.1 · Наращенная сумма: 100.4";
+        QTest::newRow("Left stops at the first" + k)
+            << QList<int>{Qt::Key_Left, Qt::Key_Left} << keypad
+            << "Период: 0 · Наращенная сумма: 100";
+        QTest::newRow("End" + k) << QList<int>{Qt::Key_End} << keypad
+                                 << "Период: 10 · Наращенная сумма: 140";
+        QTest::newRow("Right stops at the last" + k)
+            << QList<int>{Qt::Key_End, Qt::Key_Right} << keypad
+            << "Период: 10 · Наращенная сумма: 140";
+        QTest::newRow("End, Left" + k) << QList<int>{Qt::Key_End, Qt::Key_Left} << keypad
+                                       << "Период: 9.9 · Наращенная сумма: 139.6";
+        QTest::newRow("End, Right, Left: the one before the last" + k)
+            << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Left} << keypad
+            << "Период: 9.9 · Наращенная сумма: 139.6";
+        QTest::newRow("Page Down twice" + k) << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown}
+                                             << keypad << "Период: 2 · Наращенная сумма: 108";
+        QTest::newRow("End, Page Up" + k) << QList<int>{Qt::Key_End, Qt::Key_PageUp} << keypad
+                                          << "Период: 9 · Наращенная сумма: 136";
+        QTest::newRow("Page Up stops at the first" + k)
+            << QList<int>{Qt::Key_Right, Qt::Key_PageUp} << keypad
+            << "Период: 0 · Наращенная сумма: 100";
+        QTest::newRow("Home after moves" + k)
+            << QList<int>{Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Home} << keypad
+            << "Период: 0 · Наращенная сумма: 100";
+    }
 }
 
 void TestGraphReadout::keysMoveTheReadout()
 {
     QFETCH(QList<int>, keys);
+    QFETCH(bool, keypad);
     QFETCH(QString, expected);
     WindowFixture w;
     platform::PictureBox *box = w.picture();
@@ -363,15 +432,129 @@ void TestGraphReadout::keysMoveTheReadout()
     w.services.SetFocus(box);
     QVERIFY(box->hasFocus());
     for (const int key : keys) {
-        QTest::keyClick(box, Qt::Key(key));
+        QTest::keyClick(box, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
     }
     QVERIFY(box->hasFocus());
     QCOMPARE(box->readoutText(), expected);
     QCOMPARE(pictureDescription(box), base + QStringLiteral(". ") + expected);
-    // The readout of the keys goes with the focus.
+    // The readout of the keys goes with the focus, off the screen too.
+    const QRegion readout = readoutRegion(box);
+    support::RepaintWatch watch(box);
     w.services.SetFocus(w.buttons().Command1);
     QVERIFY(!box->readoutShown());
+    QVERIFY(watch.repainted(readout));
     QCOMPARE(shownInner(box), rgb(box->image()));
+}
+
+void TestGraphReadout::pageMovesATenthAtLeastOne_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("expected");
+    const QStringList four{"100", "0.2", "10", "0.05", "3"};
+    const QStringList twenty{"100", "0.2", "19", "0.05", "1"};
+    const QStringList hundred{"100", "0.2", "99", "0.05", "1"};
+    QTest::newRow("4 vertices (10 periods, step 3): Page Down moves one")
+        << four << QList<int>{Qt::Key_PageDown} << "Период: 3 · Наращенная сумма: 112";
+    QTest::newRow("4 vertices: End, Page Up moves one")
+        << four << QList<int>{Qt::Key_End, Qt::Key_PageUp} << "Период: 6 · Наращенная сумма: 124";
+    QTest::newRow("20 vertices: Page Down moves two")
+        << twenty << QList<int>{Qt::Key_PageDown} << "Период: 2 · Наращенная сумма: 108";
+    QTest::newRow("20 vertices: End, Page Up moves two")
+        << twenty << QList<int>{Qt::Key_End, Qt::Key_PageUp}
+        << "Период: 17 · Наращенная сумма: 168";
+    QTest::newRow("100 vertices: Page Down moves ten")
+        << hundred << QList<int>{Qt::Key_PageDown} << "Период: 10 · Наращенная сумма: 140";
+    QTest::newRow("100 vertices: End, Page Up moves ten")
+        << hundred << QList<int>{Qt::Key_End, Qt::Key_PageUp}
+        << "Период: 89 · Наращенная сумма: 456";
+}
+
+void TestGraphReadout::pageMovesATenthAtLeastOne()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, expected);
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    drawGraph(w, texts);
+    QVERIFY(w.services.boxes.isEmpty());
+    w.services.SetFocus(box);
+    for (const int key : keys) {
+        QTest::keyClick(box, Qt::Key(key));
+    }
+    QCOMPARE(box->readoutText(), expected);
+}
+
+void TestGraphReadout::keysStartFromANewGraph_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Right reads the new graph's second vertex")
+        << int(Qt::Key_Right) << "Период: 1 · Наращенная сумма: 104";
+    QTest::newRow("Left reads the new graph's first vertex")
+        << int(Qt::Key_Left) << "Период: 0 · Наращенная сумма: 100";
+    QTest::newRow("Page Down a tenth of the new graph's")
+        << int(Qt::Key_PageDown) << "Период: 1 · Наращенная сумма: 104";
+}
+
+void TestGraphReadout::keysStartFromANewGraph()
+{
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    // 101 vertices, read at the last; then 13.
+    drawGraph(w, QStringList{"100", "0.2", "10", "0.05", "0.1"});
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(box->readoutText(), QStringLiteral("Период: 10 · Наращенная сумма: 140"));
+    drawGraph(w, Known);
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->readoutText(), expected);
+}
+
+void TestGraphReadout::readoutAndTheFocus_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "key" presses End, "hover" moves the pointer
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("the pointer's stays while it hovers") << QStringList{"hover"} << true;
+    QTest::newRow("the keys' goes with the focus") << QStringList{"key"} << false;
+    QTest::newRow("keys, then the pointer: the pointer's stays")
+        << QStringList{"key", "hover"} << true;
+    QTest::newRow("the pointer, then keys: the keys' goes") << QStringList{"hover", "key"} << false;
+}
+
+void TestGraphReadout::readoutAndTheFocus()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, stays);
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    drawGraph(w, Known);
+    w.services.SetFocus(box);
+    for (const QString &step : steps) {
+        if (step == QStringLiteral("key")) {
+            QTest::keyClick(box, Qt::Key_End);
+        } else {
+            hover(box, innerPoint(*box, At::Middle));
+        }
+    }
+    QVERIFY(box->readoutShown());
+    const QString text = box->readoutText();
+    const QRegion readout = readoutRegion(box);
+    support::RepaintWatch watch(box);
+    w.services.SetFocus(w.buttons().Command1);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->readoutShown(), stays);
+    if (stays) {
+        QCOMPARE(box->readoutText(), text);
+        QVERIFY(shownInner(box) != rgb(box->image()));
+    } else {
+        QVERIFY(watch.repainted(readout));
+        QCOMPARE(shownInner(box), rgb(box->image()));
+    }
 }
 
 void TestGraphReadout::keysWithoutAGraphDoNothing()
@@ -478,10 +661,12 @@ void TestGraphReadout::focusRectangleOverThePicture()
     const QImage drawn = rgb(box->image());
     QVERIFY(!box->hasFocus());
     QCOMPARE(shownInner(box), drawn);
+    support::RepaintWatch watch(box);
 
     w.services.SetFocus(box);
     QVERIFY(box->hasFocus());
     QCOMPARE(box->focusRect(), box->contentsRect());
+    QVERIFY(watch.repainted(box->focusRect()));
     const QImage focused = box->grab().toImage();
     const QColor buttonText = box->palette().color(QPalette::ButtonText);
     const QRect r = box->focusRect();
@@ -501,7 +686,9 @@ void TestGraphReadout::focusRectangleOverThePicture()
              drawn.copy(QRect(QPoint(1, 1), r.size() - QSize(2, 2))));
     QCOMPARE(rgb(box->image()), drawn);
 
+    watch.reset();
     w.services.SetFocus(w.buttons().Command1);
+    QVERIFY(watch.repainted(box->focusRect()));
     QCOMPARE(shownInner(box), drawn);
 }
 
@@ -554,38 +741,75 @@ void TestGraphReadout::menuOpens()
     QTRY_VERIFY(!menu->isVisible());
 }
 
+void TestGraphReadout::menuEntriesNeedAGraph_data()
+{
+    QTest::addColumn<QString>("before"); // what the window has been through
+    QTest::addColumn<bool>("act");
+    QTest::newRow("a fresh window: nothing to copy or save") << "nothing" << false;
+    QTest::newRow("after a calculation cleared the graph: nothing") << "calculation" << false;
+    QTest::newRow("with a graph: every entry acts") << "graph" << true;
+}
+
 void TestGraphReadout::menuEntriesNeedAGraph()
 {
+    QFETCH(QString, before);
+    QFETCH(bool, act);
     WindowFixture w;
     platform::PictureBox *box = w.picture();
-    app::GraphReader *reader = w.form->graphReader();
-    const auto enabledEntries = [reader] {
-        int enabled = 0;
-        for (const QAction *action : reader->menu()->actions()) {
-            enabled += action->isEnabled() && !action->isSeparator() ? 1 : 0;
-        }
-        return enabled;
-    };
-    rightClick(box, innerPoint(*box, At::Middle));
-    QTRY_VERIFY(reader->menu()->isVisible());
-    QCOMPARE(enabledEntries(), 0);
-    reader->menu()->close();
-
-    // Triggered anyway (a shortcut, say), they do nothing.
-    w.services.saveFileAnswer = QStringLiteral("/nonexistent/x.png");
-    for (QAction *action : reader->menu()->actions()) {
-        action->trigger();
+    QMenu *menu = w.form->graphReader()->menu();
+    if (before != QStringLiteral("nothing")) {
+        drawGraph(w, Known);
     }
-    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-    QVERIFY(QGuiApplication::clipboard()->image().isNull());
-    QVERIFY(w.services.saveQuestions.isEmpty());
-    QCOMPARE(w.services.printRequests, 0);
+    if (before == QStringLiteral("calculation")) {
+        w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                    QStringLiteral("0.05"));
+    }
+    w.services.saveFileAnswer.clear();
+    const auto nothingHappened = [&w] {
+        return QGuiApplication::clipboard()->text().isEmpty() &&
+               QGuiApplication::clipboard()->image().isNull() &&
+               w.services.saveQuestions.isEmpty() && w.services.printRequests == 0;
+    };
+    const auto forget = [&w] {
+        QGuiApplication::clipboard()->clear();
+        w.services.saveQuestions.clear();
+        w.services.printRequests = 0;
+    };
 
-    drawGraph(w, Known);
-    QCOMPARE(enabledEntries(), 5);
-    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                QStringLiteral("0.05"));
-    QCOMPARE(enabledEntries(), 0);
+    // The shortcuts on the focused picture, before any menu is opened.
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().isNull(), !act);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 1 : 0);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 2 : 0);
+    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, act ? 1 : 0);
+    forget();
+
+    // Each entry clicked in the menu as it opens under the pointer.
+    QList<QAction *> entries = menu->actions();
+    entries.removeIf([](const QAction *action) { return action->isSeparator(); });
+    QCOMPARE(entries.size(), 5);
+    for (int i = 0; i < entries.size(); ++i) {
+        rightClick(box, innerPoint(*box, At::Middle));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(entries[i]->isEnabled(), act);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entries[i]).center());
+        QVERIFY2(nothingHappened() != act, qPrintable(entries[i]->text()));
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+        forget();
+    }
+    // The menu walked with the keys: an entry taken with Enter.
+    rightClick(box, innerPoint(*box, At::Middle));
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(!nothingHappened(), act);
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
     QVERIFY(w.services.boxes.isEmpty());
 }
 
@@ -719,21 +943,21 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 
 void TestGraphReadout::saveImage()
 {
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
     WindowFixture w(2.0);
     platform::PictureBox *box = w.picture();
     drawGraph(w, Known);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    const QString path = saveInto(w, dir, QStringLiteral("график.png"));
 
     QCOMPARE(w.services.saveQuestions.size(), 1);
     const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
     QCOMPARE(question.parent, w.form.get());
     QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
-    QCOMPARE(question.path, app::GraphReader::defaultImagePath());
-    QCOMPARE(QFileInfo(question.path).fileName(), QStringLiteral("график.png"));
+    QCOMPARE(question.path, home.filePath(QStringLiteral("Pictures/график.png")));
     QVERIFY(question.filter.contains(QStringLiteral("*.png")));
     QCOMPARE(question.suffix, QStringLiteral("png"));
 
@@ -749,37 +973,74 @@ void TestGraphReadout::saveCancelled()
     WindowFixture w;
     drawGraph(w, Known);
     const QImage drawn = w.picture()->image();
-    w.services.saveFileAnswer.clear();
-    w.form->graphReader()->saveImageAction()->trigger();
+    saveAs(w, QString());
     QCOMPARE(w.services.saveQuestions.size(), 1);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.picture()->image(), drawn);
 }
 
+void TestGraphReadout::saveRefused_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::addColumn<int>("error"); // the system's reason, as errno
+    // Each is refused to root too, who may write into a read-only folder.
+    QTest::newRow("folder missing when the save begins") << DiskChange::FolderMissing << ENOENT;
+    QTest::newRow("folder removed before the file takes its name")
+        << DiskChange::FolderRemoved << ENOENT;
+    QTest::newRow("folder replaced by a file before the file takes its name")
+        << DiskChange::FolderReplacedByFile << ENOTDIR;
+    QTest::newRow("name taken by a folder before the file takes it")
+        << DiskChange::NameTakenByFolder << EISDIR;
+}
+
+// A save that fails, at its start or at its very last step, says so in a box that names the
+// file, and leaves the window as it was.
 void TestGraphReadout::saveRefused()
 {
+    QFETCH(DiskChange, change);
+    QFETCH(int, error);
     WindowFixture w;
     drawGraph(w, Known);
     const QImage drawn = w.picture()->image();
     const QString description = w.picture()->accessibleDescription();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // A folder that is not there: refused even to root, who may write a read-only one.
-    const QString path = dir.filePath(QStringLiteral("нет такой папки/график.png"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveImageAction()->trigger();
+    const QString folder = dir.filePath(QStringLiteral("графики"));
+    const QString path = QDir(folder).filePath(QStringLiteral("график.png"));
+    if (change != DiskChange::FolderMissing) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("графики")));
+    }
+    bool changed = false;
+    w.services.beforeCommit = [&] {
+        changed = true;
+        switch (change) {
+        case DiskChange::FolderMissing:
+            break;
+        case DiskChange::FolderRemoved:
+            QDir(folder).removeRecursively();
+            break;
+        case DiskChange::FolderReplacedByFile:
+            QDir(folder).removeRecursively();
+            QFile(folder).open(QIODevice::WriteOnly);
+            break;
+        case DiskChange::NameTakenByFolder:
+            QDir(folder).mkpath(QStringLiteral("график.png/внутри"));
+            break;
+        }
+    };
+    saveAs(w, path);
 
+    QCOMPARE(changed, change != DiskChange::FolderMissing);
     QCOMPARE(w.services.boxes.size(), 1);
     const FakeServices::Box &box = w.services.boxes.front();
     QCOMPARE(box.title, QStringLiteral("Ошибка при сохранении"));
     QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
     QCOMPARE(box.parent, w.form.get());
-    QFile probe(path);
-    QVERIFY(!probe.open(QIODevice::WriteOnly));
     QCOMPARE(box.prompt, QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                             .arg(QDir::toNativeSeparators(path), probe.errorString()));
-    QVERIFY(!probe.errorString().isEmpty());
-    QVERIFY(!QFile::exists(path));
+                             .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+    QVERIFY(!QFileInfo(path).isFile());
+    // Nor is anything left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(w.picture()->image(), drawn);
     QCOMPARE(w.picture()->accessibleDescription(), description);
     QCOMPARE(w.mode(), WindowFixture::Mode::Start);

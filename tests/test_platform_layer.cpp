@@ -1,17 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real platform layer, where the window tests use a fake: the Qt message box behind
-// FormServices, and the painting of a frame's caption.
+// The real platform layer, where the window tests use a fake: the Qt message box and the
+// save dialog behind FormServices, the folder a save starts in, and the painting of a
+// frame's caption.
 
 #include "app/form1.h"
+#include "app/graph_reader.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
+#include "platform/picture_box.h"
+#include "tests/support/temporary_home.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyle>
@@ -20,8 +29,9 @@
 #include <QtTest>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
@@ -40,25 +50,40 @@ struct SeenBox
     Qt::WindowModality modality = Qt::NonModal;
     QWidget *parent = nullptr;
     Qt::WindowFlags flags;
-    int width = 0;
-    int titleWidth = 0; // titleBarWidthFor
+    QString titleCut; // titleCutOff
 };
 
-// At least what a title bar needs at the box's width: the whole title in the title-bar font,
-// bold as many window managers draw it, beside the style's close button.
-int titleBarWidthFor(const QMessageBox *box)
+// Where the box's title would be cut off, or nothing when it is whole: window managers centre
+// the title on the bar, so the whole title centred on the box's width must lie between the
+// buttons. The bar is the style's title bar drawn as Openbox draws one: the title bold, every
+// button whatever the box's flags ask, each square to a bar half again as high as the text.
+QString titleCutOff(const QMessageBox &box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
+    const QFontMetrics metrics(font);
     QStyleOptionTitleBar option;
-    option.initFrom(box);
-    option.titleBarFlags = box->windowFlags();
+    option.initFrom(&box);
+    option.text = box.windowTitle();
+    option.titleBarFlags = box.windowFlags() | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, box->width(),
-                        box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box));
-    const QRect close = box->style()->subControlRect(QStyle::CC_TitleBar, &option,
-                                                     QStyle::SC_TitleBarCloseButton, box);
-    return QFontMetrics(font).horizontalAdvance(box->windowTitle()) + std::max(close.width(), 1);
+    option.rect = QRect(0, 0, box.width(),
+                        std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &box),
+                                 metrics.height() * 3 / 2));
+    const QRect room =
+        box.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &box);
+    const int text = metrics.horizontalAdvance(box.windowTitle());
+    const int textLeft = (box.width() - text) / 2;
+    if (textLeft >= room.left() && textLeft + text <= room.right() + 1) {
+        return {};
+    }
+    return QStringLiteral("box %1 wide, title %2 centred from %3, room from %4 to %5")
+        .arg(box.width())
+        .arg(text)
+        .arg(textLeft)
+        .arg(room.left())
+        .arg(room.right());
 }
 
 // Waits a while for the application's modal box, records it and presses its button, all from
@@ -86,17 +111,129 @@ void inspectNextBox(const std::shared_ptr<SeenBox> &shared, int triesLeft = 300)
         seen.modality = box->windowModality();
         seen.parent = box->parentWidget();
         seen.flags = box->windowFlags();
-        seen.width = box->width();
-        seen.titleWidth = titleBarWidthFor(box);
+        seen.titleCut = titleCutOff(*box);
         box->buttons().value(0)->click();
     });
 }
 
+// Answers the modal windows that a call brings up, from the event loops they run: each step
+// waits (up to three seconds) for the application's modal window to be of its kind and acts
+// on it. A window still open half a second after the steps are done, or after one waited in
+// vain, is named in `unexpected` and closed, so a dialog that goes wrong fails the test
+// instead of hanging it.
+class ModalAnswers
+{
+public:
+    ModalAnswers()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+
+    template <typename Window> ModalAnswers &then(std::function<void(Window &)> act)
+    {
+        m_steps.push_back({&Window::staticMetaObject,
+                           [act](QWidget &window) { act(*qobject_cast<Window *>(&window)); }});
+        return *this;
+    }
+
+    QStringList unexpected;
+
+private:
+    struct Step
+    {
+        const QMetaObject *kind;
+        std::function<void(QWidget &)> act;
+    };
+
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_next < m_steps.size()) {
+            const Step &step = m_steps[m_next];
+            if (modal != nullptr && step.kind->cast(modal) != nullptr) {
+                ++m_next;
+                m_waits = 0;
+                // Acts from an event of its own: the act may run the next window's event loop,
+                // in which this timer must go on answering, and a timer is never run again
+                // from inside its own timeout.
+                QMetaObject::invokeMethod(
+                    modal, [act = step.act, modal] { act(*modal); }, Qt::QueuedConnection);
+                return;
+            }
+            if (++m_waits < 300) {
+                return;
+            }
+            unexpected << QStringLiteral("no %1 came").arg(step.kind->className());
+            m_next = m_steps.size();
+            m_waits = 0;
+        }
+        // A window closing from the last act can still be the modal one for a moment.
+        if (modal == nullptr) {
+            m_waits = 0;
+        } else if (++m_waits >= 50) {
+            unexpected << QStringLiteral("%1 «%2» left open")
+                              .arg(modal->metaObject()->className(), modal->windowTitle());
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        }
+    }
+
+    QTimer m_timer;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    int m_waits = 0;
+};
+
+// What a save dialog proposed when it came up.
+struct SeenDialog
+{
+    QString title;
+    QString folder;
+    QString name;
+    QWidget *parent = nullptr;
+    bool forSaving = false; // its button and its checks are a save dialog's
+};
+
+SeenDialog seenDialog(const QFileDialog &dialog)
+{
+    const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return {dialog.windowTitle(), dialog.directory().absolutePath(),
+            edit ? edit->text() : QStringLiteral("(no name field)"), dialog.parentWidget(),
+            dialog.acceptMode() == QFileDialog::AcceptSave};
+}
+
+// Types a name into the dialog's name field, as a user would, and presses Enter; a null
+// name keeps the name proposed.
+void typeNameAndEnter(QFileDialog &dialog, const QString &name)
+{
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    // The field's completion list comes up once the folder's listing arrives, at no fixed
+    // time, and while it is up Enter takes a completion instead of the name; without it the
+    // keys do the same every time.
+    edit->setCompleter(nullptr);
+    if (!name.isNull()) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        WindowFixture::keys(edit, name);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
 // Puts stock icons on dialog buttons, as desktop themes do; the box's one "ОК" must not get one.
+// Its title bar can keep more room on the right than on the left, as a bar with several
+// buttons on one side does.
 class IconsOnButtonsStyle : public QProxyStyle
 {
 public:
-    IconsOnButtonsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    explicit IconsOnButtonsStyle(int extraRightRoom = 0)
+        : QProxyStyle(QStringLiteral("Fusion")), m_extraRightRoom(extraRightRoom)
+    {
+    }
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *data) const override
     {
@@ -105,6 +242,18 @@ public:
         }
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl subControl, const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+        if (control == CC_TitleBar && subControl == SC_TitleBarLabel) {
+            rect.setRight(rect.right() - m_extraRightRoom);
+        }
+        return rect;
+    }
+
+private:
+    int m_extraRightRoom;
 };
 
 // Counts the pixels of the given colour in the rectangle of the image.
@@ -128,11 +277,19 @@ class TestPlatformLayer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setStyle(new IconsOnButtonsStyle); }
+    void init() { QApplication::setStyle(new IconsOnButtonsStyle); }
     void messageBox_data();
     void messageBox();
     void messageBoxShowsWholeTitle_data();
     void messageBoxShowsWholeTitle();
+    void saveWhole_data();
+    void saveWhole();
+    void defaultSavePath_data();
+    void defaultSavePath();
+    void saveDialog_data();
+    void saveDialog();
+    void saveFromTheWindow_data();
+    void saveFromTheWindow();
     void frameCaptionIsPainted_data();
     void frameCaptionIsPainted();
 };
@@ -201,17 +358,21 @@ void TestPlatformLayer::messageBoxShowsWholeTitle_data()
     QTest::addColumn<platform::MsgBoxButtons>("buttons");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<int>("extraRightRoom"); // beside the style's own buttons
     QTest::newRow("parameter warning")
         << QStringLiteral("Не заданы параметры для расчета")
         << platform::MsgBoxButtons::OkExclamation << QStringLiteral("Ошибка при задании параметров")
-        << QMessageBox::Warning;
+        << QMessageBox::Warning << 0;
     QTest::newRow("overflow") << QStringLiteral("Ошибка при вычислении!")
                               << platform::MsgBoxButtons::OkOnly << QStringLiteral("Переполнение")
-                              << QMessageBox::NoIcon;
+                              << QMessageBox::NoIcon << 0;
     QTest::newRow("title far longer than the prompt")
         << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
         << QStringLiteral("Недопустимая операция при вычислении наращенной суммы")
-        << QMessageBox::NoIcon;
+        << QMessageBox::NoIcon << 0;
+    QTest::newRow("far more room right of the title than left")
+        << QStringLiteral("!") << platform::MsgBoxButtons::OkOnly
+        << QStringLiteral("Ошибка при задании параметров") << QMessageBox::NoIcon << 90;
 }
 
 // A box wide enough for its whole title in the title bar, a dialog without minimise or
@@ -222,6 +383,8 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QFETCH(platform::MsgBoxButtons, buttons);
     QFETCH(QString, title);
     QFETCH(QMessageBox::Icon, icon);
+    QFETCH(int, extraRightRoom);
+    QApplication::setStyle(new IconsOnButtonsStyle(extraRightRoom));
 
     const auto shared = std::make_shared<SeenBox>();
     inspectNextBox(shared);
@@ -234,12 +397,285 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttonTexts, QStringList{QStringLiteral("ОК")});
-    QVERIFY2(seen.width >= seen.titleWidth,
-             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.titleWidth)));
+    QCOMPARE(seen.titleCut, QString());
     QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
     QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+}
+
+void TestPlatformLayer::saveWhole_data()
+{
+    QTest::addColumn<QByteArray>("earlier");    // the file before the save; null: none
+    QTest::addColumn<QString>("writerFailure"); // null: the writer writes it all
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a new file written whole") << QByteArray() << QString() << QByteArray("новое");
+    QTest::newRow("an earlier file replaced whole")
+        << QByteArray("прежнее") << QString() << QByteArray("новое");
+    QTest::newRow("a writer that fails halfway leaves the earlier file")
+        << QByteArray("прежнее") << QStringLiteral("нет места") << QByteArray("прежнее");
+    QTest::newRow("a writer that fails halfway leaves no file")
+        << QByteArray() << QStringLiteral("нет места") << QByteArray();
+}
+
+// The file is the writer's whole output or what it was before; nothing is left beside it.
+void TestPlatformLayer::saveWhole()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QString, writerFailure);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("файл.bin"));
+    if (!earlier.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const std::optional<QString> failure =
+        platform::SaveWhole(path, [&](QIODevice &file) -> std::optional<QString> {
+            file.write(QByteArray("новое"));
+            if (writerFailure.isNull()) {
+                return std::nullopt;
+            }
+            return writerFailure;
+        });
+
+    QCOMPARE(failure.value_or(QString()), writerFailure);
+    QCOMPARE(failure.has_value(), !writerFailure.isNull());
+    QFile file(path);
+    QCOMPARE(file.exists(), !after.isNull());
+    if (!after.isNull()) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
+    }
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("файл.bin")});
+}
+
+void TestPlatformLayer::defaultSavePath_data()
+{
+    QTest::addColumn<QStandardPaths::StandardLocation>("location");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("userDirs");    // a line of .config/user-dirs.dirs
+    QTest::addColumn<QStringList>("folders"); // made in the home folder
+    QTest::addColumn<QString>("file");        // made in the home folder
+    QTest::addColumn<QString>("expected");    // under the home folder
+    const auto pictures = QStandardPaths::PicturesLocation;
+    const auto documents = QStandardPaths::DocumentsLocation;
+    const QString picture = QStringLiteral("график.png");
+    const QString report = QStringLiteral("отчёт.pdf");
+    QTest::newRow("pictures folder there")
+        << pictures << picture << QString() << QStringList{"Pictures"} << QString()
+        << QStringLiteral("Pictures/график.png");
+    QTest::newRow("no pictures folder: the home folder")
+        << pictures << picture << QString() << QStringList() << QString() << picture;
+    QTest::newRow("a file where the pictures folder would be: the home folder")
+        << pictures << picture << QString() << QStringList() << QStringLiteral("Pictures")
+        << picture;
+    QTest::newRow("the desktop's own pictures folder")
+        << pictures << picture << QStringLiteral("XDG_PICTURES_DIR=\"$HOME/Изображения\"")
+        << QStringList{"Pictures", "Изображения"} << QString()
+        << QStringLiteral("Изображения/график.png");
+    QTest::newRow("the desktop's own pictures folder missing: the home folder")
+        << pictures << picture << QStringLiteral("XDG_PICTURES_DIR=\"$HOME/Изображения\"")
+        << QStringList() << QString() << picture;
+    QTest::newRow("documents folder there")
+        << documents << report << QString() << QStringList{"Documents"} << QString()
+        << QStringLiteral("Documents/отчёт.pdf");
+    QTest::newRow("no documents folder: the home folder")
+        << documents << report << QString() << QStringList{"Pictures"} << QString() << report;
+}
+
+void TestPlatformLayer::defaultSavePath()
+{
+    QFETCH(QStandardPaths::StandardLocation, location);
+    QFETCH(QString, fileName);
+    QFETCH(QString, userDirs);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QDir dir(home.path());
+    for (const QString &folder : folders) {
+        QVERIFY(dir.mkdir(folder));
+    }
+    if (!file.isEmpty()) {
+        QFile made(home.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    if (!userDirs.isEmpty()) {
+        QVERIFY(dir.mkdir(QStringLiteral(".config")));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs.toUtf8() + '\n');
+    }
+    QCOMPARE(platform::DefaultSavePath(location, fileName), home.filePath(expected));
+}
+
+void TestPlatformLayer::saveDialog_data()
+{
+    QTest::addColumn<QString>("existing"); // a file already in the folder
+    QTest::addColumn<QString>("typed");    // null: the name proposed is kept
+    QTest::addColumn<QString>("answer");   // to a replace question: a button, or "Enter"
+    QTest::addColumn<QString>("expected"); // the answer, in the folder; empty: cancelled
+    QTest::addColumn<QString>("title");
+    const QString title = QStringLiteral("Сохранить изображение");
+    QTest::newRow("the name proposed")
+        << QString() << QString() << QString() << QStringLiteral("график.png") << title;
+    QTest::newRow("a new name, the suffix added")
+        << QString() << QStringLiteral("рост") << QString() << QStringLiteral("рост.png") << title;
+    QTest::newRow("a new name with its suffix")
+        << QStringLiteral("график.png") << QStringLiteral("рост.png") << QString()
+        << QStringLiteral("рост.png") << title;
+    QTest::newRow("an existing file, replace answered yes")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Да")
+        << QStringLiteral("старый.png") << title;
+    QTest::newRow("the name proposed taken, replace answered yes")
+        << QStringLiteral("график.png") << QString() << QStringLiteral("Да")
+        << QStringLiteral("график.png") << title;
+    QTest::newRow("an existing file, replace answered no, then cancelled")
+        << QStringLiteral("старый.png") << QStringLiteral("старый.png") << QStringLiteral("Нет")
+        << QString() << title;
+    QTest::newRow("an existing file, Enter on the question keeps it, then cancelled")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Enter")
+        << QString() << title;
+    QTest::newRow("a title longer than the question, whole on it too")
+        << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Да")
+        << QStringLiteral("старый.png")
+        << QStringLiteral("Сохранить изображение графика наращенной суммы по периодам");
+}
+
+// Qt's own save dialog, answered as a user would: it proposes the folder and name it is
+// given, takes a new name, and asks before it replaces a file.
+void TestPlatformLayer::saveDialog()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    QString question;
+    QString questionTitleCut;
+    bool stayedOpen = false;
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        seen = seenDialog(dialog);
+        typeNameAndEnter(dialog, typed);
+    });
+    if (!answer.isEmpty()) {
+        answers.then<QMessageBox>([&](QMessageBox &box) {
+            QStringList buttons;
+            for (QAbstractButton *button : box.buttons()) {
+                buttons << button->text() + (button->icon().isNull() ? "" : " (icon)");
+            }
+            buttons.sort();
+            question = QStringList{box.windowTitle(), box.text(), buttons.join(u'/')}.join(u'|');
+            questionTitleCut = titleCutOff(box);
+            if (answer == QStringLiteral("Enter")) {
+                QTest::keyClick(&box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                }
+            }
+        });
+    }
+    const bool kept = !answer.isEmpty() && answer != QStringLiteral("Да");
+    if (kept) {
+        answers.then<QFileDialog>([&](QFileDialog &dialog) {
+            stayedOpen = true;
+            dialog.reject();
+        });
+    }
+    platform::QtFormServices services;
+    const QString path =
+        services.GetSaveFileName(&window, title, dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen.name, QStringLiteral("график.png"));
+    QCOMPARE(seen.parent, &window);
+    QVERIFY(seen.forSaving);
+    QCOMPARE(path, expected.isEmpty() ? QString() : dir.filePath(expected));
+    if (!answer.isEmpty()) {
+        QCOMPARE(question, QStringLiteral("%1|Файл «%2» уже существует. Заменить его?|Да/Нет")
+                               .arg(title, existing));
+        QCOMPARE(questionTitleCut, QString());
+    }
+    QCOMPARE(stayedOpen, kept);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPlatformLayer::saveFromTheWindow_data()
+{
+    QTest::addColumn<bool>("picturesFolder");
+    QTest::addColumn<QString>("folder"); // where the dialog starts, under the home folder
+    QTest::newRow("in the pictures folder") << true << QStringLiteral("Pictures");
+    QTest::newRow("no pictures folder: in the home folder") << false << QString();
+}
+
+// Ctrl+S on the picture opens the real dialog in the default folder with the default name,
+// and the name typed there gets the picture.
+void TestPlatformLayer::saveFromTheWindow()
+{
+    QFETCH(bool, picturesFolder);
+    QFETCH(QString, folder);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    if (picturesFolder) {
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    }
+    platform::QtFormServices services;
+    app::Form1 form(services);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WindowFixture::click(form.buttons().Command2);
+    const app::Form1::TextBoxes &t = form.textBoxes();
+    WindowFixture::type(t.Text4, QStringLiteral("100"));
+    WindowFixture::type(t.Text5, QStringLiteral("0.2"));
+    WindowFixture::type(t.Text6, QStringLiteral("12"));
+    WindowFixture::type(t.Text10, QStringLiteral("0.05"));
+    WindowFixture::type(t.Text7, QStringLiteral("1"));
+    WindowFixture::click(form.buttons().Command4);
+    QVERIFY(form.graphReader()->hasGraph());
+
+    SeenDialog seen;
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        seen = seenDialog(dialog);
+        typeNameAndEnter(dialog, QStringLiteral("мой график"));
+    });
+    platform::PictureBox *picture = form.picture();
+    services.SetFocus(picture);
+    QTest::keyClick(picture, Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(seen.parent, &form);
+    QCOMPARE(seen.folder, QDir(home.filePath(folder)).absolutePath());
+    QCOMPARE(seen.name, QStringLiteral("график.png"));
+    const QImage saved(QDir(home.filePath(folder)).filePath(QStringLiteral("мой график.png")));
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+             picture->image().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPlatformLayer::frameCaptionIsPainted_data()

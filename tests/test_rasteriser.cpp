@@ -41,6 +41,8 @@ private slots:
     void segmentsAndTheirDirtyRectangle();
     void overWideDiameterIsClamped();
     void repeatedShapesAreMerged();
+    void repeatsLastDot_data();
+    void repeatsLastDot();
 };
 
 void TestRasteriser::discs_data()
@@ -138,6 +140,52 @@ void TestRasteriser::repeatedShapesAreMerged()
     const double inf = std::numeric_limits<double>::infinity();
     QVERIFY(raster.paint(a, DevicePoint{inf, 5}, 3, Black).isEmpty());
     QVERIFY(raster.paint(DevicePoint{std::nan(""), 5}, a, 3, Black).isEmpty());
+}
+
+void TestRasteriser::repeatsLastDot_data()
+{
+    QTest::addColumn<int>("last");      // the diameter of the dot painted last
+    QTest::addColumn<QPoint>("offset"); // of the second dot from it, in device pixels
+    QTest::addColumn<int>("diameter");  // of the second dot
+    QTest::addColumn<bool>("repeats");
+
+    QTest::newRow("the same dot") << 10 << QPoint(0, 0) << 10 << true;
+    QTest::newRow("2 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 2 << true;
+    QTest::newRow("8 inside 10 on the same pixel") << 10 << QPoint(0, 0) << 8 << true;
+    QTest::newRow("2 inside 10, three pixels off") << 10 << QPoint(3, 0) << 2 << true;
+    QTest::newRow("2 sticking out of 10, five pixels off") << 10 << QPoint(5, 0) << 2 << false;
+    // Inside the bounding box, but the disc's corner is not painted.
+    QTest::newRow("2 in the corner of 10") << 10 << QPoint(-4, -4) << 2 << false;
+    QTest::newRow("10 around 2") << 2 << QPoint(0, 0) << 10 << false;
+    QTest::newRow("1 inside 1") << 1 << QPoint(0, 0) << 1 << true;
+    QTest::newRow("1 beside 1") << 1 << QPoint(1, 0) << 1 << false;
+    // The square 3-dot has corners the 4-disc lacks.
+    QTest::newRow("3 on the pixel of 4 sticks out") << 4 << QPoint(0, 0) << 3 << false;
+    QTest::newRow("3 inside 6") << 6 << QPoint(0, 0) << 3 << true;
+}
+
+void TestRasteriser::repeatsLastDot()
+{
+    QFETCH(int, last);
+    QFETCH(QPoint, offset);
+    QFETCH(int, diameter);
+    QFETCH(bool, repeats);
+
+    // The answer must agree with what painting the dot does.
+    QImage image(64, 64, QImage::Format_RGB32);
+    platform::Rasteriser raster(image);
+    raster.fill(qRgb(255, 255, 255));
+    const QRgb black = qRgb(0, 0, 0);
+    const platform::DevicePoint first{30, 30};
+    QVERIFY(!raster.paint(first, first, last, black).isEmpty());
+    const platform::DevicePoint second{30.0 + offset.x(), 30.0 + offset.y()};
+    QCOMPARE(raster.repeatsLastDot(second, diameter, black), repeats);
+    QVERIFY(!raster.repeatsLastDot(second, diameter, qRgb(0, 0, 255)));
+    const QImage before = raster.image();
+    platform::Rasteriser reference(before);
+    reference.setMergeRepeats(false);
+    reference.paint(second, second, diameter, black);
+    QCOMPARE(reference.image() == before, repeats);
 }
 
 QTEST_GUILESS_MAIN(TestRasteriser)

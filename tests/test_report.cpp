@@ -690,13 +690,17 @@ void TestReport::defaultFolder()
 void TestReport::failedSaveFromTheMenu_data()
 {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("folder is a regular file") << QStringLiteral("earlier.pdf/отчёт.pdf");
-    QTest::newRow("folder does not exist") << QStringLiteral("missing/отчёт.pdf");
+    QTest::addColumn<bool>("goneAtTheEnd"); // the folder, once the report is written
+    QTest::newRow("folder is a regular file") << QStringLiteral("earlier.pdf/отчёт.pdf") << false;
+    QTest::newRow("folder does not exist") << QStringLiteral("missing/отчёт.pdf") << false;
+    QTest::newRow("folder removed before the report takes its name")
+        << QStringLiteral("later/отчёт.pdf") << true;
 }
 
 void TestReport::failedSaveFromTheMenu()
 {
     QFETCH(QString, relative);
+    QFETCH(bool, goneAtTheEnd);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     WindowFixture w;
@@ -708,6 +712,11 @@ void TestReport::failedSaveFromTheMenu()
     const QImage drawn = w.picture()->image();
 
     const QString path = dir.filePath(relative);
+    if (goneAtTheEnd) {
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(QDir().mkdir(folder));
+        w.services.beforeCommit = [folder] { QDir(folder).removeRecursively(); };
+    }
     w.services.saveFileAnswer = path;
     w.form->graphReader()->saveReportAction()->trigger();
     QCOMPARE(w.services.boxes.size(), 1);

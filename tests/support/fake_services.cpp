@@ -45,6 +45,18 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
     return saveFileAnswer;
 }
 
+std::optional<QString> FakeServices::SaveFile(const QString &path,
+                                              const platform::FileWriter &write)
+{
+    return FormServices::SaveFile(path, [this, &write](QIODevice &file) {
+        const std::optional<QString> failure = write(file);
+        if (!failure && beforeCommit) {
+            beforeCommit();
+        }
+        return failure;
+    });
+}
+
 void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)
 {
     ++printRequests;

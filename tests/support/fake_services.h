@@ -5,9 +5,13 @@
 
 #include "platform/form_services.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +19,8 @@ class QWidget;
 [[nodiscard]] QString NameOf(platform::MsgBoxButtons buttons);
 
 // Records every message box and program end instead of blocking or quitting; focus
-// moves are real so that tests can read QApplication::focusWidget().
+// moves and saved files are real so that tests can read QApplication::focusWidget() and
+// the files written.
 class FakeServices : public platform::FormServices
 {
 public:
@@ -34,6 +39,10 @@ public:
     // Records the question and gives saveFileAnswer (empty: the user cancels).
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
+    // Saves for real; beforeCommit, when set, runs once the new file is written and before
+    // it takes the place of the old, to change the disk under the save.
+    std::optional<QString> SaveFile(const QString &path,
+                                    const platform::FileWriter &write) override;
 
     // Records the request; when printFile is set the user prints to that PDF, else cancels.
     void Print(QWidget *parent, QPrinter &printer,
@@ -58,6 +67,7 @@ public:
     int ends = 0;
     QList<SaveQuestion> saveQuestions;
     QString saveFileAnswer;
+    std::function<void()> beforeCommit;
     int printRequests = 0;
     QString printFile;
 };

@@ -6,6 +6,9 @@
 #include "platform/picture_box.h"
 #include "tests/support/picture_size.h"
 
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QRgb>
 #include <QSize>
 
@@ -30,6 +33,18 @@ struct PictureOptions
 // The colours a picture box clears to and draws with, from its palette.
 [[nodiscard]] QRgb BackgroundOf(const platform::PictureBox &box);
 [[nodiscard]] QRgb ForegroundOf(const platform::PictureBox &box);
+
+// Where the readout's text must not lie. The ring is drawn 5 pixels from its centre in a
+// 2-pixel pen with a 1-pixel rim outside it, so nothing of it lies more than 8 pixels away;
+// the arrow pointer hangs below and right of its hot spot.
+[[nodiscard]] inline QRectF RingReach(QPointF centre)
+{
+    return {centre - QPointF(8, 8), QSizeF(16, 16)};
+}
+[[nodiscard]] inline QRect PointerReach(QPoint hotSpot)
+{
+    return {hotSpot - QPoint(1, 1), QSize(14, 22)};
+}
 
 // A cleared canvas of Picture1's inner size in the application palette's picture colours.
 // mergeRepeats off paints every operation one by one (the reference).

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+
 WindowFixture::WindowFixture(qreal pictureRatio)
     : form(std::make_unique<app::Form1>(services, nullptr, pictureRatio))
 {
@@ -62,15 +65,29 @@ void WindowFixture::type(QLineEdit *field, const QString &text)
     }
 }
 
+namespace {
+
+using Role = app::ParameterRole;
+
+// Each value into the group's field of its role, in the order given.
+void typeByRole(const app::Form1::ModeGroup &group,
+                std::initializer_list<std::pair<Role, QString>> values)
+{
+    for (const auto &[role, text] : values) {
+        WindowFixture::type(group.field(role), text);
+    }
+}
+
+} // namespace
+
 void WindowFixture::fillCalculation(const QString &loan, const QString &tax, const QString &periods,
                                     const QString &rate) const
 {
     enterMode(Mode::Calculation);
-    const app::Form1::ModeGroup &group = form->calculationGroup();
-    type(group.field(app::ParameterRole::LoanSum), loan);
-    type(group.field(app::ParameterRole::TaxRate), tax);
-    type(group.field(app::ParameterRole::Periods), periods);
-    type(group.field(app::ParameterRole::AccrualRate), rate);
+    typeByRole(form->calculationGroup(), {{Role::LoanSum, loan},
+                                          {Role::TaxRate, tax},
+                                          {Role::Periods, periods},
+                                          {Role::AccrualRate, rate}});
 }
 
 void WindowFixture::calculate(const QString &loan, const QString &tax, const QString &periods,
@@ -84,12 +101,11 @@ void WindowFixture::fillGraph(const QString &loan, const QString &tax, const QSt
                               const QString &rate, const QString &step) const
 {
     enterMode(Mode::Graph);
-    const app::Form1::ModeGroup &group = form->graphGroup();
-    type(group.field(app::ParameterRole::LoanSum), loan);
-    type(group.field(app::ParameterRole::TaxRate), tax);
-    type(group.field(app::ParameterRole::Periods), periods);
-    type(group.field(app::ParameterRole::AccrualRate), rate);
-    type(group.field(app::ParameterRole::Step), step);
+    typeByRole(form->graphGroup(), {{Role::LoanSum, loan},
+                                    {Role::TaxRate, tax},
+                                    {Role::Periods, periods},
+                                    {Role::AccrualRate, rate},
+                                    {Role::Step, step}});
 }
 
 void WindowFixture::graph(const QString &loan, const QString &tax, const QString &periods,
