@@ -3,15 +3,18 @@
 
 // The whole graph command (sampling pass, guide lines, marker, curve) for 10^3 to 10^7
 // vertices, against the same passes without drawing (the floor), against the passes' bare
-// arithmetic (what the hardware allows), against painting every operation one by one, and
-// against painting every vertex with QPainter. peak_kB is the peak resident set of the
+// serial arithmetic, against painting every operation one by one, and against painting every
+// vertex with QPainter; then, per vector instruction set, the graph and what the vector unit
+// allows for the same arithmetic. peak_kB is the peak resident set of the
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
 #include "app/graph_drawing.h"
 #include "core/accrued_sum.h"
+#include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
 #include "core/sampling.h"
+#include "core/testing/vector_targets.h"
 #include "platform/canvas.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/picture_factory.h"
@@ -24,9 +27,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -87,14 +93,32 @@ std::int64_t vertexCount(const core::GraphSetup &setup)
     return std::int64_t(core::GraphVertexCount(setup.periods, setup.step));
 }
 
-void runGraph(benchmark::State &state, bool merge)
+// What a 256-bit instruction without vzeroupper leaves behind (as Qt's AVX2 fill does): the
+// upper halves of the vector registers dirty, which every SSE instruction after it then pays
+// for unless the passes clean them. Does nothing on a processor without AVX.
+void dirtyUpperVectorState()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx")) {
+        asm volatile("vpcmpeqd %%ymm8, %%ymm8, %%ymm8" : : : "xmm8");
+    }
+#endif
+}
+
+void runGraph(benchmark::State &state, bool merge, bool dirty = false)
 {
     core::GraphSetup setup = setupFor(state.range(0));
     platform::Canvas &picture = canvas(merge);
     resetPeakMemory();
     for (auto _ : state) {
         picture.Cls();
+        if (dirty) {
+            dirtyUpperVectorState();
+        }
         support::Sample(setup);
+        if (dirty) {
+            dirtyUpperVectorState();
+        }
         benchmark::DoNotOptimize(app::DrawGraph(picture, setup));
     }
     finish(state, vertexCount(setup));
@@ -105,10 +129,34 @@ void BM_Graph(benchmark::State &state)
     runGraph(state, true);
 }
 
+// The graph with the vector state dirtied on purpose before each pass, so that a processor
+// whose own libraries happen to leave it clean shows the cost too.
+void BM_GraphDirtyState(benchmark::State &state)
+{
+    runGraph(state, true, true);
+}
+
 void BM_GraphEveryOp(benchmark::State &state)
 {
     runGraph(state, false);
 }
+
+// Takes every vertex of a pass, one at a time or a block at a time, and draws nothing.
+struct Keep
+{
+    void operator()(float x, float y)
+    {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+    }
+
+    void block(const float *xs, const float *ys, std::size_t)
+    {
+        benchmark::DoNotOptimize(xs);
+        benchmark::DoNotOptimize(ys);
+        benchmark::ClobberMemory();
+    }
+};
 
 // Both passes with every value of s they take, and nothing drawn: the sampling pass itself
 // and the curve's values, with the flags tested once per pass as the graph does.
@@ -121,10 +169,7 @@ void BM_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(
             core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
-        auto keep = [](float x, float y) {
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-        };
+        Keep keep;
         if (core::GraphPass<core::Counter::Double>(
                 core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
                 setup.step, keep)
@@ -216,6 +261,41 @@ void BM_GraphQPainter(benchmark::State &state)
     finish(state, vertexCount(setup));
 }
 
+// What the vector unit allows for this arithmetic: two passes of N values each with the counter
+// in closed form (x = k u, no planning, no serial add), s in double rounded to single, the
+// smallest and largest kept, the flags not tested. Not the same bits as the graph; the same work.
+void BM_VectorLimit(benchmark::State &state, const std::string &target)
+{
+    const core::testing::VectorTarget on(target);
+    const core::GraphSetup setup = setupFor(state.range(0));
+    const auto widened = core::detail::Widen(setup.loanSum, setup.accrualRate, setup.taxRate);
+    const auto values = std::size_t(vertexCount(setup));
+    alignas(64) float xs[core::detail::BlockCapacity + core::detail::BlockPadding];
+    alignas(64) float ys[core::detail::BlockCapacity + core::detail::BlockPadding];
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            float smallest = ys[0] = 0.0f, largest = 0.0f;
+            for (std::size_t k = 0; k < values; k += core::detail::BlockCapacity) {
+                const std::size_t n = std::min(core::detail::BlockCapacity, values - k);
+                core::detail::SumBlock(widened, double(k) * setup.step, setup.step, n, xs, ys);
+                const core::detail::BlockRange range = core::detail::RangeOf(ys, n);
+                smallest = std::min(smallest, range.smallest);
+                largest = std::max(largest, range.largest);
+            }
+            benchmark::DoNotOptimize(smallest);
+            benchmark::DoNotOptimize(largest);
+        }
+    }
+    finish(state, std::int64_t(values));
+}
+
+// The whole graph command with the blocks on one instruction set.
+void BM_GraphOn(benchmark::State &state, const std::string &target)
+{
+    const core::testing::VectorTarget on(target);
+    runGraph(state, true);
+}
+
 void sizes(benchmark::internal::Benchmark *bench)
 {
     bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMillisecond);
@@ -224,7 +304,21 @@ void sizes(benchmark::internal::Benchmark *bench)
 BENCHMARK(BM_ArithmeticLimit)->Apply(sizes);
 BENCHMARK(BM_Floor)->Apply(sizes);
 BENCHMARK(BM_Graph)->Apply(sizes);
+BENCHMARK(BM_GraphDirtyState)->Apply(sizes);
 BENCHMARK(BM_GraphEveryOp)->Apply(sizes);
 BENCHMARK(BM_GraphQPainter)->Apply(sizes)->Iterations(1);
+
+// One of each per vector instruction set this processor runs, at 10^7 vertices.
+const bool perTarget = [] {
+    for (const std::string &target : core::testing::VectorTargets()) {
+        benchmark::RegisterBenchmark(("BM_VectorLimit_" + target).c_str(), BM_VectorLimit, target)
+            ->Arg(10'000'000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_GraphOn_" + target).c_str(), BM_GraphOn, target)
+            ->Arg(10'000'000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -4,9 +4,15 @@
 #pragma once
 
 #include "core/accrued_sum.h"
+#include "core/detail/sum_block.h"
 #include "core/detail/sum_flags.h"
+#include "core/detail/vector_state.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace core {
@@ -35,8 +41,9 @@ struct PassEnd
 
 namespace detail {
 
-// Set only by the test seam in core/testing/every_call.h.
+// Set only by the test seams in core/testing/every_call.h and core/testing/serial_passes.h.
 [[nodiscard]] bool CheckingEveryCall();
+[[nodiscard]] bool PassingSerially();
 
 // The counter of every pass: body(x) for x = 0, step, 2 step, ... summed in Number while
 // x <= limit; ends also after the x that adding the step no longer moves, or when body
@@ -59,6 +66,109 @@ template <typename Number, typename Body> void CountUp(double limit, double step
     }
 }
 
+// Values x, x + increment, ..., x + (count - 1) increment that CountUp would reach from x one
+// rounded sum at a time, all within last: count 1 (and no increment) where no closed form holds.
+template <typename Number> struct CounterRun
+{
+    std::size_t count;
+    Number increment;
+};
+
+// Within one binade [2^e, 2^(e+1)) of ulp u, x = m u and by = (q + f) u with q whole and
+// 0 <= f < 1, so x + by rounds to (m + q) u or (m + q + 1) u as f is below or above one half,
+// the same for every m while the sum stays in the binade: the counter then moves by a fixed
+// whole number d of ulps, and x after k steps is (m + k d) u exactly. A tie (f = 1/2) rounds to
+// even and alternates, a sum that may leave the binade rounds to the next one's ulp, and d = 0
+// stops x: each of those is left to the serial add.
+template <typename Number>
+CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
+{
+    using Bits = std::conditional_t<sizeof(Number) == 4, std::uint32_t, std::uint64_t>;
+    constexpr int Fraction = std::numeric_limits<Number>::digits - 1;
+    constexpr std::int64_t Top = std::int64_t{1} << (Fraction + 1);
+    // x normal and finite, by positive and below x (else one step leaves the binade).
+    if (!(x >= std::numeric_limits<Number>::min()) || !(x <= std::numeric_limits<Number>::max()) ||
+        !(x <= last) || !(by > 0) || !(by < x)) {
+        return {1, 0};
+    }
+    const Bits bits = std::bit_cast<Bits>(x);
+    const auto biased = static_cast<int>(bits >> Fraction);
+    const std::int64_t m = static_cast<std::int64_t>(bits & ((Bits{1} << Fraction) - 1)) |
+                           (std::int64_t{1} << Fraction);
+    // The ulp, a power of two, subnormal for the lowest binades.
+    const Number u = std::bit_cast<Number>(biased > Fraction ? Bits(biased - Fraction) << Fraction
+                                                             : Bits{1} << (biased - 1));
+    // Exact: a power-of-two division below 2^(Fraction + 1); one so small it underflows is
+    // below one half all the same.
+    const Number ulps = by / u;
+    const auto q = static_cast<std::int64_t>(ulps);
+    const Number f = ulps - static_cast<Number>(q);
+    if (f == Number(0.5)) {
+        return {1, 0};
+    }
+    const std::int64_t d = q + (f > Number(0.5) ? 1 : 0);
+    // A step from m stays in the binade while m + q + 1 < Top.
+    const std::int64_t lastFrom = Top - 2 - q;
+    if (d == 0 || m > lastFrom) {
+        return {1, 0};
+    }
+    std::int64_t count = (lastFrom - m) / d + 2;
+    if (static_cast<double>(last) < static_cast<double>(Top) * static_cast<double>(u)) {
+        // last lies in this binade, a whole number of ulps.
+        const auto lastM = static_cast<std::int64_t>(last / u);
+        count = std::min(count, (lastM - m) / d + 1);
+    }
+    count = std::min(count, static_cast<std::int64_t>(most));
+    return {static_cast<std::size_t>(count), static_cast<Number>(d) * u};
+}
+
+// A visitor with block(xs, ys, count) takes a block whole; any other one value at a time.
+template <typename Visitor>
+void VisitBlock(Visitor &visit, const float *xs, const float *ys, std::size_t count)
+{
+    if constexpr (requires { visit.block(xs, ys, count); }) {
+        visit.block(xs, ys, count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            visit(xs[i], ys[i]);
+        }
+    }
+}
+
+// The fast run of a pass in blocks: CountUp's counter and s's values, the same bits, with the
+// runs of the closed form evaluated on the vector unit and everything else one value at a time.
+// Returns the number of values visited.
+template <typename Number, typename Visitor>
+std::uint64_t VisitInBlocks(const WidenedSum &widened, double limit, double step, Visitor &visit)
+{
+    // Shorter runs are not worth a call.
+    constexpr std::size_t ShortestBlock = 32;
+    const Number last = static_cast<Number>(limit);
+    const Number by = static_cast<Number>(step);
+    alignas(64) float xs[BlockCapacity + BlockPadding];
+    alignas(64) float ys[BlockCapacity + BlockPadding];
+    std::uint64_t values = 0;
+    for (Number x = 0; !(x > last);) {
+        const CounterRun<Number> run = RunFrom(x, by, last, BlockCapacity);
+        if (run.count >= ShortestBlock) {
+            SumBlock(widened, x, run.increment, run.count, xs, ys);
+            VisitBlock(visit, xs, ys, run.count);
+            x += static_cast<Number>(run.count - 1) * run.increment;
+            values += run.count;
+        } else {
+            const float xs1 = static_cast<float>(x);
+            visit(xs1, SumStepsAt(widened, xs1));
+            ++values;
+        }
+        const Number next = x + by;
+        if (next == x) {
+            break;
+        }
+        x = next;
+    }
+    return values;
+}
+
 // One pass with CountUp. Checked: each value of s is tested at once and the first failure ends the
 // pass before it is visited. Unchecked: the flags are tested once, after the pass; then the
 // visitor has also seen the values that follow a failure.
@@ -71,6 +181,11 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
     if constexpr (!Checked) {
         ClearSumFlags();
         widened = Widen(sum.loanSum, sum.accrualRate, sum.taxRate);
+        if (VectorPasses() && !PassingSerially()) {
+            end.values = VisitInBlocks<Number>(widened, limit, step, visit);
+            end.failure = RaisedSumFailure();
+            return end;
+        }
     }
     CountUp<Number>(limit, step, [&](Number x) {
         const float xs = static_cast<float>(x);
@@ -111,6 +226,8 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
 template <Counter C, typename Visitor>
 PassEnd GraphPass(const SumArguments &sum, double limit, double step, Visitor &visit)
 {
+    // Whatever ran before (Cls's fill, for one) may have left the vector state dirty.
+    detail::CleanUpperVectorState();
     if (!detail::CheckingEveryCall()) {
         const Visitor start = visit;
         const PassEnd fast = detail::RunPass<C, false>(sum, limit, step, visit);

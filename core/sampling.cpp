@@ -33,6 +33,28 @@ struct Extremes
             largestSum = r;
         }
     }
+
+    // A block as the calls above one by one would leave it: the strict updates keep, of equal
+    // sums, the first one, and the last update of smallestAt is where the block's smallest sum
+    // first appears. NaNs (either side) follow the calls themselves.
+    void block(const float *xs, const float *ys, std::size_t count)
+    {
+        const detail::BlockRange range = detail::RangeOf(ys, count);
+        if (range.anyNaN || std::isnan(largestSum)) {
+            for (std::size_t i = 0; i < count; ++i) {
+                (*this)(xs[i], ys[i]);
+            }
+            return;
+        }
+        if (smallestSum > range.smallest) {
+            const std::size_t at = detail::FirstEqual(ys, count, range.smallest);
+            smallestAt = xs[at];
+            smallestSum = ys[at];
+        }
+        if (largestSum < range.largest) {
+            largestSum = ys[detail::FirstEqual(ys, count, range.largest)];
+        }
+    }
 };
 
 } // namespace
@@ -55,6 +77,7 @@ bool WithinVertexBound(std::int16_t periods, double step)
     // Next to the bound: count as the curve's loop runs, a few milliseconds.
     const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
     std::uint64_t vertices = 0;
+    detail::CleanUpperVectorState();
     detail::CountUp<double>(periods, step, [&](double) { return ++vertices <= bound; });
     return vertices <= bound;
 }

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Arbitrary bit patterns for the four singles of s and for a double: the sum, its failure, and
-// the conversions, each against an independent evaluation.
+// the conversions, each against an independent evaluation; the graph's passes in blocks against
+// the serial ones.
 
 #include "fuzz_check.h"
+#include "tests/support/pass_comparison.h"
 #include "tests/support/reference_arithmetic.h"
 
 #include "core/accrued_sum.h"
@@ -12,6 +14,7 @@
 
 #include <cctype>
 #include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -140,6 +143,24 @@ void CheckConversions(double value)
 
 } // namespace
 
+// The graph's passes in blocks against the serial ones, on a limit of the periods' size (and
+// its whole number of periods, for the sampling pass too) and a step of the double's size,
+// where that gives at most 2^14 values.
+void CheckPasses(float loan, float rate, float tax, float periods, double number)
+{
+    const double step = std::fabs(number);
+    const double wide = std::fabs(double(periods));
+    for (const double limit : {wide, std::fmod(std::trunc(wide), 32768.0)}) {
+        if (!(std::isfinite(limit) && step >= limit * 0x1p-14 && step > 0.0)) {
+            continue;
+        }
+        const std::string disagreement =
+            support::PassesDisagree(support::PassInputs{loan, rate, tax, limit, step});
+        FUZZ_REQUIRE(disagreement.empty(), "passes s(%a, %a, %a, x) to %a by %a: %s", double(loan),
+                     double(rate), double(tax), limit, step, disagreement.c_str());
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Bytes bytes(data, size);
@@ -154,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckSum(core::DoubleToSingle(number), rate, tax,
              static_cast<float>(core::DoubleToInteger(number).value_or(0)));
     CheckConversions(number);
+    CheckPasses(loan, rate, tax, periods, number);
     for (const float value : {loan, rate, tax, periods, core::DoubleToSingle(number),
                               core::s(loan, rate, tax, periods).value})
         CheckText(value);

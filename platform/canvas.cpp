@@ -5,6 +5,8 @@
 
 #include "platform/twips.h"
 
+#include "core/vertex_block.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -150,6 +152,25 @@ void Canvas::curveStep(CurvePen &pen, float x, float y)
                                                                         : CurvePen::Repeat::No;
     pen.m_pixel = d.currentSnapped;
     pen.m_pixelVertices = 0;
+}
+
+void Canvas::CurvePen::block(const float *xs, const float *ys, std::size_t count)
+{
+    for (std::size_t i = 0; i < count;) {
+        if (m_repeat == Repeat::Range) {
+            const std::size_t out =
+                i + core::FirstOutside(xs + i, ys + i, count - i,
+                                       {m_spanX.from, m_spanX.to, m_spanY.from, m_spanY.to});
+            if (out > i) {
+                m_canvas->m_drawing.currentX = xs[out - 1];
+                m_canvas->m_drawing.currentY = ys[out - 1];
+                i = out;
+                continue;
+            }
+        }
+        (*this)(xs[i], ys[i]);
+        ++i;
+    }
 }
 
 Canvas::UserSpan Canvas::pixelRange(const Axis &axis, float at, double p)

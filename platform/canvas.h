@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 namespace platform {
@@ -197,6 +198,10 @@ public:
         }
         m_canvas->curveStep(*this, x, y);
     }
+
+    // The same as a call for each vertex; the runs that stay on the current pixel are found a
+    // block at a time.
+    void block(const float *xs, const float *ys, std::size_t count);
 
 private:
     friend class Canvas;

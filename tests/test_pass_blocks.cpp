@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The passes in blocks (counter in closed form, s on the vector unit) against the serial passes,
+// bit for bit, on every instruction set this processor runs: chosen setups where the closed form
+// must give way, then thousands of random ones.
+
+#include "core/detail/sum_block.h"
+#include "core/graph_pass.h"
+#include "core/testing/vector_targets.h"
+#include "core/vertex_block.h"
+#include "tests/support/pass_comparison.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+using support::PassInputs;
+
+Q_DECLARE_METATYPE(PassInputs)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float FloatMax = std::numeric_limits<float>::max();
+
+// A step of q and a half ulps of the single binade that starts at 2^exponent: every sum in that
+// binade is a tie.
+double SingleTie(int exponent, double q)
+{
+    return (q + 0.5) * std::ldexp(1.0, exponent - 23);
+}
+
+double DoubleTie(int exponent, double q)
+{
+    return (q + 0.5) * std::ldexp(1.0, exponent - 52);
+}
+
+} // namespace
+
+class TestPassBlocks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void chosenSetups_data();
+    void chosenSetups();
+    void randomSetups_data();
+    void randomSetups();
+    void firstOutside_data();
+
+private:
+    // best: also the rows of millions of values, which the other sets run the same way.
+    static void addChosenRows(const std::string &target, bool best);
+
+private slots:
+    void firstOutside();
+};
+
+void TestPassBlocks::initTestCase()
+{
+    if (!core::detail::VectorPasses()) {
+        QSKIP("no vector library in this build, or no SSSE3 here: the passes are serial only");
+    }
+}
+
+void TestPassBlocks::chosenSetups_data()
+{
+    QTest::addColumn<std::string>("target");
+    QTest::addColumn<PassInputs>("inputs");
+
+    const std::vector<std::string> targets = core::testing::VectorTargets();
+    for (const std::string &target : targets) {
+        addChosenRows(target, target == targets.front());
+    }
+}
+
+void TestPassBlocks::addChosenRows(const std::string &target, bool best)
+{
+    const auto row = [&](const char *name) -> QTestData & {
+        return QTest::newRow((target + ": " + name).c_str()) << target;
+    };
+
+    row("benchmark's setup, 10^5 vertices")
+        << PassInputs{100.0f, 0.05f, 0.2f, 100.0, 100.0 / (1e5 - 0.5)};
+    row("12 by 1, exact steps") << PassInputs{100.0f, 0.05f, 0.2f, 12.0, 1.0};
+    row("1 by 0.1") << PassInputs{1000.0f, 0.1f, 0.13f, 1.0, 0.1};
+    row("32767 by 0.25, whole ulps in every binade")
+        << PassInputs{1000.0f, 0.1f, 0.13f, 32767.0, 0.25};
+    row("every single sum from 64 a tie")
+        << PassInputs{100.0f, 0.05f, 0.2f, 100.0, SingleTie(6, 1000.0)};
+    row("every double sum from 64 a tie")
+        << PassInputs{100.0f, 0.05f, 0.2f, 100.0, DoubleTie(6, 68719476736.0)};
+    row("tie of one and a half ulps from 1")
+        << PassInputs{100.0f, 0.05f, 0.2f, 2.0, SingleTie(0, 1.0) * 1024.0};
+    if (best) {
+        row("single counter stops moving at 2^23 steps")
+            << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-25};
+        row("single counter stops on a half-ulp tie")
+            << PassInputs{100.0f, 0.05f, 0.2f, 1.0, 0x1p-24};
+    }
+    row("step rounding to a single 0") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e-50};
+    row("step beyond the limit") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 7.0};
+    row("step beyond the single range") << PassInputs{100.0f, 0.05f, 0.2f, 3.0, 1e300};
+    row("limit 0") << PassInputs{100.0f, 0.05f, 0.2f, 0.0, 0.5};
+    row("huge limit, step of a third") << PassInputs{1.0f, 1e-30f, 0.0f, 1e30, 1e30 / 3.0};
+    row("tiny limit and step") << PassInputs{1.0f, 1e30f, 0.0f, 1e-30, 1e-34};
+    row("overflow half way") << PassInputs{FloatMax / 2, 1.0f, 0.0f, 3.0, 3.0 / 5000};
+    row("overflow at the last value") << PassInputs{FloatMax / 4, 1.0f, 0.0f, 3.0, 3.0 / 4999};
+    row("infinite loan, periods 0 is invalid") << PassInputs{Inf, 0.1f, 0.0f, 50.0, 0.01};
+    row("infinite loan, rising") << PassInputs{Inf, 0.1f, 0.0f, 0.0, 0.01};
+    row("quiet NaN loan sum") << PassInputs{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0f,
+                                            50.0, 0.01};
+    row("falling sums, tax 13") << PassInputs{1000.0f, 10.0f, 13.0f, 3000.0, 0.37};
+    row("flat sums, tax 1") << PassInputs{1000.0f, 10.0f, 1.0f, 3000.0, 0.37};
+    row("sums of zero and negative zero") << PassInputs{-0.0f, 10.0f, 0.5f, 3000.0, 0.37};
+    row("denormal sums") << PassInputs{1e-44f, 0.001f, 0.2f, 3000.0, 0.37};
+}
+
+void TestPassBlocks::chosenSetups()
+{
+    QFETCH(std::string, target);
+    QFETCH(PassInputs, inputs);
+    const core::testing::VectorTarget on(target);
+    const std::string disagreement = support::PassesDisagree(inputs);
+    QVERIFY2(disagreement.empty(), disagreement.c_str());
+}
+
+void TestPassBlocks::randomSetups_data()
+{
+    QTest::addColumn<std::string>("target");
+    QTest::addColumn<int>("setups");
+
+    // The best set, which the program runs, gets the most.
+    const std::vector<std::string> targets = core::testing::VectorTargets();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        QTest::newRow(targets[i].c_str()) << targets[i] << (i == 0 ? 3000 : 300);
+    }
+}
+
+void TestPassBlocks::randomSetups()
+{
+    QFETCH(std::string, target);
+    QFETCH(int, setups);
+    const core::testing::VectorTarget on(target);
+    // Seeded, so a failure repeats; the setups span the singles' binades and every kind of step.
+    std::mt19937_64 random(20261225);
+    const auto uniform = [&](double from, double to) {
+        return std::uniform_real_distribution<double>(from, to)(random);
+    };
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto magnitude = [&](double fromExp, double toExp) {
+        return std::exp2(uniform(fromExp, toExp));
+    };
+    const auto argument = [&]() -> float {
+        switch (pick(8)) {
+        case 0:
+            return 0.0f;
+        case 1:
+            return float(pick(100));
+        case 2:
+            return -float(magnitude(-20, 20));
+        default:
+            return float(magnitude(-40, 40));
+        }
+    };
+    for (int i = 0; i < setups; ++i) {
+        PassInputs in;
+        in.loanSum = pick(20) == 0 ? float(magnitude(100, 127.9)) : argument();
+        in.accrualRate = argument();
+        in.taxRate = pick(3) == 0 ? 0.0f : argument();
+        in.limit = pick(2) == 0 ? double(pick(32768)) : magnitude(-60, 60);
+        // At most about 2^14 values, so that the counters end long before x stops moving.
+        const double fewest = in.limit * std::exp2(-14);
+        switch (pick(6)) {
+        case 0: {
+            // A tie in a random binade below the limit.
+            const int exponent = std::ilogb(in.limit) - pick(6);
+            const bool single = pick(2) == 0;
+            const double ulp = std::ldexp(1.0, exponent - (single ? 23 : 52));
+            in.step = (std::ceil(fewest / ulp) + double(pick(1000)) + 0.5) * ulp;
+            break;
+        }
+        case 1:
+            // A whole number of ulps.
+            in.step = std::ldexp(std::ceil(uniform(1, 4096)), std::ilogb(in.limit) - 12);
+            break;
+        case 2:
+            // Huge: one or a few values.
+            in.step = in.limit * magnitude(-2, 40);
+            break;
+        default:
+            in.step = in.limit * magnitude(-14, 0);
+            break;
+        }
+        if (!(in.step > 0.0)) {
+            in.step = 1.0;
+        }
+        const std::string disagreement = support::PassesDisagree(in);
+        if (!disagreement.empty()) {
+            const std::string setup =
+                QString::asprintf("setup %d: s(%a, %a, %a, x) to %a by %a: ", i, double(in.loanSum),
+                                  double(in.accrualRate), double(in.taxRate), in.limit, in.step)
+                    .toStdString();
+            QFAIL((setup + disagreement).c_str());
+        }
+    }
+}
+
+void TestPassBlocks::firstOutside_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("outsideAt");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+
+    QTest::newRow("all inside") << 100 << -1 << 0.0f << 0.0f;
+    QTest::newRow("fewer than a vector, last outside") << 3 << 2 << 2.0f << 0.5f;
+    QTest::newRow("x beyond, mid-vector") << 100 << 37 << 1.0000001f << 0.5f;
+    QTest::newRow("y below, in the overlapping end") << 37 << 35 << 0.5f << -0.0000001f;
+    QTest::newRow("on the bounds is inside") << 64 << -1 << 1.0f << 0.0f;
+    QTest::newRow("NaN is outside") << 64 << 5 << 0.5f << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("first of all") << 17 << 0 << -1.0f << 0.5f;
+}
+
+void TestPassBlocks::firstOutside()
+{
+    QFETCH(int, count);
+    QFETCH(int, outsideAt);
+    QFETCH(float, x);
+    QFETCH(float, y);
+
+    float xs[128], ys[128];
+    for (int i = 0; i < count; ++i) {
+        xs[i] = 0.25f + 0.5f * float(i) / float(count);
+        ys[i] = 0.75f - 0.5f * float(i) / float(count);
+    }
+    // One vertex on the bounds, or outside them.
+    const int at = outsideAt >= 0 ? outsideAt : count / 2;
+    xs[at] = x;
+    ys[at] = y;
+    const core::VertexBox box{0.0f, 1.0f, 0.0f, 1.0f};
+    QCOMPARE(core::FirstOutside(xs, ys, std::size_t(count), box),
+             std::size_t(outsideAt >= 0 ? outsideAt : count));
+}
+
+QTEST_GUILESS_MAIN(TestPassBlocks)
+#include "test_pass_blocks.moc"
