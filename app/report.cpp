@@ -16,6 +16,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -166,7 +167,7 @@ QDateTime ReportDate()
     bool ok = false;
     const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
     if (ok) {
-        return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     }
     return QDateTime::currentDateTime();
 }

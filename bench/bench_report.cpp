@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ app::Report reportFor(std::int16_t periods, std::int64_t vertices)
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
     report.values = app::GraphReadout(report.setup, 0).valuesTable(report.locale);
     report.curveColour = Qt::black;
-    report.date = QDateTime::fromSecsSinceEpoch(1798200000, Qt::UTC);
+    report.date = QDateTime::fromSecsSinceEpoch(1798200000, QTimeZone::utc());
     return report;
 }
 

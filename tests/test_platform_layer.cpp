@@ -126,7 +126,7 @@ class ModalAnswers
 public:
     ModalAnswers()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answer(); });
         m_timer.start(10);
     }
 

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtTest>
 
@@ -50,7 +51,7 @@ app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &cu
     report.values = app::GraphReadout(report.setup, 0).valuesTable(locale);
     report.curveColour = curve;
     report.locale = locale;
-    report.date = QDateTime::fromSecsSinceEpoch(FixedDate, Qt::UTC);
+    report.date = QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc());
     return report;
 }
 
@@ -541,7 +542,7 @@ void TestReport::printerInPdfModeDrawsTheSameReport()
 void TestReport::dateFromSourceDateEpoch()
 {
     qputenv("SOURCE_DATE_EPOCH", QByteArray::number(FixedDate));
-    QCOMPARE(app::ReportDate(), QDateTime::fromSecsSinceEpoch(FixedDate, Qt::UTC));
+    QCOMPARE(app::ReportDate(), QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc()));
     qputenv("SOURCE_DATE_EPOCH", "not a number");
     QVERIFY(std::abs(app::ReportDate().secsTo(QDateTime::currentDateTime())) < 60);
     qunsetenv("SOURCE_DATE_EPOCH");
