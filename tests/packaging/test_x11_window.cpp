@@ -119,15 +119,22 @@ void TestX11Window::initTestCase()
         QSKIP("Xvfb is not installed (Debian package xvfb, which script/bootstrap installs): "
               "the window class on an X display is not checked");
     }
-    // -displayfd 1: the server picks a free display and names it on its standard output.
-    m_server.start(xvfb,
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
-    QVERIFY2(m_server.waitForStarted(), qPrintable(m_server.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() == QProcess::NotRunning,
-                             20000);
-    const QByteArray number = m_server.readLine().trimmed();
+    // -displayfd 1: the server picks a free display and names it on its standard output. Two
+    // servers starting at once can pick the same display, and the later one then exits, so a
+    // server that ends without naming one is started again.
+    QByteArray number;
+    for (int attempt = 0; attempt < 3 && number.isEmpty(); ++attempt) {
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        QVERIFY2(m_server.waitForStarted(), qPrintable(m_server.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() == QProcess::NotRunning,
+                                 20000);
+        number = m_server.readLine().trimmed();
+        if (number.isEmpty())
+            m_server.waitForFinished();
+    }
     QVERIFY2(!number.isEmpty(), m_server.readAllStandardError().constData());
     m_display = QStringLiteral(":") + QString::fromLatin1(number);
 }
