@@ -3,20 +3,16 @@
 
 #pragma once
 
+#include "core/testing/scoped_switch.h"
+
 namespace core::testing {
 
 // While one lives, every graph pass tests each call of s instead of the flags once per pass:
 // the slow reference that tests and benchmarks hold the fast passes against.
-class CheckEveryCall
+class CheckEveryCall : public ScopedSwitch
 {
 public:
     CheckEveryCall();
-    ~CheckEveryCall();
-    CheckEveryCall(const CheckEveryCall &) = delete;
-    CheckEveryCall &operator=(const CheckEveryCall &) = delete;
-
-private:
-    bool m_before;
 };
 
 } // namespace core::testing

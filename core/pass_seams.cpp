@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/testing/every_call.h"
 #include "core/graph_pass.h"
+#include "core/testing/every_call.h"
+#include "core/testing/serial_passes.h"
 
 namespace core {
 
 namespace {
 
 bool everyCall = false;
+bool serial = false;
 
 } // namespace
 
@@ -17,14 +19,13 @@ bool detail::CheckingEveryCall()
     return everyCall;
 }
 
-testing::CheckEveryCall::CheckEveryCall() : m_before(everyCall)
+bool detail::PassingSerially()
 {
-    everyCall = true;
+    return serial;
 }
 
-testing::CheckEveryCall::~CheckEveryCall()
-{
-    everyCall = m_before;
-}
+testing::CheckEveryCall::CheckEveryCall() : ScopedSwitch(everyCall) {}
+
+testing::SerialPasses::SerialPasses() : ScopedSwitch(serial) {}
 
 } // namespace core
