@@ -6,6 +6,14 @@
 # accrual_hermetic_tests() fails here, naming them.
 #   cmake -DCTEST=<ctest> -DBUILD_DIR=<build> -DEXPECTED=<the environment list> -P check_hermetic.cmake
 cmake_minimum_required(VERSION 3.25)
+# The environment itself hides the print system, the display and the session bus.
+foreach(needed "QT_QPA_PLATFORM=set:offscreen" "CUPS_SERVER=set:" "DISPLAY=unset:"
+        "WAYLAND_DISPLAY=unset:" "DBUS_SESSION_BUS_ADDRESS=set:" "HOME=set:")
+  string(FIND "${EXPECTED}" "${needed}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the tests' environment lacks ${needed}")
+  endif()
+endforeach()
 execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${BUILD_DIR}
                 OUTPUT_VARIABLE json RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
