@@ -4,7 +4,8 @@
 # Whether every program the build's tests run is built with the address and undefined-behaviour
 # sanitizers: each test command that is an ELF file must load both runtimes. CI runs it after
 # the sanitizer step, so that a step that lost its preset cannot pass as the plain suite run
-# twice; the build's own test expects it to pass exactly when the build is sanitized.
+# twice; the build's own test expects it to pass exactly when the build is sanitized. Only
+# the programs built in BUILD_DIR count.
 #   cmake -DCTEST=<ctest> -DREADELF=<readelf> -DBUILD_DIR=<build> -P check_sanitized.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${BUILD_DIR}
@@ -13,6 +14,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "ctest --show-only failed in ${BUILD_DIR} (${status})")
 endif()
 string(JSON count LENGTH "${json}" tests)
+file(REAL_PATH "${BUILD_DIR}" build)
 set(programs "")
 set(plain "")
 if(count GREATER 0)
@@ -20,6 +22,12 @@ if(count GREATER 0)
   foreach(i RANGE ${last})
     string(JSON program ERROR_VARIABLE none GET "${json}" tests ${i} command 0)
     if(none OR NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
+      continue()
+    endif()
+    # The build's own programs; a tool a test runs (cmake -P) is not.
+    file(REAL_PATH "${program}" real)
+    string(FIND "${real}" "${build}/" at)
+    if(NOT at EQUAL 0)
       continue()
     endif()
     file(READ "${program}" magic LIMIT 4 HEX)
