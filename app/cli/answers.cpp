@@ -6,6 +6,7 @@
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
+#include "core/loan_terms.h"
 #include "input/messages.h"
 #include "input/parameter_check.h"
 
@@ -43,14 +44,15 @@ CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
     if (!periods) {
         return refused(QStringLiteral("--periods: ") + input::PeriodsLimitPrompt(language));
     }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(texts[0]));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(texts[1]));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(texts[3]));
+    const core::LoanTerms terms{.loanSum = core::DoubleToSingle(input::NumberOf(texts[0])),
+                                .taxRate = core::DoubleToSingle(input::NumberOf(texts[1])),
+                                .periods = float(*periods),
+                                .accrualRate = core::DoubleToSingle(input::NumberOf(texts[3]))};
 
     CommandLineOutcome outcome;
     outcome.startWindow = false;
     if (answer == Answer::Sum) {
-        const core::SumResult sum = core::s(loanSum, accrualRate, taxRate, float(*periods));
+        const core::SumResult sum = core::s(terms);
         if (!sum.ok()) {
             return refused(sumFailureMessage(sum.failure, language));
         }
@@ -59,14 +61,14 @@ CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
     }
     const ValuesFormat format{answer == Answer::ValuesCsv ? u',' : u'\t', QStringLiteral("."),
                               language};
-    ValuesTable table = WriteValuesTable(loanSum, accrualRate, taxRate, *periods, format);
+    const ValuesTable table = ComputeValuesTable(terms, *periods);
     if (table.firstFailure) {
         const bool russian = language == MessageLanguage::Russian;
         return refused(sumFailureMessage(table.failure, language) +
                        (russian ? QStringLiteral(" (период %1)") : QStringLiteral(" (period %1)"))
                            .arg(*table.firstFailure));
     }
-    outcome.standardOutput = std::move(table.text);
+    outcome.standardOutput = FormatValuesTable(table, format);
     return outcome;
 }
 
