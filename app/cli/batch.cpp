@@ -47,12 +47,14 @@ public:
         ++m_number;
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
-        split(text);
+        if (!tooLong)
+            split(text);
         if (m_number == 1 && !tooLong && namesColumns(text))
             return true;
-        if (tooLong)
+        if (tooLong) {
+            m_fields.clear();
             refuse(LineTooLongText(qsizetype(kLongestLine), m_language));
-        else if (m_fields.size() != 4)
+        } else if (m_fields.size() != 4)
             refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
         else
             compute();
@@ -262,8 +264,8 @@ int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
         for (std::size_t i = held; i < end; ++i) {
             if (buffer[i] != '\n')
                 continue;
-            if (!discarding &&
-                !batch.line(std::string_view(buffer.data() + start, i - start), false))
+            const std::string_view text(buffer.data() + start, i - start);
+            if (!discarding && !batch.line(text, text.size() > kLongestLine))
                 return 1;
             discarding = false;
             start = i + 1;
