@@ -3,11 +3,15 @@
 
 #include "app/cli/answers.h"
 
+#include "app/cli/number_text.h"
+#include "app/cli/texts.h"
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
-#include "core/conversions.h"
+#include "core/loan_terms.h"
 #include "input/messages.h"
-#include "input/parameter_check.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace app {
 
@@ -22,52 +26,82 @@ CommandLineOutcome refused(const QString &message)
     return outcome;
 }
 
-QString sumFailureMessage(core::SumFailure failure, MessageLanguage language)
+CommandLineOutcome printed(QString text)
+{
+    CommandLineOutcome outcome;
+    outcome.startWindow = false;
+    outcome.standardOutput = std::move(text);
+    return outcome;
+}
+
+QString jsonLine(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
+}
+
+} // namespace
+
+QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
 {
     return input::SumFailureTitle(failure, language) + QStringLiteral(": ") +
            input::SumFailurePrompt(language);
 }
 
-} // namespace
+QJsonObject LoanObject(const core::LoanTerms &loan)
+{
+    return QJsonObject{{QStringLiteral("loan"), ExactNumber(loan.loanSum)},
+                       {QStringLiteral("tax"), ExactNumber(loan.taxRate)},
+                       {QStringLiteral("periods"), int(loan.WholePeriods())},
+                       {QStringLiteral("rate"), ExactNumber(loan.accrualRate)}};
+}
 
-CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
+CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,
                              MessageLanguage language)
 {
-    // The same steps as the calculation's "ОК": the check, the periods range, the
-    // conversions, s.
-    if (const std::optional<std::size_t> failing = input::FirstFailingParameter(texts)) {
-        return refused(QStringLiteral("--%1: ").arg(QLatin1String(ValueOptions[*failing])) +
-                       input::MissingParametersPrompt(language));
+    const core::SumResult sum = core::s(loan);
+    if (!sum.ok())
+        return refused(SumFailureMessage(sum.failure, language));
+    if (form.json) {
+        QJsonObject object = LoanObject(loan);
+        object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
+        return printed(jsonLine(object));
     }
-    const std::optional<std::int16_t> periods = input::PeriodsOf(texts[2]);
-    if (!periods) {
-        return refused(QStringLiteral("--periods: ") + input::PeriodsLimitPrompt(language));
-    }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(texts[0]));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(texts[1]));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(texts[3]));
+    return printed(QString::fromStdString(SumText(sum.value, form.exact)) + u'\n');
+}
 
-    CommandLineOutcome outcome;
-    outcome.startWindow = false;
-    if (answer == Answer::Sum) {
-        const core::SumResult sum = core::s(loanSum, accrualRate, taxRate, float(*periods));
-        if (!sum.ok()) {
-            return refused(sumFailureMessage(sum.failure, language));
-        }
-        outcome.standardOutput = QString::fromStdString(core::SingleToText(sum.value)) + u'\n';
-        return outcome;
-    }
-    const ValuesFormat format{answer == Answer::ValuesCsv ? u',' : u'\t', QStringLiteral("."),
-                              language};
-    ValuesTable table = WriteValuesTable(loanSum, accrualRate, taxRate, *periods, format);
+CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form,
+                                MessageLanguage language)
+{
+    const QChar separator = form.csv ? u',' : u'\t';
+    const ValuesFormat format{separator, QStringLiteral("."), language};
+    const ValuesTable table = ComputeValuesTable(loan, loan.WholePeriods());
     if (table.firstFailure) {
-        const bool russian = language == MessageLanguage::Russian;
-        return refused(sumFailureMessage(table.failure, language) +
-                       (russian ? QStringLiteral(" (период %1)") : QStringLiteral(" (period %1)"))
-                           .arg(*table.firstFailure));
+        return refused(SumFailureMessage(table.failure, language) +
+                       FailingPeriodText(*table.firstFailure, language));
     }
-    outcome.standardOutput = std::move(table.text);
-    return outcome;
+    if (form.json) {
+        QJsonArray rows;
+        for (const ValueRow &row : table.rows) {
+            rows.append(QJsonObject{{QStringLiteral("period"), int(row.period)},
+                                    {QStringLiteral("sum"), ExactNumber(row.sum.value)}});
+        }
+        QJsonObject object = LoanObject(loan);
+        object.insert(QStringLiteral("values"), rows);
+        return printed(jsonLine(object));
+    }
+    if (!form.exact && form.header)
+        return printed(FormatValuesTable(table, format));
+    QString text;
+    if (form.header) {
+        const std::array<QString, 2> header = ValuesHeader(language);
+        text = header[0] + separator + header[1] + u'\n';
+    }
+    text.reserve(text.size() + qsizetype(table.rows.size()) * 16);
+    for (const ValueRow &row : table.rows) {
+        text += QString::number(row.period) + separator +
+                QString::fromStdString(SumText(row.sum.value, form.exact)) + u'\n';
+    }
+    return printed(std::move(text));
 }
 
 } // namespace app
