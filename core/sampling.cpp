@@ -92,12 +92,12 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
+SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode mode)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
     const PassEnd end =
         GraphPass<Counter::Single>(SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate},
-                                   setup.periods, setup.step, extremes);
+                                   setup.periods, setup.step, extremes, mode);
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;
     setup.smallestAt = extremes.smallestAt;
