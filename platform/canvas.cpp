@@ -58,12 +58,6 @@ void Canvas::Scale(float x1, float y1, float x2, float y2)
     updateMapping(m_drawing);
 }
 
-void Canvas::setDrawWidth(int width)
-{
-    m_drawing.drawWidth = clampedWidth(width);
-    m_drawing.diameter = deviceDiameter(m_drawing, m_drawing.drawWidth);
-}
-
 void Canvas::Line(float x1, float y1, float x2, float y2, const QColor &color)
 {
     const DevicePoint from = m_drawing.mapping.snap(x1, y1);
@@ -115,14 +109,6 @@ DevicePoint Canvas::currentPixel() const
 {
     const Drawing &d = m_drawing;
     return d.currentSnappedValid ? d.currentSnapped : d.mapping.snap(d.currentX, d.currentY);
-}
-
-bool Canvas::dotRepeatsAtCurrent(int width) const
-{
-    const Drawing &d = m_drawing;
-    return d.currentSnappedValid &&
-           d.raster.repeatsLastDot(d.currentSnapped, deviceDiameter(d, clampedWidth(width)),
-                                   m_foreground);
 }
 
 void Canvas::BeginPage()
@@ -229,16 +215,6 @@ void Canvas::updateMapping(Drawing &drawing) const
     m.y.offset = spanY != 0.0 ? 0.0 : height;
     drawing.currentSnappedValid = false;
     drawing.raster.forgetPainted();
-}
-
-int Canvas::clampedWidth(int width)
-{
-    return std::clamp(width, 1, MaxDrawWidth);
-}
-
-int Canvas::deviceDiameter(const Drawing &drawing, int width)
-{
-    return std::max(1, qRound(width * drawing.ratio));
 }
 
 void Canvas::moveTo(float x, float y, const DevicePoint &snapped)

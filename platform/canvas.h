@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -54,7 +55,11 @@ public:
     // Makes (x1, y1) the upper-left and (x2, y2) the lower-right corner of the drawing.
     void Scale(float x1, float y1, float x2, float y2);
     // Pen width in (logical) pixels, from 1 to MaxDrawWidth.
-    void setDrawWidth(int width);
+    void setDrawWidth(int width)
+    {
+        m_drawing.drawWidth = clampedWidth(width);
+        m_drawing.diameter = deviceDiameter(m_drawing, m_drawing.drawWidth);
+    }
     [[nodiscard]] int drawWidth() const { return m_drawing.drawWidth; }
     // A segment between two points in the given colour; the current position becomes (x2, y2).
     void Line(float x1, float y1, float x2, float y2, const QColor &color);
@@ -73,7 +78,13 @@ public:
     // The device pixel of the current position.
     [[nodiscard]] DevicePoint currentPixel() const;
     // Whether PSet at the current position with a pen `width` wide would paint nothing new.
-    [[nodiscard]] bool dotRepeatsAtCurrent(int width) const;
+    [[nodiscard]] bool dotRepeatsAtCurrent(int width) const
+    {
+        return m_drawing.currentSnappedValid &&
+               m_drawing.raster.repeatsLastDot(m_drawing.currentSnapped,
+                                               deviceDiameter(m_drawing, clampedWidth(width)),
+                                               m_foreground);
+    }
     // Moves the current position to (x, y), which must lie on currentPixel: it stays known.
     void moveOnCurrentPixel(float x, float y)
     {
@@ -154,8 +165,11 @@ private:
 
     void reallocate(Drawing &drawing, qreal ratio) const;
     void updateMapping(Drawing &drawing) const;
-    [[nodiscard]] static int clampedWidth(int width);
-    [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width);
+    [[nodiscard]] static int clampedWidth(int width) { return std::clamp(width, 1, MaxDrawWidth); }
+    [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width)
+    {
+        return std::max(1, qRound(width * drawing.ratio));
+    }
     void moveTo(float x, float y, const DevicePoint &snapped);
     void paintSegment(DevicePoint a, DevicePoint b, QRgb color);
 
