@@ -22,19 +22,19 @@ int main(int argc, char **argv)
     }
     app::Report report;
     core::GraphSetup &setup = report.setup;
-    setup.loanSum = 100.0f;
-    setup.taxRate = 0.2f;
-    setup.periods = 12;
-    setup.accrualRate = 0.05f;
-    setup.step = 1.0;
+    setup = core::GraphSetupFor(
+        {.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0);
     if (core::StartSampling(setup) != core::SumFailure::None ||
         core::SamplingPass(setup) != core::SumFailure::None) {
         return 1;
     }
-    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"), QStringLiteral("1")};
+    report.typed = {.loanSum = QStringLiteral("100"),
+                    .taxRate = QStringLiteral("0.2"),
+                    .periods = QStringLiteral("12"),
+                    .accrualRate = QStringLiteral("0.05"),
+                    .step = QStringLiteral("1")};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(setup, 0).valuesTable(report.locale);
+    report.values = app::GraphReadout(setup, 0).values();
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();
     const QString reason = app::SaveReportPdf(QString::fromLocal8Bit(argv[1]), report);

@@ -45,7 +45,9 @@ struct CurveRun
 template <core::Counter C> CurveRun Curve(const PassInputs &in, core::PassMode mode)
 {
     CurveRun run{};
-    run.end = core::GraphPass<C>(core::SumArguments{in.loanSum, in.accrualRate, in.taxRate},
+    run.end = core::GraphPass<C>(core::SumArguments{.loanSum = in.loanSum,
+                                                    .accrualRate = in.accrualRate,
+                                                    .taxRate = in.taxRate},
                                  in.limit, in.step, run.received, mode);
     return run;
 }
@@ -60,10 +62,11 @@ struct SamplingRun
 SamplingRun Sampling(const PassInputs &in, core::PassMode mode)
 {
     SamplingRun run{};
-    run.setup.loanSum = in.loanSum;
-    run.setup.accrualRate = in.accrualRate;
-    run.setup.taxRate = in.taxRate;
     run.setup.periods = static_cast<std::int16_t>(in.limit);
+    run.setup.terms = {.loanSum = in.loanSum,
+                       .taxRate = in.taxRate,
+                       .periods = float(run.setup.periods),
+                       .accrualRate = in.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);
     run.failure = core::SamplingPass(run.setup, &run.count, mode);
