@@ -105,12 +105,6 @@ void Canvas::setCurrentY(float y)
     m_drawing.currentSnappedValid = false;
 }
 
-DevicePoint Canvas::currentPixel() const
-{
-    const Drawing &d = m_drawing;
-    return d.currentSnappedValid ? d.currentSnapped : d.mapping.snap(d.currentX, d.currentY);
-}
-
 void Canvas::BeginPage()
 {
     m_shown = m_drawing;

@@ -76,7 +76,11 @@ public:
 
     // What a curve pen (curve_pen.h) needs to merge away the vertices that paint nothing new.
     // The device pixel of the current position.
-    [[nodiscard]] DevicePoint currentPixel() const;
+    [[nodiscard]] DevicePoint currentPixel() const
+    {
+        const Drawing &d = m_drawing;
+        return d.currentSnappedValid ? d.currentSnapped : d.mapping.snap(d.currentX, d.currentY);
+    }
     // Whether PSet at the current position with a pen `width` wide would paint nothing new.
     [[nodiscard]] bool dotRepeatsAtCurrent(int width) const
     {
