@@ -49,4 +49,7 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 [[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr,
                                       PassMode mode = PassMode::Blocks);
 
+// The graph command's sampling: StartSampling, then SamplingPass. Returns the first failure.
+[[nodiscard]] SumFailure SampleGraph(GraphSetup &setup);
+
 } // namespace core

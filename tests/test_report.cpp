@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -811,6 +813,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     // The dialog runs its own loop; a timer finds it there, looks at its preview and answers.
     bool seen = false;
     bool previewTab = false;
+    bool fileChosen = false;
     std::function<void(int)> answer = [&](int triesLeft) {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -823,6 +826,17 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
         for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
             previewTab = previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
         }
+        // The dialog opens on the system's default printer where there is one; the file
+        // printer is the last entry of its list, whatever the language names it.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers != nullptr && printers->count() > 0) {
+            printers->setCurrentIndex(printers->count() - 1);
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (file != nullptr) {
+                file->setText(path);
+            }
+            fileChosen = file != nullptr && file->isEnabled();
+        }
         accept ? dialog->accept() : dialog->reject();
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(300); });
@@ -834,6 +848,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     });
     QVERIFY(seen);
     QVERIFY(previewTab);
+    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(painted, accept ? 1 : 0);
     QCOMPARE(QFile::exists(path), accept);
     if (accept) {
