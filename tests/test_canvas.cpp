@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/canvas.h"
+#include "platform/curve_pen.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/picture_size.h"
 
@@ -51,7 +52,7 @@ enum class CurveCalls
 
 // A straight "curve" drawn the way the graph draws one: a dot on each vertex reached so
 // far, then a segment to the next, with a green line across now and then. With Curve the
-// runs of vertices between the green lines are handed to Canvas::curve.
+// runs of vertices between the green lines are handed to a CurvePen.
 void drawCurve(Canvas &box, float start, float slope, int periods, double step, int greenEvery,
                int dotWidth, int lineWidth, CurveCalls calls)
 {
@@ -63,7 +64,7 @@ void drawCurve(Canvas &box, float start, float slope, int periods, double step, 
     const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
     while (!(x > periods)) {
         if (calls == CurveCalls::Curve && !green()) {
-            Canvas::CurvePen pen = box.curve(dotWidth, lineWidth);
+            platform::CurvePen pen(box, dotWidth, lineWidth);
             while (!(x > periods) && !green()) {
                 const float xs = float(x);
                 pen(xs, start + slope * xs);
@@ -505,7 +506,7 @@ void TestCanvas::denseCurveCostsByThePixel()
         ys[i] = slope * xs[i];
     }
     const std::uint64_t before = canvas->shapesAsked();
-    Canvas::CurvePen pen = canvas->curve(dotWidth, lineWidth);
+    platform::CurvePen pen(*canvas, dotWidth, lineWidth);
     if (blocks) {
         constexpr std::size_t Block = 4096;
         for (std::size_t i = 0; i < xs.size(); i += Block) {

@@ -5,6 +5,7 @@
 
 #include "app/report/units.h"
 #include "core/graph_pass.h"
+#include "platform/segment_clip.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -26,34 +28,21 @@ const QColor AxisColour(0x40, 0x40, 0x40);
 // Axes beyond this use the exponent form in their labels.
 constexpr double ExponentFrom = 1e9;
 
-// Clips the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
+// Clips the segment a-b to the rectangle; false when nothing of it is inside.
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 {
-    const QPointF from = a;
-    const QPointF delta = b - a;
-    double enter = 0.0;
-    double leave = 1.0;
-    const auto edge = [&](double p, double q) {
-        if (p == 0.0) {
-            return q >= 0.0;
-        }
-        const double t = q / p;
-        if (p < 0.0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-        return enter <= leave;
-    };
-    if (!edge(-delta.x(), from.x() - r.left()) || !edge(delta.x(), r.right() - from.x()) ||
-        !edge(-delta.y(), from.y() - r.top()) || !edge(delta.y(), r.bottom() - from.y())) {
+    const std::optional<platform::SegmentCut> cut = platform::ClipSegment(
+        a.x(), a.y(), b.x(), b.y(), {r.left(), r.right(), r.top(), r.bottom()});
+    if (!cut) {
         return false;
     }
-    if (leave < 1.0) {
-        b = from + leave * delta;
+    const QPointF from = a;
+    const QPointF delta = b - a;
+    if (cut->leave < 1.0) {
+        b = from + cut->leave * delta;
     }
-    if (enter > 0.0) {
-        a = from + enter * delta;
+    if (cut->enter > 0.0) {
+        a = from + cut->enter * delta;
     }
     return true;
 }
