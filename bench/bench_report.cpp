@@ -53,7 +53,6 @@ app::Report reportFor(std::int16_t periods, std::int64_t vertices)
     report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QString::number(periods),
                     QStringLiteral("0.05"), QString::number(report.setup.step)};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(report.setup, 0).valuesTable(report.locale);
     report.curveColour = Qt::black;
     report.date = QDateTime::fromSecsSinceEpoch(1798200000, QTimeZone::utc());
     return report;

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Writes the report of the README's example graph (loan 100, tax 0.2, 12 periods, rate 0.05,
-// step 1) to the PDF named on the command line, for the README's picture of a first page.
+// step 1), or of the graph whose five inputs follow the file name, to the PDF named on the
+// command line, for the README's picture of a first page.
 
 #include "app/report/report.h"
-#include "app/window/graph_readout.h"
+#include "core/conversions.h"
 #include "core/sampling.h"
 
 #include <QGuiApplication>
@@ -16,25 +17,33 @@
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: report_example FILE.pdf\n");
+    if (argc != 2 && argc != 7) {
+        std::fprintf(stderr, "usage: report_example FILE.pdf [LOAN TAX PERIODS RATE STEP]\n");
         return 2;
     }
     app::Report report;
+    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                    QStringLiteral("0.05"), QStringLiteral("1")};
+    if (argc == 7) {
+        report.typed = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
+                        QString::fromLocal8Bit(argv[6])};
+    }
+    const auto number = [](const QString &text) {
+        return core::TextToNumber(std::u16string_view(
+            reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
+    };
     core::GraphSetup &setup = report.setup;
-    setup.loanSum = 100.0f;
-    setup.taxRate = 0.2f;
-    setup.periods = 12;
-    setup.accrualRate = 0.05f;
-    setup.step = 1.0;
-    if (core::StartSampling(setup) != core::SumFailure::None ||
+    setup.loanSum = core::DoubleToSingle(number(report.typed.loanSum));
+    setup.taxRate = core::DoubleToSingle(number(report.typed.taxRate));
+    setup.periods = core::DoubleToInteger(number(report.typed.periods)).value_or(0);
+    setup.accrualRate = core::DoubleToSingle(number(report.typed.accrualRate));
+    setup.step = number(report.typed.step);
+    if (!(setup.step > 0) || core::StartSampling(setup) != core::SumFailure::None ||
         core::SamplingPass(setup) != core::SumFailure::None) {
         return 1;
     }
-    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"), QStringLiteral("1")};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(setup, 0).valuesTable(report.locale);
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();
     const QString reason = app::SaveReportPdf(QString::fromLocal8Bit(argv[1]), report);

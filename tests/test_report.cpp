@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/report/chart.h"
+#include "app/report/money.h"
 #include "app/report/report.h"
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
@@ -48,7 +49,6 @@ app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &cu
     app::Report report;
     report.setup = support::SampledGraphSetupOf(graph.numbers);
     report.typed = graph.typed;
-    report.values = app::GraphReadout(report.setup, 0).valuesTable(locale);
     report.curveColour = curve;
     report.locale = locale;
     report.date = QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc());
@@ -86,11 +86,18 @@ int pdfPages(const QString &path)
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
-// The rows of the values table as the clipboard gets them, the header left out.
+// The rows of the values table as the report writes them, period and sum with a tab
+// between, the header left out.
 QStringList tsvRows(const app::Report &report)
 {
-    QStringList rows = report.values.split(u'\n', Qt::SkipEmptyParts);
-    rows.removeFirst();
+    const core::GraphSetup &setup = report.setup;
+    QStringList rows;
+    for (int period = 0; period <= setup.periods; ++period) {
+        const core::SumResult sum =
+            core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(period));
+        rows << QStringLiteral("%1\t%2").arg(report.locale.toString(period),
+                                             app::MoneyText(sum.value, report.locale));
+    }
     return rows;
 }
 
