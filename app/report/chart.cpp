@@ -190,15 +190,9 @@ void paintGrid(QPainter &painter, const ChartScale &scale)
     }
 }
 
-// The period axis's ticks and their labels: its round ticks, and the last period (the
-// axis's end) always, a round label too close to it giving way.
-struct PeriodTick
-{
-    double x;
-    QString text;
-};
+} // namespace
 
-std::vector<PeriodTick> periodTicks(const ChartScale &scale, const QLocale &locale,
+std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
                                     const QFontMetricsF &metrics)
 {
     std::vector<PeriodTick> ticks;
@@ -219,13 +213,15 @@ std::vector<PeriodTick> periodTicks(const ChartScale &scale, const QLocale &loca
     return ticks;
 }
 
+namespace {
+
 // The ticks below the x axis, each with its label centred under it.
 void paintPeriodTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale,
                       double tick)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double bottom = scale.plot.bottom();
-    for (const PeriodTick &at : periodTicks(scale, locale, metrics)) {
+    for (const PeriodTick &at : PeriodTicks(scale, locale, metrics)) {
         painter.drawLine(QPointF(at.x, bottom), QPointF(at.x, bottom + tick));
         painter.drawText(QPointF(at.x - metrics.horizontalAdvance(at.text) / 2,
                                  bottom + tick + metrics.ascent()),
@@ -389,11 +385,10 @@ std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const Chart
     return tracer.finish();
 }
 
-void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
-                const QColor &curveColour, const QLocale &locale)
+ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
+                        const core::GraphSetup &setup, const QLocale &locale)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const double tick = Millimetres(painter.device(), 1.2);
+    const double tick = Millimetres(metrics.fontDpi(), 1.2);
     ChartScale scale = ChartScaleOf(setup, area);
     double labelWidth = 0.0;
     for (int i = 0; i < scale.y.tickCount(); ++i) {
@@ -403,7 +398,14 @@ void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &s
     scale.plot =
         QRectF(QPointF(area.left() + labelWidth + 2 * tick, area.top() + 2 * metrics.height()),
                QPointF(area.right() - lastLabel, area.bottom() - tick - 2 * metrics.height()));
+    return scale;
+}
 
+void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
+                const QColor &curveColour, const QLocale &locale)
+{
+    const ChartScale scale =
+        ChartScaleIn(QFontMetricsF(painter.font(), painter.device()), area, setup, locale);
     painter.save();
     paintGrid(painter, scale);
     paintAxes(painter, scale, locale);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QColor;
+class QFontMetricsF;
 class QLocale;
 class QPainter;
 
@@ -93,6 +94,22 @@ struct CurveEnd
                                                     const ChartScale &scale,
                                                     std::uint64_t *vertexCount = nullptr,
                                                     CurveEnd *end = nullptr);
+
+// A tick under the period axis: where on the device, and its label. The round ticks and the
+// last period (the axis's end) always, a round label too close to it giving way.
+struct PeriodTick
+{
+    double x;
+    QString text;
+};
+
+[[nodiscard]] std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
+                                                  const QFontMetricsF &metrics);
+
+// The chart's scale in `area` with labels in `metrics`: the plot is what the labels, ticks and
+// names leave of the area.
+[[nodiscard]] ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
+                                      const core::GraphSetup &setup, const QLocale &locale);
 
 // The chart in `area` (device units): grid, axes with their ticks, labels and names, the
 // curve in `curveColour`, the marker on its start point and, on its last vertex, a marker
