@@ -1144,24 +1144,34 @@ void TestReport::startMarkerIsDrawn()
     QFETCH(float, loan);
     QFETCH(float, tax);
     const core::GraphSetup setup = support::SampledGraphSetupOf({loan, 0.5f, tax, 3, 1.0});
+    const float startSum = core::s(loan, 0.5f, tax, 0.0f).value;
+    // Plots of many sizes and places, as pages of other heights and printers of other
+    // resolutions give them: the start lies on the plot, the axis's top too.
+    int outside = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QRectF plot(100 + i * 0.37, 2000 + i * 1.13, 8000 + i * 2.71, 4400 + i * 1.37);
+        const app::ChartScale scale = app::ChartScaleOf(setup, plot);
+        outside += scale.plot.contains(scale.device(0.0f, startSum)) ? 0 : 1;
+    }
+    QCOMPARE(outside, 0);
+
     // Blue, which nothing else on the chart is: only the curve and its markers.
     const QColor blue(0, 0, 255);
-    for (const QRectF area : {QRectF(0, 0, 700, 350), QRectF(13.7, 101.3, 642.5, 359.1)}) {
-        QImage image(800, 600, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-        app::PaintChart(painter, area, setup, blue, Russian);
-        const app::ChartScale scale =
-            app::ChartScaleIn(QFontMetricsF(painter.font(), &image), area, setup, Russian);
-        painter.end();
-        const QPointF start = scale.device(0.0f, core::s(loan, 0.5f, tax, 0.0f).value);
-        // Left of the y axis only the marker is blue: the curve runs to the right.
-        const QRgb left = image.pixel(int(std::floor(start.x() - 2)), int(std::floor(start.y())));
-        QVERIFY2(qBlue(left) > 200 && qRed(left) < 120,
-                 qPrintable(
-                     QStringLiteral("%1 at %2,%3").arg(left, 0, 16).arg(start.x()).arg(start.y())));
-    }
+    const QRectF area(13.7, 101.3, 642.5, 359.1);
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    app::PaintChart(painter, area, setup, blue, Russian);
+    const app::ChartScale scale =
+        app::ChartScaleIn(QFontMetricsF(painter.font(), &image), area, setup, Russian);
+    painter.end();
+    const QPointF start = scale.device(0.0f, startSum);
+    // Left of the y axis only the marker is blue: the curve runs to the right.
+    const QRgb left = image.pixel(int(std::floor(start.x() - 2)), int(std::floor(start.y())));
+    QVERIFY2(
+        qBlue(left) > 200 && qRed(left) < 120,
+        qPrintable(QStringLiteral("%1 at %2,%3").arg(left, 0, 16).arg(start.x()).arg(start.y())));
 }
 
 void TestReport::lastVertexIsMarkedWithItsValue()
