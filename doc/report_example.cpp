@@ -34,15 +34,17 @@ int main(int argc, char **argv)
             reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
     };
     core::GraphSetup &setup = report.setup;
-    setup.loanSum = core::DoubleToSingle(number(report.typed.loanSum));
-    setup.taxRate = core::DoubleToSingle(number(report.typed.taxRate));
-    setup.periods = core::DoubleToInteger(number(report.typed.periods)).value_or(0);
-    setup.accrualRate = core::DoubleToSingle(number(report.typed.accrualRate));
-    setup.step = number(report.typed.step);
+    setup = core::GraphSetupFor(
+        {.loanSum = core::DoubleToSingle(number(report.typed.loanSum)),
+         .taxRate = core::DoubleToSingle(number(report.typed.taxRate)),
+         .periods = float(core::DoubleToInteger(number(report.typed.periods)).value_or(0)),
+         .accrualRate = core::DoubleToSingle(number(report.typed.accrualRate))},
+        number(report.typed.step));
     if (!(setup.step > 0) || core::StartSampling(setup) != core::SumFailure::None ||
         core::SamplingPass(setup) != core::SumFailure::None) {
         return 1;
     }
+    report.values = app::ComputeValuesTable(setup.terms, setup.periods);
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();

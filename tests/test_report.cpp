@@ -7,6 +7,7 @@
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/window_fixture.h"
@@ -54,19 +55,26 @@ app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &cu
     app::Report report;
     report.setup = support::SampledGraphSetupOf(graph.numbers);
     report.typed = graph.typed;
+    report.values = app::GraphReadout(report.setup, 0).values();
     report.curveColour = curve;
     report.locale = locale;
     report.date = QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc());
     return report;
 }
 
-const Graph Known{{100.0f, 0.05f, 0.2f, 12, 1.0}, {"100", "0.2", "12", "0.05", "1"}};
+const Graph Known{{{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
+                  {"100", "0.2", "12", "0.05", "1"}};
 // Sums with decimals, periods typed with a fraction and a tax rate typed with two points.
-const Graph Fractional{{100.0f, 0.035f, 0.13f, 10, 0.5}, {"100", "0.13.5", "10.4", "0.035", "0.5"}};
-const Graph Longest{{100.0f, 0.05f, 0.2f, 32767, 1.0}, {"100", "0.2", "32767", "0.05", "1"}};
+const Graph Fractional{
+    {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 10, .accrualRate = 0.035f}, 0.5},
+    {"100", "0.13.5", "10.4", "0.035", "0.5"}};
+const Graph Longest{
+    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
+    {"100", "0.2", "32767", "0.05", "1"}};
 // The longest report with sums beyond 10^7: 42 860 936 at its end.
-const Graph LargeSums{{100000.0f, 0.015f, 0.13f, 32767, 0.5},
-                      {"100000", "0.13", "32767", "0.015", "0.5"}};
+const Graph LargeSums{
+    {{.loanSum = 100000.0f, .taxRate = 0.13f, .periods = 32767, .accrualRate = 0.015f}, 0.5},
+    {"100000", "0.13", "32767", "0.015", "0.5"}};
 const QLocale American(QLocale::English, QLocale::UnitedStates);
 
 // A poppler tool's standard output; fails the test when the tool does not run cleanly.
@@ -133,8 +141,7 @@ QStringList tsvRows(const app::Report &report)
     const core::GraphSetup &setup = report.setup;
     QStringList rows;
     for (int period = 0; period <= setup.periods; ++period) {
-        const core::SumResult sum =
-            core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(period));
+        const core::SumResult sum = core::s(setup.terms, float(period));
         rows << QStringLiteral("%1\t%2").arg(QString::number(period),
                                              app::MoneyText(sum.value, report.locale));
     }
@@ -372,7 +379,8 @@ void TestReport::curveVerticesAreTheCurvePass()
 {
     // Steps of a tenth summed in double: the vertices fall where the window's counter puts
     // them (the eleventh at 0.9999999999999999, rounded to 1), not at k / 10.
-    const core::GraphSetup setup = support::SampledGraphSetupOf({1000.0f, 0.1f, 0.13f, 1, 0.1});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1});
     const app::ChartScale scale = app::ChartScaleOf(setup, QRectF(100, 50, 8000, 4000));
     std::uint64_t vertices = 0;
     const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, &vertices);
@@ -398,7 +406,8 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
 {
     QFETCH(double, step);
     QFETCH(quint64, vertices);
-    const core::GraphSetup setup = support::SampledGraphSetupOf({100.0f, 0.05f, 0.2f, 100, step});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 100, .accrualRate = 0.05f}, step});
     const QRectF plot(0, 0, 7000, 4000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
     std::uint64_t visited = 0;
@@ -418,7 +427,8 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
 
 void TestReport::fallingCurveIsClippedToThePlot()
 {
-    const core::GraphSetup setup = support::SampledGraphSetupOf({1000.0f, 10.0f, 13.0f, 3, 1.0});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 1000.0f, .taxRate = 13.0f, .periods = 3, .accrualRate = 10.0f}, 1.0});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
     const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale);
@@ -453,7 +463,9 @@ void TestReport::textOfASmallGraph_data()
                        "Наибольшая сумма: 130,45",
                        "на последнем целом периоде (10): 130,45"};
     QTest::newRow("a rate typed with a leading point, a step exactly as used")
-        << Graph{{100.0f, 0.05f, 0.13f, 3, 0.1234567}, {"100", ".130", "3", "0.05", "0.1234567"}}
+        << Graph{{{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 3, .accrualRate = 0.05f},
+                  0.1234567},
+                 {"100", ".130", "3", "0.05", "0.1234567"}}
         << Russian << QStringList{"Ставка налога 0,13 (13 %) введено «.130»", "Шаг 0,1234567\n"};
     QTest::newRow("decimal sums, C locale")
         << Fractional << QLocale::c()
@@ -481,7 +493,7 @@ void TestReport::textOfASmallGraph()
         QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
     }
     const QStringList rows = tsvRows(report);
-    QCOMPARE(rows.size(), graph.numbers.periods + 1);
+    QCOMPARE(rows.size(), int(graph.numbers.terms.periods) + 1);
     for (const QString &row : rows) {
         QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
     }
@@ -964,18 +976,26 @@ void TestReport::breakdownAddsUp_data()
     QTest::addColumn<double>("tax");
     QTest::newRow("tax 0.13") << Fractional << 35.0 << 4.55;
     QTest::newRow("tax 0.5, sums in kopecks")
-        << Graph{{123.45f, 0.0137f, 0.5f, 7, 1.0}, {"123.45", "0.5", "7", "0.0137", "1"}}
+        << Graph{{{.loanSum = 123.45f, .taxRate = 0.5f, .periods = 7, .accrualRate = 0.0137f}, 1.0},
+                 {"123.45", "0.5", "7", "0.0137", "1"}}
         << double(123.45f) * double(0.0137f) * 7 << double(123.45f) * double(0.0137f) * 7 * 0.5;
     QTest::newRow("tax 1 takes all the interest")
-        << Graph{{5000.0f, 0.1f, 1.0f, 12, 1.0}, {"5000", "1", "12", "0.1", "1"}} << 6000.0
-        << 6000.0;
+        << Graph{{{.loanSum = 5000.0f, .taxRate = 1.0f, .periods = 12, .accrualRate = 0.1f}, 1.0},
+                 {"5000", "1", "12", "0.1", "1"}}
+        << 6000.0 << 6000.0;
     QTest::newRow("tax 3 takes more than the interest")
-        << Graph{{10.0f, 0.5f, 3.0f, 2, 1.0}, {"10", "3", "2", "0.5", "1"}} << 10.0 << 30.0;
+        << Graph{{{.loanSum = 10.0f, .taxRate = 3.0f, .periods = 2, .accrualRate = 0.5f}, 1.0},
+                 {"10", "3", "2", "0.5", "1"}}
+        << 10.0 << 30.0;
     QTest::newRow("large sum, single precision")
         << LargeSums << 100000.0 * double(0.015f) * 32767
         << 100000.0 * double(0.015f) * 32767 * double(0.13f);
     QTest::newRow("sum near 10^12")
-        << Graph{{987654321.0f, 0.0333f, 0.13f, 30000, 1.0},
+        << Graph{{{.loanSum = 987654321.0f,
+                   .taxRate = 0.13f,
+                   .periods = 30000,
+                   .accrualRate = 0.0333f},
+                  1.0},
                  {"987654321", "0.13", "30000", "0.0333", "1"}}
         << double(987654321.0f) * double(0.0333f) * 30000
         << double(987654321.0f) * double(0.0333f) * 30000 * double(0.13f);
@@ -1048,7 +1068,9 @@ void TestReport::longestReportHasNoExponent()
 void TestReport::tableStaysAboveTheFooterAndAlignsDecimals()
 {
     // Signed sums of every width, and a later page full of rows.
-    const Graph graph{{100.0f, 0.5f, 3.0f, 400, 1.0}, {"100", "3", "400", "0.5", "1"}};
+    const Graph graph{
+        {{.loanSum = 100.0f, .taxRate = 3.0f, .periods = 400, .accrualRate = 0.5f}, 1.0},
+        {"100", "3", "400", "0.5", "1"}};
     const QString path = m_dir.filePath(QStringLiteral("aligned.pdf"));
     QCOMPARE(app::SaveReportPdf(path, reportOf(graph, Russian)), QString());
     const QString html =
@@ -1111,8 +1133,9 @@ void TestReport::periodTicksAreWholeAndEndOnTheLastPeriod()
 {
     QFETCH(int, periods);
     QFETCH(QStringList, labels);
-    const core::GraphSetup setup =
-        support::SampledGraphSetupOf({100.0f, 0.05f, 0.2f, std::int16_t(periods), 1.0});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = float(periods), .accrualRate = 0.05f},
+         1.0});
     QImage image(2000, 1000, QImage::Format_RGB32);
     const QFontMetricsF metrics(QFont(QStringLiteral("Liberation Sans"), 8), &image);
     const app::ChartScale scale =
@@ -1143,7 +1166,8 @@ void TestReport::startMarkerIsDrawn()
 {
     QFETCH(float, loan);
     QFETCH(float, tax);
-    const core::GraphSetup setup = support::SampledGraphSetupOf({loan, 0.5f, tax, 3, 1.0});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = loan, .taxRate = tax, .periods = 3, .accrualRate = 0.5f}, 1.0});
     const float startSum = core::s(loan, 0.5f, tax, 0.0f).value;
     // Plots of many sizes and places, as pages of other heights and printers of other
     // resolutions give them: the start lies on the plot, the axis's top too.
@@ -1176,7 +1200,8 @@ void TestReport::startMarkerIsDrawn()
 
 void TestReport::lastVertexIsMarkedWithItsValue()
 {
-    const core::GraphSetup setup = support::SampledGraphSetupOf({100.0f, 0.05f, 0.2f, 12, 0.7});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 0.7});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
     app::CurveEnd end;

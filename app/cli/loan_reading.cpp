@@ -101,7 +101,10 @@ LoanReading ReadLoan(const std::array<QString, 4> &texts, const std::array<QStri
         }
     }
     reading.kind = LoanReading::Kind::Read;
-    reading.values = LoanValues{singles[0], singles[1], *wholePeriods, singles[3]};
+    reading.values = {.loanSum = singles[0],
+                      .taxRate = singles[1],
+                      .periods = float(*wholePeriods),
+                      .accrualRate = singles[3]};
     for (std::size_t i : {1U, 3U}) {
         if (singles[i] > 1.0f) {
             reading.warnings.append(RateWarningText(names[i], texts[i], movedPoint(texts[i], 2),

@@ -6,6 +6,7 @@
 #include "app/report/money.h"
 #include "app/report/units.h"
 #include "core/graph_pass.h"
+#include "core/loan_terms.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -301,8 +302,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
     for (const QPolygonF &line : CurvePolylines(setup, scale, nullptr, &end)) {
         painter.drawPolyline(line);
     }
-    const core::SumResult marker =
-        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt);
+    const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
     if (marker.ok()) {
         const QPointF at = scale.device(setup.smallestAt, marker.value);
         if (scale.plot.contains(at)) {
@@ -374,8 +374,7 @@ std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const Chart
 {
     CurveTracer tracer(scale);
     const core::PassEnd passEnd = core::GraphPass<core::Counter::Double>(
-        core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
-        setup.step, tracer);
+        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer);
     if (vertexCount != nullptr) {
         *vertexCount = passEnd.values;
     }

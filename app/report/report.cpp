@@ -9,6 +9,7 @@
 #include "app/report/units.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
+#include "core/loan_terms.h"
 #include "platform/form_services.h"
 
 #include <QFont>
@@ -90,14 +91,14 @@ std::array<Input, 5> inputsOf(const Report &report)
         return text == used ? QString() : text;
     };
     return {{
-        {QStringLiteral("Сумма кредита"), MoneyText(setup.loanSum, locale),
-         differing(typed.loanSum, exactText(setup.loanSum))},
-        {QStringLiteral("Ставка налога"), rateText(setup.taxRate, locale),
-         differing(typed.taxRate, exactText(setup.taxRate))},
+        {QStringLiteral("Сумма кредита"), MoneyText(setup.terms.loanSum, locale),
+         differing(typed.loanSum, exactText(setup.terms.loanSum))},
+        {QStringLiteral("Ставка налога"), rateText(setup.terms.taxRate, locale),
+         differing(typed.taxRate, exactText(setup.terms.taxRate))},
         {QStringLiteral("Число периодов"), locale.toString(int(setup.periods)),
          differing(typed.periods, QString::number(setup.periods))},
-        {QStringLiteral("Ставка наращения"), rateText(setup.accrualRate, locale),
-         differing(typed.accrualRate, exactText(setup.accrualRate))},
+        {QStringLiteral("Ставка наращения"), rateText(setup.terms.accrualRate, locale),
+         differing(typed.accrualRate, exactText(setup.terms.accrualRate))},
         {QStringLiteral("Шаг"), LocaleNumber(exactText(setup.step), locale),
          differing(typed.step, exactText(setup.step))},
     }};
@@ -119,8 +120,7 @@ Summary summaryOf(const Report &report)
 {
     const core::GraphSetup &setup = report.setup;
     const QLocale &locale = report.locale;
-    const core::SumResult sum =
-        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(setup.periods));
+    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
     const QString none = QStringLiteral("—");
     Summary summary{MoneyText(setup.largestSum, locale), none, none, none, none};
     if (!sum.ok()) {
@@ -128,8 +128,8 @@ Summary summaryOf(const Report &report)
     }
     summary.sum = MoneyText(sum.value, locale);
     const double interest =
-        double(setup.loanSum) * double(setup.accrualRate) * double(setup.periods);
-    const std::optional<std::int64_t> loanKopecks = Kopecks(setup.loanSum);
+        double(setup.terms.loanSum) * double(setup.terms.accrualRate) * double(setup.periods);
+    const std::optional<std::int64_t> loanKopecks = Kopecks(setup.terms.loanSum);
     const std::optional<std::int64_t> sumKopecks = Kopecks(sum.value);
     const std::optional<std::int64_t> interestKopecks = Kopecks(interest);
     if (loanKopecks && sumKopecks && interestKopecks) {
@@ -139,7 +139,7 @@ Summary summaryOf(const Report &report)
         summary.tax = KopecksText(*interestKopecks - afterTax, locale);
         return summary;
     }
-    const double afterTax = double(sum.value) - double(setup.loanSum);
+    const double afterTax = double(sum.value) - double(setup.terms.loanSum);
     summary.interest = MoneyText(interest, locale);
     summary.afterTax = MoneyText(afterTax, locale);
     summary.tax = MoneyText(interest - afterTax, locale);
@@ -148,18 +148,16 @@ Summary summaryOf(const Report &report)
 
 TableCells tableOf(const Report &report)
 {
-    const core::GraphSetup &setup = report.setup;
     const QLocale &locale = report.locale;
     TableCells table;
-    table.header = {QStringLiteral("Период"), QStringLiteral("Наращенная сумма")};
+    table.header = ValuesHeader(input::MessageLanguage::Russian);
     table.decimalPoint = locale.decimalPoint();
-    table.rows.reserve(std::size_t(std::max(0, int(setup.periods) + 1)));
-    for (int period = 0; period <= setup.periods; ++period) {
-        const core::SumResult sum =
-            core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(period));
+    table.rows.reserve(report.values.rows.size());
+    for (const ValueRow &row : report.values.rows) {
         // A period is a row's number: no digit groups, which would read as two numbers.
-        table.rows.push_back({QString::number(period),
-                              sum.ok() ? MoneyText(sum.value, locale) : QStringLiteral("—")});
+        table.rows.push_back({QString::number(row.period), row.sum.ok()
+                                                               ? MoneyText(row.sum.value, locale)
+                                                               : QStringLiteral("—")});
     }
     return table;
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/values_table.h"
 #include "core/sampling.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@ class QPrinter;
 
 namespace app {
 
-// The five entry texts of a graph as the user typed them.
+// The five entry texts of a graph as the user typed them, by role.
 struct TypedGraphTexts
 {
     QString loanSum;
@@ -35,6 +36,8 @@ struct Report
 {
     core::GraphSetup setup;
     TypedGraphTexts typed;
+    // The values per whole period, 0 to setup.periods.
+    ValuesTable values;
     QColor curveColour;
     QLocale locale;
     QDateTime date;

@@ -272,7 +272,7 @@ void Form1::Command3_Click()
     if (!p) {
         return;
     }
-    const core::SumResult result = core::s(p->loanSum, p->accrualRate, p->taxRate, p->periods);
+    const core::SumResult result = core::s(p->terms);
     if (!result.ok()) {
         showSumFailure(m_calculation, result.failure);
         return;
@@ -327,9 +327,11 @@ void Form1::Command4_Click()
     // The report shows the fields as typed beside the numbers read from them.
     const auto typed = [this](ParameterRole role) { return m_graph.field(role)->text(); };
     m_graphReader->showGraph(setup, vertices,
-                             {typed(ParameterRole::LoanSum), typed(ParameterRole::TaxRate),
-                              typed(ParameterRole::Periods), typed(ParameterRole::AccrualRate),
-                              typed(ParameterRole::Step)},
+                             {.loanSum = typed(ParameterRole::LoanSum),
+                              .taxRate = typed(ParameterRole::TaxRate),
+                              .periods = typed(ParameterRole::Periods),
+                              .accrualRate = typed(ParameterRole::AccrualRate),
+                              .step = typed(ParameterRole::Step)},
                              input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
@@ -404,31 +406,32 @@ platform::TextBox *Form1::ModeGroup::field(ParameterRole role) const
 
 std::variant<Form1::Parameters, Form1::Refusal> Form1::readParameters(const ModeGroup &mode) const
 {
-    Parameters p;
+    core::LoanTerms terms;
+    double step = 0.0;
     for (const EntryField &entry : mode.fields) {
         const QString text = entry.field->text();
         switch (entry.role) {
         case ParameterRole::LoanSum:
-            p.loanSum = core::DoubleToSingle(input::NumberOf(text));
+            terms.loanSum = core::DoubleToSingle(input::NumberOf(text));
             break;
         case ParameterRole::TaxRate:
-            p.taxRate = core::DoubleToSingle(input::NumberOf(text));
+            terms.taxRate = core::DoubleToSingle(input::NumberOf(text));
             break;
         case ParameterRole::Periods:
             if (const std::optional<std::int16_t> periods = input::PeriodsOf(text)) {
-                p.periods = *periods;
+                terms.periods = float(*periods);
                 break;
             }
             return Refusal{entry.field, input::PeriodsLimitPrompt()};
         case ParameterRole::AccrualRate:
-            p.accrualRate = core::DoubleToSingle(input::NumberOf(text));
+            terms.accrualRate = core::DoubleToSingle(input::NumberOf(text));
             break;
         case ParameterRole::Step:
-            p.step = input::NumberOf(text);
+            step = input::NumberOf(text);
             break;
         }
     }
-    return p;
+    return core::GraphSetupFor(terms, step);
 }
 
 std::optional<Form1::Parameters> Form1::checkedParameters(const ModeGroup &mode)

@@ -3,19 +3,17 @@
 
 #pragma once
 
+#include "core/loan_terms.h"
 #include "core/sampling.h"
 
 #include <cstdint>
 
 namespace support {
 
-// The five numbers a user types for one graph, in the order GraphSetup keeps them.
+// The numbers a user types for one graph: the terms, their periods whole, and the step.
 struct GraphNumbers
 {
-    float loanSum = 0.0f;
-    float accrualRate = 0.0f;
-    float taxRate = 0.0f;
-    std::int16_t periods = 0;
+    core::LoanTerms terms;
     double step = 0.0;
 };
 
