@@ -373,6 +373,14 @@ void TestReport::tickLabelsFollowTheLocale()
     const app::ChartAxis large = app::RoundAxis(3.4e38, 8, true);
     QVERIFY(std::isfinite(large.high));
     QCOMPARE(large.label(1, QLocale::c()), QStringLiteral("5e+37"));
+    // A sum axis writes money, in words beyond 10^15, its zero as money still.
+    app::ChartAxis sums = app::RoundAxis(1.84e31, 8, true);
+    sums.money = true;
+    QCOMPARE(sums.label(0, Russian), QStringLiteral("0,00"));
+    QCOMPARE(sums.label(1, Russian), QStringLiteral("≈ 5,00 нониллиона"));
+    app::ChartAxis small = app::RoundAxis(148.0, 8, true);
+    small.money = true;
+    QCOMPARE(small.label(1, Russian), QStringLiteral("20,00"));
 }
 
 void TestReport::curveVerticesAreTheCurvePass()

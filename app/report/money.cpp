@@ -72,6 +72,9 @@ QString HugeText(double value, const QLocale &locale, int digits)
         return value > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
     }
     const double magnitude = std::abs(value);
+    if (magnitude < MoneyLimit) {
+        return MoneyText(value, locale); // the zero tick of a huge axis
+    }
     const int thousands =
         std::clamp(int(std::floor(std::log10(magnitude) / 3)) - 5, 0, int(ScaleNames.size()) - 1);
     const double mantissa = magnitude / std::pow(10.0, 15 + 3 * thousands);

@@ -28,7 +28,8 @@ inline constexpr double MoneyLimit = 1e15;
 // «≈ 4,286094 квадриллиона», «бесконечность».
 [[nodiscard]] QString MoneyText(double value, const QLocale &locale);
 
-// A value beyond MoneyLimit (or infinite) in words, with `digits` significant digits.
+// A value beyond MoneyLimit (or infinite) in words, with `digits` significant digits; a
+// smaller one as money.
 [[nodiscard]] QString HugeText(double value, const QLocale &locale, int digits = 7);
 
 // A rate, a step or a per cent in the locale's decimal style, as exact as `text`, the
