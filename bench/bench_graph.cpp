@@ -9,7 +9,7 @@
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
-#include "app/window/graph_drawing.h"
+#include "app/window/graph_command.h"
 #include "core/accrued_sum.h"
 #include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
@@ -108,19 +108,17 @@ void dirtyUpperVectorState()
 
 void runGraph(benchmark::State &state, bool merge, bool dirty = false)
 {
-    core::GraphSetup setup = setupFor(state.range(0));
+    const core::GraphSetup setup = setupFor(state.range(0));
     platform::Canvas &picture = canvas(merge);
     resetPeakMemory();
     for (auto _ : state) {
-        picture.Cls();
         if (dirty) {
             dirtyUpperVectorState();
         }
-        support::Sample(setup);
-        if (dirty) {
-            dirtyUpperVectorState();
+        const app::GraphResult graph = app::RunGraph(picture, setup.terms, setup.step);
+        if (!graph.drawn()) {
+            qFatal("graph failed");
         }
-        benchmark::DoNotOptimize(app::DrawGraph(picture, setup));
     }
     finish(state, vertexCount(setup));
 }
@@ -130,7 +128,7 @@ void BM_Graph(benchmark::State &state)
     runGraph(state, true);
 }
 
-// The graph with the vector state dirtied on purpose before each pass, so that a processor
+// The graph with the vector state dirtied on purpose before each command, so that a processor
 // whose own libraries happen to leave it clean shows the cost too.
 void BM_GraphDirtyState(benchmark::State &state)
 {

@@ -115,4 +115,10 @@ SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
     return end.failure;
 }
 
+SumFailure SampleGraph(GraphSetup &setup)
+{
+    const SumFailure start = StartSampling(setup);
+    return start != SumFailure::None ? start : SamplingPass(setup);
+}
+
 } // namespace core

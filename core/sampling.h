@@ -47,4 +47,7 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 // taken (the failing one included).
 [[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr);
 
+// The graph command's sampling: StartSampling, then SamplingPass. Returns the first failure.
+[[nodiscard]] SumFailure SampleGraph(GraphSetup &setup);
+
 } // namespace core

@@ -6,13 +6,17 @@
 // command line, for the README's picture of a first page.
 
 #include "app/report/report.h"
-#include "core/conversions.h"
+#include "app/window/graph_command.h"
 #include "core/sampling.h"
+#include "input/read_terms.h"
+#include "platform/canvas.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <array>
 #include <cstdio>
+#include <variant>
 
 int main(int argc, char **argv)
 {
@@ -22,29 +26,36 @@ int main(int argc, char **argv)
         return 2;
     }
     app::Report report;
-    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"), QStringLiteral("1")};
+    report.typed = {.loanSum = QStringLiteral("100"),
+                    .taxRate = QStringLiteral("0.2"),
+                    .periods = QStringLiteral("12"),
+                    .accrualRate = QStringLiteral("0.05"),
+                    .step = QStringLiteral("1")};
     if (argc == 7) {
         report.typed = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                         QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
                         QString::fromLocal8Bit(argv[6])};
     }
-    const auto number = [](const QString &text) {
-        return core::TextToNumber(std::u16string_view(
-            reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
-    };
-    core::GraphSetup &setup = report.setup;
-    setup = core::GraphSetupFor(
-        {.loanSum = core::DoubleToSingle(number(report.typed.loanSum)),
-         .taxRate = core::DoubleToSingle(number(report.typed.taxRate)),
-         .periods = float(core::DoubleToInteger(number(report.typed.periods)).value_or(0)),
-         .accrualRate = core::DoubleToSingle(number(report.typed.accrualRate))},
-        number(report.typed.step));
-    if (!(setup.step > 0) || core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
+    // The texts read as the window reads them, the graph as its command draws it; the report
+    // takes the sampled numbers.
+    const input::TermTexts texts{report.typed.loanSum, report.typed.taxRate, report.typed.periods,
+                                 report.typed.accrualRate, report.typed.step};
+    constexpr std::array<input::TermRole, 5> order{
+        input::TermRole::LoanSum, input::TermRole::TaxRate, input::TermRole::Periods,
+        input::TermRole::AccrualRate, input::TermRole::Step};
+    const auto terms = input::ReadTerms(texts, order);
+    if (!std::holds_alternative<core::LoanTerms>(terms)) {
+        std::fprintf(stderr, "%s\n", qPrintable(std::get<input::TermsRefusal>(terms).prompt));
         return 1;
     }
-    report.values = app::ComputeValuesTable(setup.terms, setup.periods);
+    platform::Canvas canvas(QSize(469, 421), 1.0);
+    const app::GraphResult graph =
+        app::RunGraph(canvas, std::get<core::LoanTerms>(terms), input::StepOf(texts));
+    if (!graph.drawn()) {
+        return 1;
+    }
+    report.setup = graph.setup;
+    report.values = app::ComputeValuesTable(graph.setup.terms, graph.setup.periods);
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();

@@ -15,8 +15,7 @@ core::GraphSetup GraphSetupOf(const GraphNumbers &numbers)
 
 void Sample(core::GraphSetup &setup)
 {
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
+    if (core::SampleGraph(setup) != core::SumFailure::None) {
         std::fprintf(
             stderr,
             "sampling failed: loan sum %g, tax rate %g, periods %d, accrual rate %g, step %g\n",

@@ -20,8 +20,8 @@ struct GraphNumbers
 // The graph's setup before any sampling: the sums it finds are still 0.
 [[nodiscard]] core::GraphSetup GraphSetupOf(const GraphNumbers &numbers);
 
-// StartSampling, then SamplingPass, as the graph command runs them before it draws. For graphs
-// that sample cleanly: a failure of either ends the program with a message.
+// SampleGraph, the graph command's sampling before it draws. For graphs that sample cleanly: a
+// failure ends the program with a message.
 void Sample(core::GraphSetup &setup);
 
 // GraphSetupOf, then Sample: the setup as the drawing receives it.
