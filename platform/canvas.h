@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -90,6 +91,9 @@ public:
     [[nodiscard]] const QImage &image() const { return m_drawing.raster.image(); }
     // What a screen shows: the drawing, or while a page is open the drawing from before it.
     [[nodiscard]] const QImage &shownImage() const;
+    // The shapes the drawing (the page, while one is open) asked its rasteriser about, painted
+    // or merged away: a dense curve asks about a bounded number for each pixel it crosses.
+    [[nodiscard]] std::uint64_t shapesAsked() const { return m_drawing.raster.shapesAsked(); }
     // The part of shownImage that drawing changed since the last call, in logical pixels.
     [[nodiscard]] QRect takeDamage();
 

@@ -47,6 +47,7 @@ void Rasteriser::forgetPainted()
 
 QRect Rasteriser::paint(DevicePoint a, DevicePoint b, int diameter, QRgb color)
 {
+    ++m_asked;
     // A vertex that is not a number or infinite is not drawn; the curve breaks there.
     if (!finite(a) || !finite(b)) {
         return {};
@@ -82,6 +83,7 @@ QRect Rasteriser::paint(DevicePoint a, DevicePoint b, int diameter, QRgb color)
 
 bool Rasteriser::repeatsLastDot(DevicePoint at, int diameter, QRgb color) const
 {
+    ++m_asked;
     if (!m_merge || m_paintedCount == 0 || m_paintedColor != color) {
         return false;
     }

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using platform::Canvas;
 using support::Painted;
@@ -110,6 +112,8 @@ private slots:
     void currentPosition();
     void mergedMatchesEveryOp_data();
     void mergedMatchesEveryOp();
+    void denseCurveCostsByThePixel_data();
+    void denseCurveCostsByThePixel();
     void mergeKeepsWiderPens_data();
     void mergeKeepsWiderPens();
     void clsClears();
@@ -459,6 +463,65 @@ void TestCanvas::mergedMatchesEveryOp_data()
         QTest::newRow("ten thousand, lines wider than dots" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
     }
+}
+
+void TestCanvas::denseCurveCostsByThePixel_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<float>("slope"); // the curve rises from 0 to slope over [0, 1]
+    QTest::addColumn<int>("dotWidth");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("blocks"); // handed to the pen a block at a time, as the graph does
+    for (const bool blocks : {false, true}) {
+        const QByteArray b = blocks ? ", in blocks" : ", a vertex a call";
+        QTest::newRow("rising across the picture, pen 1" + b) << 1.0 << 1.0f << 1 << 1 << blocks;
+        QTest::newRow("rising across the picture, ratio 2, pens 3 and 2" + b)
+            << 2.0 << 1.0f << 3 << 2 << blocks;
+        QTest::newRow("flat, along one row" + b) << 1.0 << 0.0f << 1 << 1 << blocks;
+        QTest::newRow("steep, a hundredth of the way across" + b)
+            << 1.0 << 100.0f << 2 << 1 << blocks;
+    }
+}
+
+// A million vertices on a picture a few hundred pixels across: the shapes the rasteriser is
+// asked about stay bounded by the pixels the curve crosses (a few dots and segments, and the
+// merging's questions, for each: eight today), not by its vertices. The picture alone cannot tell:
+// the merging paints the same pixels either way.
+void TestCanvas::denseCurveCostsByThePixel()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(float, slope);
+    QFETCH(int, dotWidth);
+    QFETCH(int, lineWidth);
+    QFETCH(bool, blocks);
+    const auto canvas = makeCanvas(ratio);
+    const float top = std::max(slope, 1.0f);
+    canvas->Scale(0.0f, top, 1.0f, 0.0f);
+    constexpr int Vertices = 1'000'000;
+    std::vector<float> xs(Vertices);
+    std::vector<float> ys(Vertices);
+    for (int i = 0; i < Vertices; ++i) {
+        xs[i] = float(i) / float(Vertices - 1);
+        ys[i] = slope * xs[i];
+    }
+    const std::uint64_t before = canvas->shapesAsked();
+    Canvas::CurvePen pen = canvas->curve(dotWidth, lineWidth);
+    if (blocks) {
+        constexpr std::size_t Block = 4096;
+        for (std::size_t i = 0; i < xs.size(); i += Block) {
+            pen.block(xs.data() + i, ys.data() + i, std::min(Block, xs.size() - i));
+        }
+    } else {
+        for (int i = 0; i < Vertices; ++i) {
+            pen(xs[i], ys[i]);
+        }
+    }
+    const std::uint64_t asked = canvas->shapesAsked() - before;
+    const QImage &image = canvas->image();
+    const std::uint64_t crossed = std::uint64_t(image.width()) + std::uint64_t(image.height());
+    QVERIFY2(asked > 0, "the curve is drawn");
+    QVERIFY2(asked <= 16 * crossed,
+             qPrintable(QStringLiteral("%1 shapes for %2 pixels across").arg(asked).arg(crossed)));
 }
 
 void TestCanvas::mergedMatchesEveryOp()

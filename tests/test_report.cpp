@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -908,6 +910,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     // The dialog runs its own loop; a timer finds it there, looks at its preview and answers.
     bool seen = false;
     bool previewTab = false;
+    bool fileChosen = false;
     std::function<void(int)> answer = [&](int triesLeft) {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -920,6 +923,17 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
         for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
             previewTab = previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
         }
+        // The dialog opens on the system's default printer where there is one; the file
+        // printer is the last entry of its list, whatever the language names it.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers != nullptr && printers->count() > 0) {
+            printers->setCurrentIndex(printers->count() - 1);
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (file != nullptr) {
+                file->setText(path);
+            }
+            fileChosen = file != nullptr && file->isEnabled();
+        }
         accept ? dialog->accept() : dialog->reject();
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(300); });
@@ -931,6 +945,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     });
     QVERIFY(seen);
     QVERIFY(previewTab);
+    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(painted, accept ? 1 : 0);
     QCOMPARE(QFile::exists(path), accept);
     if (accept) {
@@ -1346,6 +1361,7 @@ void TestReport::printDialogPrintsTheRangeChosen()
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
     bool seen = false;
+    bool fileChosen = false;
     std::function<void(int)> answer = [&](int triesLeft) {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -1355,13 +1371,24 @@ void TestReport::printDialogPrintsTheRangeChosen()
             return;
         }
         seen = true;
-        dialog->accept();
+        // Never the system's default printer: the file printer, the list's last entry.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers != nullptr && printers->count() > 0) {
+            printers->setCurrentIndex(printers->count() - 1);
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (file != nullptr) {
+                file->setText(path);
+            }
+            fileChosen = file != nullptr && file->isEnabled();
+        }
+        fileChosen ? dialog->accept() : dialog->reject();
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(300); });
     platform::QtFormServices services;
     services.Print(nullptr, printer,
                    [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
     QVERIFY(seen);
+    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(printer.fromPage(), 2);
     QCOMPARE(pdfPages(path), 2);
     const QStringList text = pdfText(path).split(u'\f');
