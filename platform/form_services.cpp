@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -234,6 +235,16 @@ void QtFormServices::Print(QWidget *parent, QPrinter &printer,
     if (dialog.exec() == QDialog::Accepted) {
         paint(printer);
     }
+}
+
+void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
+                             const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *shown) { paint(*shown); });
+    dialog.exec();
 }
 
 void QtFormServices::End()
