@@ -286,6 +286,44 @@ QString OutputFailureText(MessageLanguage language, const QString &reason)
         .arg(reason);
 }
 
+QString NoPlatformText(MessageLanguage language, const QList<platform::PlatformRefusal> &refusals)
+{
+    using Reason = platform::PlatformRefusal::Reason;
+    const bool russian = language == MessageLanguage::Russian;
+    QStringList parts;
+    for (const platform::PlatformRefusal &refusal : refusals) {
+        const bool wayland = refusal.platform.startsWith(QLatin1String("wayland"));
+        const bool x11 = refusal.platform == QLatin1String("xcb");
+        if (refusal.reason == Reason::PluginMissing && (wayland || x11)) {
+            const QString package =
+                wayland ? QStringLiteral("qt6-wayland") : QStringLiteral("libqt6gui6");
+            const QString system = wayland ? QStringLiteral("Wayland") : QStringLiteral("X11");
+            parts << (russian
+                          ? QStringLiteral("нет модуля %1 для Qt (установите пакет %2)")
+                          : QStringLiteral("Qt's %1 plugin is missing (install the package %2)"))
+                         .arg(system, package);
+        } else if (refusal.reason == Reason::PluginMissing) {
+            parts << (russian ? QStringLiteral("у Qt нет модуля платформы %1")
+                              : QStringLiteral("Qt has no platform plugin %1"))
+                         .arg(quoted(refusal.platform, language));
+        } else if (refusal.where == QLatin1String("DISPLAY=")) {
+            parts << (russian ? QStringLiteral("DISPLAY не задан")
+                              : QStringLiteral("DISPLAY is not set"));
+        } else if (wayland) {
+            parts << (russian ? QStringLiteral("Wayland-композитор не принимает подключения по %1")
+                              : QStringLiteral("no Wayland compositor takes connections at %1"))
+                         .arg(refusal.where);
+        } else {
+            parts << (russian ? QStringLiteral("X-сервер не отвечает по %1")
+                              : QStringLiteral("no X server answers at %1"))
+                         .arg(refusal.where);
+        }
+    }
+    return (russian ? QStringLiteral("accrual: окну негде открыться: ")
+                    : QStringLiteral("accrual: the window has nowhere to open: ")) +
+           parts.join(QStringLiteral("; ")) + QLatin1Char('\n');
+}
+
 bool DisplayInEnvironment()
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

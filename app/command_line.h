@@ -4,6 +4,7 @@
 #pragma once
 
 #include "input/messages.h"
+#include "platform/startable_platform.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,11 @@ struct CommandLineOutcome
 
 // "accrual: cannot write the output: <reason>", one line.
 QString OutputFailureText(MessageLanguage language, const QString &reason);
+
+// "accrual: the window has nowhere to open: <what each platform lacks>", one line: the
+// package to install where a plugin is missing, the variable naming a server that does
+// not answer.
+QString NoPlatformText(MessageLanguage language, const QList<platform::PlatformRefusal> &refusals);
 
 // Whether the environment names a display or a platform for the window: DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM.
