@@ -80,9 +80,10 @@ private:
     void copyValues();
     void printReport();
     void saveReport();
-    // Asks where to save, from defaultPath, and saves through the services; a box tells why
-    // a save failed, whichever step it failed at.
-    void saveFile(const SavedFile &kind, const QString &defaultPath,
+    // Asks where to save, from defaultPath or from the same name in lastFolder, and saves
+    // through the services; a box tells why a save failed, whichever step it failed at. A
+    // file saved sets lastFolder to its folder.
+    void saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
                   const platform::FileWriter &write);
     // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
     [[nodiscard]] Report report() const;
@@ -101,6 +102,9 @@ private:
     TypedGraphTexts m_typed;
     std::int64_t m_index = 0;
     QString m_description;
+    // Where the user last saved a picture and a report, while the window is open.
+    QString m_imageFolder;
+    QString m_reportFolder;
 };
 
 } // namespace app
