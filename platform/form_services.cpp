@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -17,9 +19,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,28 +83,81 @@ void widenForTitle(QMessageBox &box, const QString &title)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// Qt's own save dialog, which asks before it replaces a file in a box of the program's
-// own: Qt's question is as wide as its text alone, too narrow for the dialog's title.
+// The desktop's own save dialog where its platform theme offers one (GTK's, or the XDG
+// desktop portal's on GNOME and Plasma), which asks its own question before it replaces a
+// file; else Qt's widget dialog, which asks in a box of the program's own, since Qt's
+// question is as wide as its text alone, too narrow for the dialog's title.
 class SaveDialog : public QFileDialog
 {
 public:
-    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter,
+               SaveDialogs dialogs)
         : QFileDialog(parent, title, path, filter)
     {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialogs == SaveDialogs::QtWidgets) {
+            setOption(QFileDialog::DontUseNativeDialog);
+        }
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
+        if (auto *model = findChild<QFileSystemModel *>()) {
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
+        }
     }
 
     void accept() override
     {
+        // A desktop's dialog shows no widget of this one, and has asked already.
+        if (!isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+            QFileDialog::accept();
+            return;
+        }
         // The name as the dialog takes it, the default suffix added.
         const QFileInfo chosen(selectedFiles().value(0));
         if (chosen.exists() && !chosen.isDir() && !replaceAgreed(chosen.fileName())) {
             return;
         }
+        setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        fitColumns();
+    }
+
+private:
+    // Widens the name, size, type and date columns of the widget dialog's detail view to
+    // their whole texts, and the dialog with them as far as the screen allows.
+    void fitColumns()
+    {
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view == nullptr || !isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+            return;
+        }
+        QHeaderView *header = view->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) {
+                continue;
+            }
+            const int whole =
+                std::max(header->sectionSizeHint(column),
+                         static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column));
+            if (header->sectionSize(column) < whole) {
+                header->resizeSection(column, whole);
+            }
+            total += header->sectionSize(column);
+        }
+        const int missing = total - view->viewport()->width();
+        if (missing <= 0) {
+            return;
+        }
+        const QScreen *screen = this->screen();
+        const int widest = screen ? screen->availableGeometry().width() : width() + missing;
+        resize(std::min(width() + missing, widest), height());
     }
 
 private:
@@ -174,10 +231,12 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
     box.exec();
 }
 
+QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs) {}
+
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)
 {
-    SaveDialog dialog(parent, title, path, filter);
+    SaveDialog dialog(parent, title, path, filter, m_dialogs);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
