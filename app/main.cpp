@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/command_line.h"
-#include "app/form1.h"
+#include "app/cli/command_line.h"
 #include "app/qt_translations.h"
+#include "app/window/form1.h"
 #include "platform/form_services.h"
 #include "platform/startable_platform.h"
 

@@ -5,9 +5,9 @@
 // mouse move as Picture1 takes it (vertex, text, repaint request), and the vertex and its
 // text alone. Both should stay flat in the number of vertices: nothing walks the curve.
 
-#include "app/graph_drawing.h"
-#include "app/graph_reader.h"
-#include "app/graph_readout.h"
+#include "app/window/graph_drawing.h"
+#include "app/window/graph_reader.h"
+#include "app/window/graph_readout.h"
 #include "core/sampling.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"

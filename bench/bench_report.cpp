@@ -7,9 +7,9 @@
 // polyline alone. peak_kB is the peak resident set of the process during the benchmark,
 // base_kB the resident set before it.
 
-#include "app/graph_readout.h"
-#include "app/report.h"
-#include "app/report_chart.h"
+#include "app/report/chart.h"
+#include "app/report/report.h"
+#include "app/window/graph_readout.h"
 #include "tests/support/graph_setup_builder.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // What `accrual --values` does between reading its options and writing: the window's checks,
 // one s and one conversion to text per whole period, and the table in the bytes it writes.
 
-#include "app/command_answers.h"
+#include "app/cli/answers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -44,10 +44,21 @@ endfunction()
 # A layer's headers are included as "<folder>/<file>.h" through an include root of its own in
 # the build tree, holding a link to that one folder: a target sees the folders of the layers
 # it links and no other (core cannot reach input/, input cannot reach platform/ or app/).
+# With FILES, the root links only those files of the folder, not its subfolders: app/'s shared
+# headers are reachable without the rooms beneath them.
 function(accrual_layer_include target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" FILES)
   string(MAKE_C_IDENTIFIER "${folder}" name)
   set(root ${PROJECT_BINARY_DIR}/layers/${name})
-  if(NOT EXISTS ${root}/${folder})
+  if(arg_FILES)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(file IN LISTS arg_FILES)
+      if(NOT EXISTS ${root}/${folder}/${file})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${file} ${root}/${folder}/${file}
+             SYMBOLIC)
+      endif()
+    endforeach()
+  elseif(NOT EXISTS ${root}/${folder})
     get_filename_component(parent ${root}/${folder} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)

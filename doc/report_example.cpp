@@ -4,8 +4,8 @@
 // Writes the report of the README's example graph (loan 100, tax 0.2, 12 periods, rate 0.05,
 // step 1) to the PDF named on the command line, for the README's picture of a first page.
 
-#include "app/graph_readout.h"
-#include "app/report.h"
+#include "app/report/report.h"
+#include "app/window/graph_readout.h"
 #include "core/sampling.h"
 
 #include <QGuiApplication>

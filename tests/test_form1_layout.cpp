@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/form1_layout.h"
 #include "app/qt_translations.h"
+#include "app/window/form1_layout.h"
 #include "tests/support/window_fixture.h"
 
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/form1_layout.h"
-#include "app/graph_drawing.h"
+#include "app/window/form1_layout.h"
+#include "app/window/graph_drawing.h"
 
 #include "core/testing/every_call.h"
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/graph_drawing.h"
-#include "app/graph_reader.h"
-#include "app/graph_readout.h"
+#include "app/window/graph_drawing.h"
+#include "app/window/graph_reader.h"
+#include "app/window/graph_readout.h"
 #include "core/conversions.h"
 #include "core/graph_pass.h"
 #include "platform/picture_box.h"

@@ -5,8 +5,8 @@
 // save dialog behind FormServices, the folder a save starts in, and the painting of a
 // frame's caption.
 
-#include "app/form1.h"
-#include "app/graph_reader.h"
+#include "app/window/form1.h"
+#include "app/window/graph_reader.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/graph_reader.h"
-#include "app/graph_readout.h"
-#include "app/report.h"
-#include "app/report_chart.h"
+#include "app/report/chart.h"
+#include "app/report/report.h"
+#include "app/window/graph_reader.h"
+#include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"

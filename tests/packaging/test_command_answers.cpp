@@ -5,7 +5,7 @@
 // Qt's plugin loader made to speak, so an answer that touched a window or a platform plugin
 // shows in its standard error or its exit status.
 
-#include "app/graph_reader.h"
+#include "app/window/graph_reader.h"
 #include "tests/support/window_fixture.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 
 #include <QtTest>
 

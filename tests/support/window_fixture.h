@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "tests/support/fake_services.h"

@@ -5,7 +5,7 @@
 
 // The answers of --sum and --values: the window's checks, conversions and texts, printed.
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/graph_readout.h"
+#include "app/window/graph_readout.h"
 
 #include "app/values_table.h"
 #include "core/accrued_sum.h"

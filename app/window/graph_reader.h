@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "app/graph_readout.h"
-#include "app/report.h"
+#include "app/report/report.h"
+#include "app/window/graph_readout.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/report_chart.h"
+#include "app/report/chart.h"
 
-#include "app/report_units.h"
+#include "app/report/units.h"
 #include "core/graph_pass.h"
 
 #include <QColor>

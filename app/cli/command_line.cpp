@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 
-#include "app/command_answers.h"
+#include "app/cli/answers.h"
 #include "input/numeric_field_filter.h"
 
 #include <QCommandLineOption>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/report.h"
+#include "app/report/report.h"
 
-#include "app/report_chart.h"
-#include "app/report_table.h"
-#include "app/report_units.h"
+#include "app/report/chart.h"
+#include "app/report/table.h"
+#include "app/report/units.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "platform/form_services.h"

@@ -7,7 +7,7 @@
 // calculates the sum, Command4_Click draws its graph on Picture1, which GraphReader reads;
 // message boxes, focus and the end of the program go through platform::FormServices.
 
-#include "app/form1_layout.h"
+#include "app/window/form1_layout.h"
 #include "core/accrued_sum.h"
 #include "core/sampling.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/graph_drawing.h"
+#include "app/window/graph_drawing.h"
 
 #include "core/graph_pass.h"
 #include "platform/canvas.h"

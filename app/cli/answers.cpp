@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/command_answers.h"
+#include "app/cli/answers.h"
 
 #include "app/values_table.h"
 #include "core/accrued_sum.h"

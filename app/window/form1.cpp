@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
-#include "app/form1_layout.h"
-#include "app/graph_drawing.h"
-#include "app/graph_reader.h"
+#include "app/window/form1_layout.h"
+#include "app/window/graph_drawing.h"
+#include "app/window/graph_reader.h"
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
