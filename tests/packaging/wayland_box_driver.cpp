@@ -7,7 +7,7 @@
 // shown it. Prints "box shown" and "box closed" on standard output; exits 0 when both
 // happened.
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
 
