@@ -83,6 +83,23 @@ void widenForTitle(QMessageBox &box, const QString &title)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The program's own question before a file is replaced, on a box as wide as its title.
+bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileName)
+{
+    QMessageBox box(QMessageBox::Warning, title,
+                    QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No, parent, MsgBoxFlags);
+    // Words alone, as on the program's other boxes.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::Yes)->setIcon(QIcon());
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::No)->setIcon(QIcon());
+    // Enter keeps the file, as in Qt's own question.
+    box.setDefaultButton(QMessageBox::No);
+    widenForTitle(box, title);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // The desktop's own save dialog where its platform theme offers one (GTK's, or the XDG
 // desktop portal's on GNOME and Plasma), which asks its own question before it replaces a
 // file; else Qt's widget dialog, which asks in a box of the program's own, since Qt's
@@ -91,9 +108,10 @@ class SaveDialog : public QFileDialog
 {
 public:
     SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter,
-               SaveDialogs dialogs)
+               const QString &suffix, SaveDialogs dialogs)
         : QFileDialog(parent, title, path, filter)
     {
+        setDefaultSuffix(suffix);
         if (dialogs == SaveDialogs::QtWidgets) {
             setOption(QFileDialog::DontUseNativeDialog);
         }
@@ -106,20 +124,28 @@ public:
 
     void accept() override
     {
-        // A desktop's dialog shows no widget of this one, and has asked already.
+        // A desktop's dialog shows no widget of this one. It has asked about the name it
+        // gives, which the suffix would change: the name is taken as given, and the suffix
+        // is added, and asked about, once the dialog is closed.
         if (!isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+            m_desktopSuffix = defaultSuffix();
+            setDefaultSuffix(QString());
             QFileDialog::accept();
             return;
         }
         // The name as the dialog takes it, the default suffix added.
         const QFileInfo chosen(selectedFiles().value(0));
-        if (chosen.exists() && !chosen.isDir() && !replaceAgreed(chosen.fileName())) {
+        if (chosen.exists() && !chosen.isDir() &&
+            !replaceAgreed(this, windowTitle(), chosen.fileName())) {
             return;
         }
         setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
         setOption(QFileDialog::DontConfirmOverwrite, false);
     }
+
+    // Empty for Qt's widget dialog; for a desktop's, the suffix it leaves to add.
+    [[nodiscard]] QString desktopSuffix() const { return m_desktopSuffix; }
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -160,22 +186,7 @@ private:
         resize(std::min(width() + missing, widest), height());
     }
 
-private:
-    bool replaceAgreed(const QString &fileName)
-    {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
-                        QMessageBox::Yes | QMessageBox::No, this, MsgBoxFlags);
-        // Words alone, as on the program's other boxes.
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-        box.button(QMessageBox::Yes)->setIcon(QIcon());
-        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-        box.button(QMessageBox::No)->setIcon(QIcon());
-        // Enter keeps the file, as in Qt's own question.
-        box.setDefaultButton(QMessageBox::No);
-        widenForTitle(box, windowTitle());
-        return box.exec() == QMessageBox::Yes;
-    }
+    QString m_desktopSuffix;
 };
 
 } // namespace
@@ -236,12 +247,24 @@ QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs) {}
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)
 {
-    SaveDialog dialog(parent, title, path, filter, m_dialogs);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    QString start = path;
+    for (;;) {
+        SaveDialog dialog(parent, title, start, filter, suffix, m_dialogs);
+        if (dialog.exec() != QDialog::Accepted) {
+            return {};
+        }
+        const QString chosen = dialog.selectedFiles().value(0);
+        const QString added = dialog.desktopSuffix();
+        if (added.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) {
+            return chosen;
+        }
+        // A name given without its suffix, which the desktop asked nothing about.
+        const QFileInfo named(chosen + QLatin1Char('.') + added);
+        if (!named.exists() || replaceAgreed(parent, title, named.fileName())) {
+            return named.filePath();
+        }
+        start = named.filePath();
     }
-    return dialog.selectedFiles().value(0);
 }
 
 void QtFormServices::Print(QWidget *parent, QPrinter &printer,
