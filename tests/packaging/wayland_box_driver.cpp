@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
 
     bool shown = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed())
             return;
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     });
     // Once the compositor shows the window, which Command3's box needs as its parent.
     QTimer start;
-    QObject::connect(&start, &QTimer::timeout, [&] {
+    QObject::connect(&start, &QTimer::timeout, &start, [&] {
         if (!window.windowHandle()->isExposed())
             return;
         start.stop();
