@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/cli/batch.h"
 #include "app/cli/command_line.h"
+#include "app/cli/texts.h"
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
 #include "platform/form_services.h"
@@ -26,6 +28,8 @@ int main(int argc, char *argv[])
     const app::MessageLanguage language = app::UserMessageLanguage();
     const app::CommandLineOutcome outcome =
         app::ReadCommandLine(arguments, language, app::DisplayInEnvironment());
+    if (outcome.batch)
+        return app::RunBatch(0, 1, stderr, *outcome.batch, language);
     if (!outcome.startWindow) {
         std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
         // A report written by a script onto a full disk must not end as if it were whole.

@@ -3,7 +3,20 @@
 
 #include "input/messages.h"
 
+#include <QCoreApplication>
+
 namespace input {
+
+namespace {
+
+constexpr const char *kContext = "input::Messages";
+
+QString text(MessageLanguage language, const char *source)
+{
+    return Text(language, kContext, source);
+}
+
+} // namespace
 
 QString PeriodsGenitive(std::int64_t count)
 {
@@ -16,37 +29,30 @@ QString PeriodsGenitive(std::int64_t count)
 
 QString MissingParametersPrompt(MessageLanguage language)
 {
-    return language == MessageLanguage::Russian
-               ? QStringLiteral("Не заданы параметры для расчета")
-               : QStringLiteral("The parameters of the calculation are not set");
+    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Не заданы параметры для расчета"));
 }
 
 QString ParameterErrorTitle(MessageLanguage language)
 {
-    return language == MessageLanguage::Russian ? QStringLiteral("Ошибка при задании параметров")
-                                                : QStringLiteral("Error in the parameters");
+    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Ошибка при задании параметров"));
 }
 
 QString PeriodsLimitPrompt(MessageLanguage language)
 {
-    return language == MessageLanguage::Russian
-               ? QStringLiteral("Число периодов должно быть не больше 32767")
-               : QStringLiteral("The number of periods must be at most 32767");
+    return text(language,
+                QT_TRANSLATE_NOOP("input::Messages", "Число периодов должно быть не больше 32767"));
 }
 
 QString SumFailurePrompt(MessageLanguage language)
 {
-    return language == MessageLanguage::Russian ? QStringLiteral("Ошибка при вычислении!")
-                                                : QStringLiteral("Calculation error!");
+    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Ошибка при вычислении!"));
 }
 
 QString SumFailureTitle(core::SumFailure failure, MessageLanguage language)
 {
-    const bool russian = language == MessageLanguage::Russian;
-    if (failure == core::SumFailure::Overflow) {
-        return russian ? QStringLiteral("Переполнение") : QStringLiteral("Overflow");
-    }
-    return russian ? QStringLiteral("Недопустимая операция") : QStringLiteral("Invalid operation");
+    if (failure == core::SumFailure::Overflow)
+        return text(language, QT_TRANSLATE_NOOP("input::Messages", "Переполнение"));
+    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Недопустимая операция"));
 }
 
 QString TinyStepPrompt(std::int16_t periods, const QString &stepText)

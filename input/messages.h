@@ -7,18 +7,13 @@
 // The window speaks Russian; the command line speaks the user's language.
 
 #include "core/accrued_sum.h"
+#include "input/texts.h"
 
 #include <QString>
 
 #include <cstdint>
 
 namespace input {
-
-enum class MessageLanguage
-{
-    English,
-    Russian
-};
 
 // "1 периода", "2 периодов", "21 периода", "111 периодов": the count with the noun in the
 // genitive, as it stands after "до" and "для".

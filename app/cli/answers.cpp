@@ -3,11 +3,14 @@
 
 #include "app/cli/answers.h"
 
+#include "app/cli/number_text.h"
+#include "app/cli/texts.h"
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
-#include "core/conversions.h"
 #include "input/messages.h"
-#include "input/parameter_check.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace app {
 
@@ -22,52 +25,86 @@ CommandLineOutcome refused(const QString &message)
     return outcome;
 }
 
-QString sumFailureMessage(core::SumFailure failure, MessageLanguage language)
+CommandLineOutcome printed(QString text)
+{
+    CommandLineOutcome outcome;
+    outcome.startWindow = false;
+    outcome.standardOutput = std::move(text);
+    return outcome;
+}
+
+QString jsonLine(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
+}
+
+} // namespace
+
+QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
 {
     return input::SumFailureTitle(failure, language) + QStringLiteral(": ") +
            input::SumFailurePrompt(language);
 }
 
-} // namespace
+QJsonObject LoanObject(const LoanValues &loan)
+{
+    return QJsonObject{{QStringLiteral("loan"), ExactNumber(loan.loanSum)},
+                       {QStringLiteral("tax"), ExactNumber(loan.taxRate)},
+                       {QStringLiteral("periods"), int(loan.periods)},
+                       {QStringLiteral("rate"), ExactNumber(loan.accrualRate)}};
+}
 
-CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
+CommandLineOutcome SumAnswer(const LoanValues &loan, const AnswerForm &form,
                              MessageLanguage language)
 {
-    // The same steps as the calculation's "ОК": the check, the periods range, the
-    // conversions, s.
-    if (const std::optional<std::size_t> failing = input::FirstFailingParameter(texts)) {
-        return refused(QStringLiteral("--%1: ").arg(QLatin1String(ValueOptions[*failing])) +
-                       input::MissingParametersPrompt(language));
+    const core::SumResult sum =
+        core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(loan.periods));
+    if (!sum.ok())
+        return refused(SumFailureMessage(sum.failure, language));
+    if (form.json) {
+        QJsonObject object = LoanObject(loan);
+        object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
+        return printed(jsonLine(object));
     }
-    const std::optional<std::int16_t> periods = input::PeriodsOf(texts[2]);
-    if (!periods) {
-        return refused(QStringLiteral("--periods: ") + input::PeriodsLimitPrompt(language));
-    }
-    const float loanSum = core::DoubleToSingle(input::NumberOf(texts[0]));
-    const float taxRate = core::DoubleToSingle(input::NumberOf(texts[1]));
-    const float accrualRate = core::DoubleToSingle(input::NumberOf(texts[3]));
+    return printed(QString::fromStdString(SumText(sum.value, form.exact)) + u'\n');
+}
 
-    CommandLineOutcome outcome;
-    outcome.startWindow = false;
-    if (answer == Answer::Sum) {
-        const core::SumResult sum = core::s(loanSum, accrualRate, taxRate, float(*periods));
-        if (!sum.ok()) {
-            return refused(sumFailureMessage(sum.failure, language));
-        }
-        outcome.standardOutput = QString::fromStdString(core::SingleToText(sum.value)) + u'\n';
-        return outcome;
-    }
-    const ValuesFormat format{answer == Answer::ValuesCsv ? u',' : u'\t', QStringLiteral("."),
-                              language};
-    ValuesTable table = WriteValuesTable(loanSum, accrualRate, taxRate, *periods, format);
+CommandLineOutcome ValuesAnswer(const LoanValues &loan, const AnswerForm &form,
+                                MessageLanguage language)
+{
+    const QChar separator = form.csv ? u',' : u'\t';
+    const ValuesFormat format{separator, QStringLiteral("."), language};
+    ValuesTable table =
+        WriteValuesTable(loan.loanSum, loan.accrualRate, loan.taxRate, loan.periods, format);
     if (table.firstFailure) {
-        const bool russian = language == MessageLanguage::Russian;
-        return refused(sumFailureMessage(table.failure, language) +
-                       (russian ? QStringLiteral(" (период %1)") : QStringLiteral(" (period %1)"))
-                           .arg(*table.firstFailure));
+        return refused(SumFailureMessage(table.failure, language) +
+                       FailingPeriodText(*table.firstFailure, language));
     }
-    outcome.standardOutput = std::move(table.text);
-    return outcome;
+    if (form.json) {
+        QJsonArray rows;
+        for (int period = 0; period <= loan.periods; ++period) {
+            const core::SumResult sum =
+                core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(period));
+            rows.append(QJsonObject{{QStringLiteral("period"), period},
+                                    {QStringLiteral("sum"), ExactNumber(sum.value)}});
+        }
+        QJsonObject object = LoanObject(loan);
+        object.insert(QStringLiteral("values"), rows);
+        return printed(jsonLine(object));
+    }
+    QString text;
+    if (form.header)
+        text = table.text.left(table.text.indexOf(u'\n') + 1);
+    if (!form.exact && form.header)
+        return printed(std::move(table.text));
+    text.reserve(text.size() + (int(loan.periods) + 1) * 16);
+    for (int period = 0; period <= loan.periods; ++period) {
+        const core::SumResult sum =
+            core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(period));
+        text += QString::number(period) + separator +
+                QString::fromStdString(SumText(sum.value, form.exact)) + u'\n';
+    }
+    return printed(std::move(text));
 }
 
 } // namespace app

@@ -3,32 +3,33 @@
 
 #pragma once
 
-// The answers of --sum and --values: the window's checks, conversions and texts, printed.
+// The answers of --sum and --values for a loan the command line has read.
 
 #include "app/cli/command_line.h"
+#include "app/cli/loan_reading.h"
+#include "core/accrued_sum.h"
 
-#include <QString>
+#include <QJsonObject>
 
 #include <array>
 
 namespace app {
 
-enum class Answer
-{
-    Sum,
-    Values,
-    ValuesCsv
-};
-
 // The options that carry the four values, in the order the window checks its fields:
 // loan sum, tax rate, number of periods, accrual rate (Text1, Text2, Text3, Text9).
 inline constexpr std::array<const char *, 4> ValueOptions = {"loan", "tax", "periods", "rate"};
 
-// The window's answer for the option texts, given in ValueOptions' order (empty when an
-// option is missing) and holding only digits and points: the result box's text or the
-// values table on standard output and exit 0, or the window's refusal on standard error
-// and exit 1.
-[[nodiscard]] CommandLineOutcome AnswerFor(Answer answer, const std::array<QString, 4> &texts,
+// The result box's text or the values table on standard output and exit 0, or the window's
+// refusal of the sum on standard error and exit 1.
+[[nodiscard]] CommandLineOutcome SumAnswer(const LoanValues &loan, const AnswerForm &form,
                                            MessageLanguage language);
+[[nodiscard]] CommandLineOutcome ValuesAnswer(const LoanValues &loan, const AnswerForm &form,
+                                              MessageLanguage language);
+
+// The loan's values as used, with the --exact digits: the JSON answers' common part.
+[[nodiscard]] QJsonObject LoanObject(const LoanValues &loan);
+
+// "Overflow: Calculation error!": the window's box, title and prompt, on one line.
+[[nodiscard]] QString SumFailureMessage(core::SumFailure failure, MessageLanguage language);
 
 } // namespace app

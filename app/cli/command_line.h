@@ -3,11 +3,12 @@
 
 #pragma once
 
-#include "input/messages.h"
-#include "platform/startable_platform.h"
+#include "input/texts.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace app {
 
@@ -17,6 +18,15 @@ QString ApplicationId();
 QString ApplicationVersion();
 
 using input::MessageLanguage;
+
+// How an answer is written: --csv, --no-header, --exact, --json.
+struct AnswerForm
+{
+    bool csv = false;
+    bool header = true;
+    bool exact = false;
+    bool json = false;
+};
 
 // Russian when the user's first message language is Russian (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG), English otherwise.
@@ -29,25 +39,22 @@ struct CommandLineOutcome
     int exitCode = 0;
     QString standardOutput;
     QString standardError;
+    // --sum --batch: the loans are read from standard input, written in this form.
+    std::optional<AnswerForm> batch;
 };
 
 // "accrual: cannot write the output: <reason>", one line.
 QString OutputFailureText(MessageLanguage language, const QString &reason);
-
-// "accrual: the window has nowhere to open: <what each platform lacks>", one line: the
-// package to install where a plugin is missing, the variable naming a server that does
-// not answer.
-QString NoPlatformText(MessageLanguage language, const QList<platform::PlatformRefusal> &refusals);
 
 // Whether the environment names a display or a platform for the window: DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM.
 bool DisplayInEnvironment();
 
 // Reads --help, --version, and --sum and --values with their values, which are answered
-// here as the window would answer them; Qt's own options (-platform, -style, -reverse ...)
-// pass through untouched for QApplication to take. Anything else is a usage error (exit 2).
-// A window with no display to go to (none in the environment, no -platform) is refused
-// with exit 1, before Qt would abort.
+// here as the window would answer them (--sum --batch is left to RunBatch); Qt's own options
+// (-platform, -style, -reverse ...) pass through untouched for QApplication to take. Anything else
+// is a usage error (exit 2). A window with no display to go to (none in the environment, no
+// -platform) is refused with exit 1, before Qt would abort.
 CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage language,
                                    bool displayInEnvironment = true);
 

@@ -17,6 +17,7 @@ endfunction()
 set(desktop share/applications/${APP_ID}.desktop)
 set(metainfo share/metainfo/${APP_ID}.metainfo.xml)
 foreach(path bin/accrual ${desktop} ${metainfo} share/man/man1/accrual.1.gz
+             share/man/ru/man1/accrual.1.gz share/bash-completion/completions/accrual
              share/icons/hicolor/scalable/apps/${APP_ID}.svg share/doc/accrual/copyright
              share/doc/accrual/changelog.gz)
   require_file(${path})
@@ -32,14 +33,23 @@ endif()
 set(METAINFO "${PREFIX}/${metainfo}")
 include(${CMAKE_CURRENT_LIST_DIR}/check_metainfo.cmake)
 
-execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/accrual.1.gz"
-                OUTPUT_FILE "${PREFIX}/accrual.1" COMMAND_ERROR_IS_FATAL ANY)
-foreach(device ps utf8 ascii)
-  execute_process(COMMAND ${GROFF} -man -ww -z -T${device} "${PREFIX}/accrual.1"
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
-    message(FATAL_ERROR "groff -T${device} on accrual.1 (exit ${code}):\n${out}${err}")
+# Both pages clean, the Russian one read as UTF-8 (-k, as man does) on the UTF-8 terminal,
+# the only device of these with Cyrillic glyphs.
+foreach(page man/man1 man/ru/man1)
+  string(REPLACE "/" "_" name "${page}")
+  set(devices ps utf8 ascii)
+  if(page STREQUAL "man/ru/man1")
+    set(devices utf8)
   endif()
+  execute_process(COMMAND gzip -dc "${PREFIX}/share/${page}/accrual.1.gz"
+                  OUTPUT_FILE "${PREFIX}/${name}_accrual.1" COMMAND_ERROR_IS_FATAL ANY)
+  foreach(device ${devices})
+    execute_process(COMMAND ${GROFF} -k -man -ww -z -T${device} "${PREFIX}/${name}_accrual.1"
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+      message(FATAL_ERROR "groff -T${device} on ${page}/accrual.1 (exit ${code}):\n${out}${err}")
+    endif()
+  endforeach()
 endforeach()
 
 # The id, the window class and the version agree across the files.

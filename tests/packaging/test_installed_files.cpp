@@ -300,6 +300,8 @@ void TestInstalledFiles::packageHoldsTheInstalledFiles_data()
     QTest::newRow("desktop entry") << "usr/share/applications/" + appId + ".desktop";
     QTest::newRow("metainfo") << "usr/share/metainfo/" + appId + ".metainfo.xml";
     QTest::newRow("manual page") << "usr/share/man/man1/accrual.1.gz";
+    QTest::newRow("Russian manual page") << "usr/share/man/ru/man1/accrual.1.gz";
+    QTest::newRow("bash completion") << "usr/share/bash-completion/completions/accrual";
     QTest::newRow("16 px icon") << "usr/share/icons/hicolor/16x16/apps/" + appId + ".png";
     QTest::newRow("scalable icon") << "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg";
     QTest::newRow("copyright") << "usr/share/doc/accrual/copyright";

@@ -37,6 +37,8 @@ private slots:
     void versionComesFromTheBuild();
     void windowNeedsADisplay_data();
     void windowNeedsADisplay();
+    void displayFromTheEnvironment_data();
+    void displayFromTheEnvironment();
     void helpNamesEveryOptionInBothLanguages_data();
     void helpNamesEveryOptionInBothLanguages();
 };
@@ -186,6 +188,40 @@ void TestCommandLine::windowNeedsADisplay()
     }
 }
 
+void TestCommandLine::displayFromTheEnvironment_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<bool>("display");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("DISPLAY") << QStringList{"DISPLAY"} << true;
+    QTest::newRow("only WAYLAND_DISPLAY") << QStringList{"WAYLAND_DISPLAY"} << true;
+    QTest::newRow("only QT_QPA_PLATFORM") << QStringList{"QT_QPA_PLATFORM"} << true;
+}
+
+// A Wayland session without XWayland names only WAYLAND_DISPLAY; it is a display.
+void TestCommandLine::displayFromTheEnvironment()
+{
+    QFETCH(QStringList, set);
+    QFETCH(bool, display);
+    const QStringList names{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QHash<QString, QByteArray> saved;
+    for (const QString &name : names) {
+        saved.insert(name, qgetenv(qPrintable(name)));
+        if (set.contains(name))
+            qputenv(qPrintable(name), "wayland-0");
+        else
+            qunsetenv(qPrintable(name));
+    }
+    const bool found = app::DisplayInEnvironment();
+    for (const QString &name : names) {
+        if (saved.value(name).isEmpty())
+            qunsetenv(qPrintable(name));
+        else
+            qputenv(qPrintable(name), saved.value(name));
+    }
+    QCOMPARE(found, display);
+}
+
 void TestCommandLine::helpNamesEveryOptionInBothLanguages_data()
 {
     QTest::addColumn<QString>("option");
@@ -211,9 +247,29 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(outcome.standardError.isEmpty());
     QVERIFY2(outcome.standardOutput.startsWith(usage), qPrintable(outcome.standardOutput));
-    for (const char *named : {"-h, --help", "-v, --version", "--sum", "--values", "--csv", "--loan",
-                              "--tax", "--periods", "--rate", "-platform", "-style", "-reverse",
-                              "accrual --sum --loan 1000 --tax 0.13 --periods 3"})
+    for (const char *named : {"-h, --help",
+                              "-v, --version",
+                              "--sum",
+                              "--values",
+                              "--csv",
+                              "--loan",
+                              "--tax",
+                              "--periods",
+                              "--rate",
+                              "--batch",
+                              "--no-header",
+                              "--exact",
+                              "--json",
+                              "-platform",
+                              "-style",
+                              "-reverse",
+                              "accrual --sum --loan 1000 --tax 0.13 --periods 3",
+                              "accrual --sum --exact --loan",
+                              "accrual --sum --json --loan",
+                              "accrual --values --no-header --loan",
+                              "accrual --values --json --loan",
+                              "| accrual --sum --batch",
+                              "accrual --sum --batch --csv <"})
         QVERIFY2(outcome.standardOutput.contains(QLatin1String(named)), named);
     // The other language's words must not leak in.
     const bool cyrillic = std::any_of(outcome.standardOutput.begin(), outcome.standardOutput.end(),

@@ -1,0 +1,290 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/cli/batch.h"
+
+#include "app/cli/answers.h"
+#include "app/cli/loan_reading.h"
+#include "app/cli/number_text.h"
+#include "app/cli/texts.h"
+#include "core/accrued_sum.h"
+
+#include <QJsonDocument>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// A longer line is refused, so that memory stays bounded whatever the input.
+constexpr std::size_t kLongestLine = 4096;
+constexpr std::size_t kChunk = 64 * 1024;
+
+class Batch
+{
+public:
+    Batch(int output, std::FILE *errors, const AnswerForm &form, MessageLanguage language)
+        : m_output(output), m_errors(errors), m_form(form), m_language(language),
+          m_separator(form.csv ? ',' : '\t')
+    {
+        m_out.reserve(2 * kChunk);
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            m_names[i] = QLatin1String(ValueOptions[i]);
+    }
+
+    // Returns false once the output cannot be written.
+    bool line(std::string_view text, bool tooLong)
+    {
+        ++m_number;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        if (!tooLong)
+            split(text);
+        if (m_number == 1 && !tooLong && namesColumns(text))
+            return true;
+        if (tooLong) {
+            m_fields.clear();
+            refuse(LineTooLongText(qsizetype(kLongestLine), m_language));
+        } else if (m_fields.size() != 4)
+            refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
+        else
+            compute();
+        return m_out.size() < kChunk || flush();
+    }
+
+    // Writes what is waiting; false when it cannot, the failure reported.
+    bool flush()
+    {
+        std::size_t written = 0;
+        while (written < m_out.size()) {
+            const ssize_t n = ::write(m_output, m_out.data() + written, m_out.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                report(OutputFailureText(m_language, QString::fromLocal8Bit(std::strerror(errno))));
+                m_out.clear();
+                return false;
+            }
+            written += std::size_t(n);
+        }
+        m_out.clear();
+        return true;
+    }
+
+    void report(const QString &text) { std::fputs(text.toLocal8Bit().constData(), m_errors); }
+
+    [[nodiscard]] bool refusedAny() const { return m_refusedAny; }
+
+private:
+    void split(std::string_view text)
+    {
+        m_fields.clear();
+        std::size_t start = 0;
+        while (true) {
+            std::string field;
+            std::size_t end = start;
+            if (m_form.csv && end < text.size() && text[end] == '"') {
+                // A quoted field as spreadsheets write it: "" stands for a quote.
+                for (++end; end < text.size(); ++end) {
+                    if (text[end] == '"') {
+                        if (end + 1 < text.size() && text[end + 1] == '"') {
+                            field += '"';
+                            ++end;
+                            continue;
+                        }
+                        ++end;
+                        break;
+                    }
+                    field += text[end];
+                }
+                while (end < text.size() && text[end] != m_separator)
+                    field += text[end++];
+            } else {
+                end = text.find(m_separator, start);
+                if (end == std::string_view::npos)
+                    end = text.size();
+                field.assign(text.substr(start, end - start));
+            }
+            m_fields.push_back(std::move(field));
+            if (end >= text.size())
+                break;
+            start = end + 1;
+        }
+    }
+
+    [[nodiscard]] bool namesColumns(std::string_view text) const
+    {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80 || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'))
+                return true;
+        }
+        return false;
+    }
+
+    void compute()
+    {
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            assign(m_texts[i], m_fields[i]);
+        const LoanReading reading = ReadLoan(m_texts, m_names, m_language);
+        for (const QString &warning : reading.warnings)
+            report(QStringLiteral("accrual: ") + LineText(m_number, warning, m_language) + u'\n');
+        if (reading.kind != LoanReading::Kind::Read) {
+            refuse(reading.message);
+            return;
+        }
+        const LoanValues &loan = reading.values;
+        const core::SumResult sum =
+            core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(loan.periods));
+        if (!sum.ok()) {
+            refuse(SumFailureMessage(sum.failure, m_language));
+            return;
+        }
+        if (m_form.json) {
+            QJsonObject object = LoanObject(loan);
+            object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
+            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+            m_out += '\n';
+            return;
+        }
+        writeFields();
+        m_out += SumText(sum.value, m_form.exact);
+        m_out += '\n';
+    }
+
+    // The field as a QString, reusing its buffer: the texts are ASCII but for a mistake.
+    static void assign(QString &text, const std::string &field)
+    {
+        const bool ascii =
+            std::all_of(field.begin(), field.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii) {
+            text = QString::fromUtf8(field);
+            return;
+        }
+        text.resize(qsizetype(field.size()));
+        QChar *data = text.data();
+        for (std::size_t i = 0; i < field.size(); ++i)
+            data[i] = QLatin1Char(field[i]);
+    }
+
+    void writeField(std::string_view field)
+    {
+        const bool quote = m_form.csv && field.find_first_of(",\"") != std::string_view::npos;
+        if (!quote) {
+            m_out += field;
+            return;
+        }
+        m_out += '"';
+        for (const char c : field) {
+            if (c == '"')
+                m_out += '"';
+            m_out += c;
+        }
+        m_out += '"';
+    }
+
+    // The line's four fields as it gave them, each followed by the separator.
+    void writeFields()
+    {
+        for (std::size_t i = 0; i < 4; ++i) {
+            writeField(i < m_fields.size() ? std::string_view(m_fields[i]) : std::string_view());
+            m_out += m_separator;
+        }
+    }
+
+    void refuse(const QString &message)
+    {
+        m_refusedAny = true;
+        report(QStringLiteral("accrual: ") + LineText(m_number, message, m_language) + u'\n');
+        const QByteArray text = message.toUtf8();
+        if (m_form.json) {
+            QJsonObject object;
+            for (std::size_t i = 0; i < m_names.size(); ++i) {
+                object.insert(m_names[i],
+                              i < m_fields.size() ? QString::fromUtf8(m_fields[i]) : QString());
+            }
+            object.insert(QStringLiteral("error"), message);
+            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+        } else {
+            writeFields();
+            writeField(std::string_view(text.constData(), std::size_t(text.size())));
+        }
+        m_out += '\n';
+    }
+
+    int m_output;
+    std::FILE *m_errors;
+    AnswerForm m_form;
+    MessageLanguage m_language;
+    char m_separator;
+    std::string m_out;
+    std::vector<std::string> m_fields;
+    std::array<QString, 4> m_texts;
+    std::array<QString, 4> m_names;
+    long long m_number = 0;
+    bool m_refusedAny = false;
+};
+
+} // namespace
+
+int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
+             MessageLanguage language)
+{
+    Batch batch(output, errors, form, language);
+    std::vector<char> buffer(kChunk + kLongestLine);
+    std::size_t held = 0;    // the start of a line not yet ended
+    bool discarding = false; // the rest of a line too long to hold
+    while (true) {
+        // What is done is written before a read that may wait for the next line.
+        if (!batch.flush())
+            return 1;
+        const ssize_t n = ::read(input, buffer.data() + held, buffer.size() - held);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            batch.report(
+                QStringLiteral("accrual: ") +
+                InputFailureReasonText(QString::fromLocal8Bit(std::strerror(errno)), language) +
+                u'\n');
+            return 1;
+        }
+        if (n == 0)
+            break;
+        const std::size_t end = held + std::size_t(n);
+        std::size_t start = 0;
+        for (std::size_t i = held; i < end; ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            const std::string_view text(buffer.data() + start, i - start);
+            if (!discarding && !batch.line(text, text.size() > kLongestLine))
+                return 1;
+            discarding = false;
+            start = i + 1;
+        }
+        held = end - start;
+        if (held > kLongestLine) {
+            if (!discarding && !batch.line(std::string_view(), true))
+                return 1;
+            discarding = true;
+            held = 0;
+        } else {
+            std::memmove(buffer.data(), buffer.data() + start, held);
+        }
+    }
+    if (held > 0 && !discarding && !batch.line(std::string_view(buffer.data(), held), false))
+        return 1;
+    if (!batch.flush())
+        return 1;
+    return batch.refusedAny() ? 1 : 0;
+}
+
+} // namespace app
