@@ -226,9 +226,9 @@ void TestNoPlatform::startable()
 
 void TestNoPlatform::programSaysWhatIsMissing_data()
 {
-    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("language"); // LANGUAGE, under a UTF-8 locale every system has
     QTest::addColumn<QString>("says");
-    QTest::newRow("English") << "C"
+    QTest::newRow("English") << "en"
                              << "Qt's Wayland plugin is missing (install the package qt6-wayland)";
     QTest::newRow("Russian") << "ru_RU.UTF-8"
                              << "нет модуля Wayland для Qt (установите пакет qt6-wayland)";
@@ -250,7 +250,8 @@ void TestNoPlatform::programSaysWhatIsMissing()
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    environment.insert(QStringLiteral("LANG"), language);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
     QProcess run;
     run.setProcessEnvironment(environment);
     run.start(program, QStringList{});

@@ -4,7 +4,8 @@
 // The built program on a real Wayland compositor (Weston's headless backend), as a Wayland
 // desktop sees it: the app id its dock matches against the menu entry, a window that maps,
 // and a message box that opens over it and closes. Read from the client's own protocol log
-// (WAYLAND_DEBUG), which names every request and event.
+// (WAYLAND_DEBUG), which names every request and event (interface@id before libwayland 1.23,
+// interface#id since).
 
 #include "platform/startable_platform.h"
 
@@ -125,14 +126,13 @@ void TestWaylandWindow::windowMapsWithTheEntrysAppId()
     QByteArray log;
     const QRegularExpression mapped(
         QStringLiteral(R"(set_app_id\("invalid\.accrual\.accrual"\)[\s\S]*)"
-                       R"(xdg_toplevel@\d+\.configure\([\s\S]*ack_configure\([\s\S]*)"
-                       R"(wl_surface@\d+\.attach\(wl_buffer@)"));
+                       R"(xdg_toplevel[@#]\d+\.configure\([\s\S]*ack_configure\([\s\S]*)"
+                       R"(wl_surface[@#]\d+\.attach\(wl_buffer[@#])"));
     QTRY_VERIFY_WITH_TIMEOUT(
         (log += program.readAllStandardError(), mapped.match(QString::fromUtf8(log)).hasMatch() ||
                                                     program.state() == QProcess::NotRunning),
         20000);
     QVERIFY2(program.state() == QProcess::Running, log.right(2000).constData());
-    QVERIFY(log.contains("xdg_toplevel@"));
     QVERIFY(log.contains(R"(set_title("Form1"))"));
 }
 
@@ -154,10 +154,10 @@ void TestWaylandWindow::messageBoxOpensAndCloses()
     QCOMPARE(said, QByteArray("box shown\nbox closed\n"));
 
     const QRegularExpression parent(
-        QStringLiteral(R"(xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@)"));
+        QStringLiteral(R"(xdg_toplevel([@#]\d+)\.set_parent\(xdg_toplevel[@#])"));
     const QRegularExpressionMatch box = parent.match(QString::fromUtf8(log));
     QVERIFY2(box.hasMatch(), log.right(2000).constData());
-    QVERIFY(log.indexOf("xdg_toplevel@" + box.captured(1).toLatin1() + ".destroy()",
+    QVERIFY(log.indexOf("xdg_toplevel" + box.captured(1).toLatin1() + ".destroy()",
                         box.capturedEnd()) >= 0);
 }
 
