@@ -5,36 +5,58 @@
 
 #include "core/conversions.h"
 
+#include <algorithm>
+
 namespace app {
 
-ValuesTable WriteValuesTable(float loanSum, float accrualRate, float taxRate, std::int16_t periods,
-                             const ValuesFormat &format)
+ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods)
 {
-    const bool russian = format.language == input::MessageLanguage::Russian;
     ValuesTable table;
-    table.text =
-        (russian ? QStringLiteral("Период") : QStringLiteral("Period")) + format.fieldSeparator +
-        (russian ? QStringLiteral("Наращенная сумма") : QStringLiteral("Accrued sum")) + u'\n';
-    // About a dozen characters a row; one allocation for the longest table.
-    table.text.reserve(table.text.size() + (int(periods) + 1) * 16);
-    const bool point = format.decimalSeparator == QStringLiteral(".");
+    table.rows.reserve(std::size_t(std::max<int>(0, periods)) + 1);
     for (int period = 0; period <= periods; ++period) {
-        table.text += QString::number(period);
-        table.text += format.fieldSeparator;
-        const core::SumResult sum = core::s(loanSum, accrualRate, taxRate, float(period));
-        if (sum.ok()) {
-            QString number = QString::fromStdString(core::SingleToText(sum.value));
-            if (!point) {
-                number.replace(u'.', format.decimalSeparator);
-            }
-            table.text += number;
-        } else if (!table.firstFailure) {
+        const core::SumResult sum = core::s(terms, float(period));
+        if (!sum.ok() && !table.firstFailure) {
             table.firstFailure = std::int16_t(period);
             table.failure = sum.failure;
         }
-        table.text += u'\n';
+        table.rows.push_back(ValueRow{std::int16_t(period), sum});
     }
     return table;
+}
+
+std::array<QString, 2> ValuesHeader(input::MessageLanguage language)
+{
+    if (language == input::MessageLanguage::Russian) {
+        return {QStringLiteral("Период"), QStringLiteral("Наращенная сумма")};
+    }
+    return {QStringLiteral("Period"), QStringLiteral("Accrued sum")};
+}
+
+QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
+{
+    if (!sum.ok()) {
+        return QString();
+    }
+    QString number = QString::fromStdString(core::SingleToText(sum.value));
+    if (decimalSeparator != QStringLiteral(".")) {
+        number.replace(u'.', decimalSeparator);
+    }
+    return number;
+}
+
+QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format)
+{
+    const std::array<QString, 2> header = ValuesHeader(format.language);
+    QString text = header[0] + format.fieldSeparator + header[1] + u'\n';
+    // About a dozen characters a row; one allocation for the longest table.
+    text.reserve(text.size() + qsizetype(table.rows.size()) * 16);
+    for (const ValueRow &row : table.rows) {
+        text += QString::number(row.period);
+        text += format.fieldSeparator;
+        text += ValueText(row.sum, format.decimalSeparator);
+        text += u'\n';
+    }
+    return text;
 }
 
 } // namespace app

@@ -3,21 +3,44 @@
 
 #pragma once
 
-// The table of values per whole period, one definition for the window's copy and --values.
+// The table of values per whole period: computed once, typed, and formatted by each reader in
+// its own way (the window's copy and --values as text here, the report as its own cells).
 
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 #include "input/messages.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace app {
 
-// How a values table is written: the window copies tabs and the locale's decimal separator
-// for a spreadsheet in that locale; the command line writes a point everywhere, tabs or
-// commas.
+// One whole period and its sum by s.
+struct ValueRow
+{
+    std::int16_t period = 0;
+    core::SumResult sum;
+};
+
+struct ValuesTable
+{
+    // One per whole period from 0 to the table's periods.
+    std::vector<ValueRow> rows;
+    // The first period whose sum fails, and how it fails.
+    std::optional<std::int16_t> firstFailure;
+    core::SumFailure failure = core::SumFailure::None;
+};
+
+// The rows 0..periods of the terms (their own periods are not read).
+[[nodiscard]] ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods);
+
+// How a values table is written as text: the window copies tabs and the locale's decimal
+// separator for a spreadsheet in that locale; the command line writes a point everywhere, tabs
+// or commas.
 struct ValuesFormat
 {
     QChar fieldSeparator = u'\t';
@@ -25,17 +48,13 @@ struct ValuesFormat
     input::MessageLanguage language = input::MessageLanguage::Russian;
 };
 
-struct ValuesTable
-{
-    QString text;
-    // The first period whose sum fails; its row and every later failing row have an empty sum.
-    std::optional<std::int16_t> firstFailure;
-    core::SumFailure failure = core::SumFailure::None;
-};
+// The two columns' captions: the period and the accrued sum.
+[[nodiscard]] std::array<QString, 2> ValuesHeader(input::MessageLanguage language);
 
-// A header row, then one row per whole period from 0 to periods with its sum by s, each
-// number as the result box writes it but for the decimal separator.
-[[nodiscard]] ValuesTable WriteValuesTable(float loanSum, float accrualRate, float taxRate,
-                                           std::int16_t periods, const ValuesFormat &format);
+// A row's sum as the result box writes it but for the decimal separator; empty when it fails.
+[[nodiscard]] QString ValueText(const core::SumResult &sum, const QString &decimalSeparator);
+
+// A header row, then one line per row: the period and its sum as ValueText writes it.
+[[nodiscard]] QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format);
 
 } // namespace app

@@ -9,7 +9,7 @@
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
-#include "app/window/graph_drawing.h"
+#include "app/window/graph_command.h"
 #include "core/accrued_sum.h"
 #include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
@@ -41,7 +41,8 @@ constexpr std::int16_t Periods = 100;
 core::GraphSetup setupFor(std::int64_t vertices)
 {
     return support::GraphSetupOf(
-        {100.0f, 0.05f, 0.2f, Periods, double(Periods) / (double(vertices) - 0.5)});
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = Periods, .accrualRate = 0.05f},
+         double(Periods) / (double(vertices) - 0.5)});
 }
 
 // Linux resets the peak resident set when 5 is written to clear_refs.
@@ -107,19 +108,17 @@ void dirtyUpperVectorState()
 
 void runGraph(benchmark::State &state, bool merge, bool dirty = false)
 {
-    core::GraphSetup setup = setupFor(state.range(0));
+    const core::GraphSetup setup = setupFor(state.range(0));
     platform::Canvas &picture = canvas(merge);
     resetPeakMemory();
     for (auto _ : state) {
-        picture.Cls();
         if (dirty) {
             dirtyUpperVectorState();
         }
-        support::Sample(setup);
-        if (dirty) {
-            dirtyUpperVectorState();
+        const app::GraphResult graph = app::RunGraph(picture, setup.terms, setup.step);
+        if (!graph.drawn()) {
+            qFatal("graph failed");
         }
-        benchmark::DoNotOptimize(app::DrawGraph(picture, setup));
     }
     finish(state, vertexCount(setup));
 }
@@ -129,7 +128,7 @@ void BM_Graph(benchmark::State &state)
     runGraph(state, true);
 }
 
-// The graph with the vector state dirtied on purpose before each pass, so that a processor
+// The graph with the vector state dirtied on purpose before each command, so that a processor
 // whose own libraries happen to leave it clean shows the cost too.
 void BM_GraphDirtyState(benchmark::State &state)
 {
@@ -166,13 +165,11 @@ void BM_Floor(benchmark::State &state)
     resetPeakMemory();
     for (auto _ : state) {
         support::Sample(setup);
-        benchmark::DoNotOptimize(
-            core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt));
-        benchmark::DoNotOptimize(core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f));
+        benchmark::DoNotOptimize(core::s(setup.terms, setup.smallestAt));
+        benchmark::DoNotOptimize(core::s(setup.terms, 0.0f));
         Keep keep;
-        if (core::GraphPass<core::Counter::Double>(
-                core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
-                setup.step, keep)
+        if (core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms), setup.periods,
+                                                   setup.step, keep)
                 .failure != core::SumFailure::None) {
             qFatal("curve failed");
         }
@@ -196,7 +193,8 @@ float bareSum(float loanSum, float accrualRate, float taxRate, float x)
 void BM_ArithmeticLimit(benchmark::State &state)
 {
     core::GraphSetup setup = setupFor(state.range(0));
-    const float loan = setup.loanSum, rate = setup.accrualRate, tax = setup.taxRate;
+    const float loan = setup.terms.loanSum, rate = setup.terms.accrualRate,
+                tax = setup.terms.taxRate;
     resetPeakMemory();
     for (auto _ : state) {
         float largest = bareSum(loan, rate, tax, float(setup.periods));
@@ -244,15 +242,13 @@ void BM_GraphQPainter(benchmark::State &state)
         painter.setRenderHint(QPainter::Antialiasing, false);
         const QPen dot(Qt::black, 5, Qt::SolidLine, Qt::RoundCap);
         const QPen line(Qt::black, 1);
-        QPointF current =
-            map(0.0f, core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0).value);
+        QPointF current = map(0.0f, core::s(setup.terms, 0).value);
         for (double x = 0.0; !(x > setup.periods); x += setup.step) {
             painter.setPen(dot);
             painter.drawPoint(current);
             painter.setPen(line);
             const float xs = float(x);
-            const QPointF next =
-                map(xs, core::s(setup.loanSum, setup.accrualRate, setup.taxRate, xs).value);
+            const QPointF next = map(xs, core::s(setup.terms, xs).value);
             painter.drawLine(current, next);
             current = next;
         }
@@ -268,7 +264,8 @@ void BM_VectorLimit(benchmark::State &state, const std::string &target)
 {
     const core::testing::VectorTarget on(target);
     const core::GraphSetup setup = setupFor(state.range(0));
-    const auto widened = core::detail::Widen(setup.loanSum, setup.accrualRate, setup.taxRate);
+    const auto widened =
+        core::detail::Widen(setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate);
     const auto values = std::size_t(vertexCount(setup));
     alignas(64) float xs[core::detail::BlockCapacity + core::detail::BlockPadding];
     alignas(64) float ys[core::detail::BlockCapacity + core::detail::BlockPadding];

@@ -29,7 +29,8 @@ constexpr std::int16_t Periods = 100;
 core::GraphSetup setupFor(std::int64_t vertices)
 {
     return support::SampledGraphSetupOf(
-        {100.0f, 0.05f, 0.2f, Periods, double(Periods) / (double(vertices) - 0.5)});
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = Periods, .accrualRate = 0.05f},
+         double(Periods) / (double(vertices) - 0.5)});
 }
 
 // The pointer sweeps the picture's inner area, one pixel a move.

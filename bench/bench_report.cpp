@@ -49,11 +49,15 @@ app::Report reportFor(std::int16_t periods, std::int64_t vertices)
 {
     app::Report report;
     report.setup = support::SampledGraphSetupOf(
-        {100.0f, 0.05f, 0.2f, periods, double(periods) / (double(vertices) - 0.5)});
-    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QString::number(periods),
-                    QStringLiteral("0.05"), QString::number(report.setup.step)};
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = float(periods), .accrualRate = 0.05f},
+         double(periods) / (double(vertices) - 0.5)});
+    report.typed = {.loanSum = QStringLiteral("100"),
+                    .taxRate = QStringLiteral("0.2"),
+                    .periods = QString::number(periods),
+                    .accrualRate = QStringLiteral("0.05"),
+                    .step = QString::number(report.setup.step)};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(report.setup, 0).valuesTable(report.locale);
+    report.values = app::GraphReadout(report.setup, 0).values();
     report.curveColour = Qt::black;
     report.date = QDateTime::fromSecsSinceEpoch(1798200000, QTimeZone::utc());
     return report;

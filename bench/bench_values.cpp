@@ -5,6 +5,7 @@
 // one s and one conversion to text per whole period, and the table in the bytes it writes.
 
 #include "app/cli/answers.h"
+#include "app/cli/loan_reading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +17,12 @@ void ValuesAnswer(benchmark::State &state)
 {
     const std::array<QString, 4> texts{QStringLiteral("1234.5"), QStringLiteral("0.13"),
                                        QString::number(state.range(0)), QStringLiteral("0.0137")};
+    const std::array<QString, 4> names{QStringLiteral("--loan"), QStringLiteral("--tax"),
+                                       QStringLiteral("--periods"), QStringLiteral("--rate")};
     for (auto _ : state) {
+        const app::LoanReading reading = app::ReadLoan(texts, names, app::MessageLanguage::English);
         const app::CommandLineOutcome outcome =
-            app::AnswerFor(app::Answer::Values, texts, app::MessageLanguage::English);
+            app::ValuesAnswer(reading.values, app::AnswerForm{}, app::MessageLanguage::English);
         const QByteArray written = outcome.standardOutput.toLocal8Bit();
         benchmark::DoNotOptimize(written.constData());
     }

@@ -82,10 +82,19 @@ bool WithinVertexBound(std::int16_t periods, double step)
     return vertices <= bound;
 }
 
+GraphSetup GraphSetupFor(const LoanTerms &terms, double step)
+{
+    GraphSetup setup;
+    setup.periods = terms.WholePeriods();
+    setup.terms = terms;
+    setup.terms.periods = static_cast<float>(setup.periods);
+    setup.step = step;
+    return setup;
+}
+
 SumFailure StartSampling(GraphSetup &setup)
 {
-    const SumResult start =
-        s(setup.loanSum, setup.accrualRate, setup.taxRate, static_cast<float>(setup.periods));
+    const SumResult start = s(setup.terms, static_cast<float>(setup.periods));
     setup.largestSum = start.value;
     setup.smallestSum = start.value;
     setup.smallestAt = 0.0f;
@@ -95,9 +104,8 @@ SumFailure StartSampling(GraphSetup &setup)
 SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
-    const PassEnd end =
-        GraphPass<Counter::Single>(SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate},
-                                   setup.periods, setup.step, extremes);
+    const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods,
+                                                   setup.step, extremes);
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;
     setup.smallestAt = extremes.smallestAt;
@@ -105,6 +113,12 @@ SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
         *sampleCount = end.values;
     }
     return end.failure;
+}
+
+SumFailure SampleGraph(GraphSetup &setup)
+{
+    const SumFailure start = StartSampling(setup);
+    return start != SumFailure::None ? start : SamplingPass(setup);
 }
 
 } // namespace core

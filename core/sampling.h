@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 
 #include <cstdint>
 
@@ -12,15 +13,17 @@ namespace core {
 // The numbers of one graph, from its conversions to the end of its drawing.
 struct GraphSetup
 {
-    float loanSum = 0.0f;
-    float accrualRate = 0.0f;
+    LoanTerms terms;
+    // terms.WholePeriods(), the graph's x range.
     std::int16_t periods = 0;
-    float taxRate = 0.0f;
     double step = 0.0;
     float largestSum = 0.0f;
     float smallestSum = 0.0f;
     float smallestAt = 0.0f;
 };
+
+// A graph's setup before any sampling: the terms with their periods whole, and the step.
+[[nodiscard]] GraphSetup GraphSetupFor(const LoanTerms &terms, double step);
 
 // The most vertices a graph may have; beyond it the window would freeze too long.
 inline constexpr double MaxGraphVertices = 10'000'000.0;
@@ -43,5 +46,8 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 // samples before it left. sampleCount, when given, receives the number of values of s
 // taken (the failing one included).
 [[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr);
+
+// The graph command's sampling: StartSampling, then SamplingPass. Returns the first failure.
+[[nodiscard]] SumFailure SampleGraph(GraphSetup &setup);
 
 } // namespace core

@@ -5,8 +5,10 @@
 // step 1) to the PDF named on the command line, for the README's picture of a first page.
 
 #include "app/report/report.h"
+#include "app/window/graph_command.h"
 #include "app/window/graph_readout.h"
 #include "core/sampling.h"
+#include "platform/canvas.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -21,20 +23,22 @@ int main(int argc, char **argv)
         return 2;
     }
     app::Report report;
-    core::GraphSetup &setup = report.setup;
-    setup.loanSum = 100.0f;
-    setup.taxRate = 0.2f;
-    setup.periods = 12;
-    setup.accrualRate = 0.05f;
-    setup.step = 1.0;
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
+    // The graph as the window's command draws it; the report takes its sampled numbers.
+    platform::Canvas canvas(QSize(469, 421), 1.0);
+    const app::GraphResult graph = app::RunGraph(
+        canvas, {.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0);
+    if (!graph.drawn()) {
         return 1;
     }
-    report.typed = {QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"), QStringLiteral("1")};
+    const core::GraphSetup &setup = graph.setup;
+    report.setup = setup;
+    report.typed = {.loanSum = QStringLiteral("100"),
+                    .taxRate = QStringLiteral("0.2"),
+                    .periods = QStringLiteral("12"),
+                    .accrualRate = QStringLiteral("0.05"),
+                    .step = QStringLiteral("1")};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(setup, 0).valuesTable(report.locale);
+    report.values = app::GraphReadout(setup, 0).values();
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();
     const QString reason = app::SaveReportPdf(QString::fromLocal8Bit(argv[1]), report);

@@ -439,10 +439,10 @@ void TestForm1Layout::readParametersByRole()
     const auto read = w.form->readParameters(w.form->graphGroup());
     QVERIFY(std::holds_alternative<app::Form1::Parameters>(read));
     const app::Form1::Parameters &p = std::get<app::Form1::Parameters>(read);
-    QCOMPARE(p.loanSum, 1000.5f);
-    QCOMPARE(p.taxRate, 0.13f);
+    QCOMPARE(p.terms.loanSum, 1000.5f);
+    QCOMPARE(p.terms.taxRate, 0.13f);
     QCOMPARE(p.periods, std::int16_t(8));
-    QCOMPARE(p.accrualRate, 0.05f);
+    QCOMPARE(p.terms.accrualRate, 0.05f);
     QCOMPARE(p.step, 0.25);
 
     WindowFixture c;
@@ -451,10 +451,10 @@ void TestForm1Layout::readParametersByRole()
     const auto calculation = c.form->readParameters(c.form->calculationGroup());
     QVERIFY(std::holds_alternative<app::Form1::Parameters>(calculation));
     const app::Form1::Parameters &q = std::get<app::Form1::Parameters>(calculation);
-    QCOMPARE(q.loanSum, 2.0f);
-    QCOMPARE(q.taxRate, 0.5f);
+    QCOMPARE(q.terms.loanSum, 2.0f);
+    QCOMPARE(q.terms.taxRate, 0.5f);
     QCOMPARE(q.periods, std::int16_t(3));
-    QCOMPARE(q.accrualRate, 0.25f);
+    QCOMPARE(q.terms.accrualRate, 0.25f);
     QCOMPARE(q.step, 0.0);
 }
 

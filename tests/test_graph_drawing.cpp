@@ -112,8 +112,11 @@ void TestGraphDrawing::guideLines_data()
 
     // One hundredth above the bottom edge: 0.99 * 421 = 416.79; one hundredth right of the
     // left edge: 0.01 * 469 = 4.69. A 2-wide pen covers its pixel and the one before it.
-    QTest::newRow("rising, 12 periods") << Graph{100, 0.05f, 0.2f, 12, 1} << 416 << 4;
-    QTest::newRow("falling, 3 periods") << Graph{1000, 10, 13, 3, 1} << 416 << 4;
+    QTest::newRow("rising, 12 periods")
+        << Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1} << 416
+        << 4;
+    QTest::newRow("falling, 3 periods")
+        << Graph{{.loanSum = 1000, .taxRate = 13, .periods = 3, .accrualRate = 10}, 1} << 416 << 4;
 }
 
 void TestGraphDrawing::guideLines()
@@ -148,7 +151,8 @@ void TestGraphDrawing::markerAtTheStart()
 {
     // (0, 100) in (0, 148)-(12, 0) is row 48 / 148 * 421 = 136.5 of column 0. The 8-wide
     // marker spans rows 132 to 139 there; the 5-wide dot on top of it only 134 to 138.
-    const Drawn drawn = draw(SampledGraphSetupOf(Graph{100, 0.05f, 0.2f, 12, 1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(
+        Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1}));
     std::vector<int> rows;
     for (int y = 0; y < Picture1InnerHeight; ++y) {
         if (drawn.isForeground(0, y)) {
@@ -168,14 +172,15 @@ void TestGraphDrawing::dotsOnAllVerticesButTheLast_data()
     QTest::addColumn<bool>("endsOnTheLast");
 
     QTest::newRow("periods 12, step 1")
-        << Graph{100, 0.05f, 0.2f, 12, 1}
+        << Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1}
         << QList<QPoint>{{39, 125}, {78, 113}, {117, 102}, {156, 91}, {195, 79}, {234, 68},
                          {273, 56}, {312, 45}, {351, 34},  {390, 22}, {429, 11}}
         << false;
     QTest::newRow("periods 10, step 3")
-        << Graph{100, 0.05f, 0.2f, 10, 3} << QList<QPoint>{{140, 84}, {281, 48}, {422, 12}} << true;
+        << Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 10, .accrualRate = 0.05f}, 3}
+        << QList<QPoint>{{140, 84}, {281, 48}, {422, 12}} << true;
     QTest::newRow("periods 1, step 0.1")
-        << Graph{1000, 0.1f, 0.13f, 1, 0.1}
+        << Graph{{.loanSum = 1000, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1}
         << QList<QPoint>{{46, 30},  {93, 26},  {140, 23}, {187, 20}, {234, 16},
                          {281, 13}, {328, 10}, {375, 6},  {422, 3}}
         << false;
@@ -207,7 +212,8 @@ void TestGraphDrawing::curveStopsShortOfTheRightEdge()
 {
     // Periods 10, step 3: the last vertex is (9, 136) at column 422, row 12; the largest
     // sum, 140 at 10 periods, is the top edge and no vertex reaches it.
-    const core::GraphSetup setup = SampledGraphSetupOf(Graph{100, 0.05f, 0.2f, 10, 3});
+    const core::GraphSetup setup = SampledGraphSetupOf(
+        Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 10, .accrualRate = 0.05f}, 3});
     QCOMPARE(setup.largestSum, 140.0f);
     const Drawn drawn = draw(setup);
     QVERIFY(drawn.isForeground(422, 12));
@@ -225,7 +231,8 @@ void TestGraphDrawing::curveSummedInDoubleReachesTheEnd()
 {
     // Periods 1, step 0.1: the tenth sum in double is 0.9999999999999999, which is 1 as a
     // single, so the curve runs on from (0.9, ...) at column 422 to the top-right corner.
-    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 0.1f, 0.13f, 1, 0.1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(
+        Graph{{.loanSum = 1000, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1}));
     QCOMPARE(drawn.box->currentX(), 1.0f);
     QCOMPARE(drawn.box->currentY(), 1087.0f);
     QVERIFY(drawn.isForeground(Picture1InnerWidth - 1, 0));
@@ -235,7 +242,8 @@ void TestGraphDrawing::fallingSumsLeaveTheSurface()
 {
     // (0, 1000)-(3, 0); the vertex after the marker, (1, -119000), lies 50,000 rows below
     // the bottom edge, so the curve drops out of the picture within its first columns.
-    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 10, 13, 3, 1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(
+        Graph{{.loanSum = 1000, .taxRate = 13, .periods = 3, .accrualRate = 10}, 1}));
     for (int y = 0; y < 4; ++y) {
         QVERIFY(drawn.isForeground(0, y));
     }
@@ -277,9 +285,7 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
     QFETCH(float, currentX);
 
     core::GraphSetup setup;
-    setup.loanSum = loanSum;
-    setup.accrualRate = 1;
-    setup.taxRate = taxRate;
+    setup.terms = {.loanSum = loanSum, .taxRate = taxRate, .periods = 10, .accrualRate = 1};
     setup.periods = 10;
     setup.step = 1;
     setup.largestSum = 3e38f;
@@ -294,7 +300,8 @@ void TestGraphDrawing::fallingCurveMeetsTheBottomEdge()
     // (0, 1000)-(1, 0); the sum at 1 period is -10, 4.21 rows below the bottom edge, so the
     // one segment runs from the top-left corner to (469, 425.21) and leaves the picture
     // through its bottom edge at column 469 * 421 / 425.21, near 464.
-    const Drawn drawn = draw(SampledGraphSetupOf(Graph{1000, 0.5f, 3.02f, 1, 1}));
+    const Drawn drawn = draw(SampledGraphSetupOf(
+        Graph{{.loanSum = 1000, .taxRate = 3.02f, .periods = 1, .accrualRate = 0.5f}, 1}));
     const double slope = Picture1InnerWidth / (Picture1InnerHeight * 1010.0 / 1000.0);
     for (int y = 20; y < Picture1InnerHeight; y += 20) {
         const int expected = int(y * slope);
@@ -315,7 +322,8 @@ void TestGraphDrawing::markerOnAFallingGraph()
     // the marker stands at x = 0, at s(0) = 1000: the top-left corner. The visible quarter
     // of the 8-wide disc is rows 0 to 3, four, four, three and two pixels wide; the curve's
     // 5-wide dot covers only three pixels of its rows 0 to 2, its line column 0.
-    const core::GraphSetup setup = SampledGraphSetupOf(Graph{1000, 10, 13, 3, 1});
+    const core::GraphSetup setup = SampledGraphSetupOf(
+        Graph{{.loanSum = 1000, .taxRate = 13, .periods = 3, .accrualRate = 10}, 1});
     QCOMPARE(setup.smallestAt, 0.0f);
     QCOMPARE(setup.smallestSum, -359000.0f);
     const Drawn drawn = draw(setup);
@@ -342,14 +350,22 @@ void TestGraphDrawing::fastDrawingMatchesEveryCall_data()
             QTest::newRow(name + r) << graph << SampledGraphSetupOf(graph).largestSum << ratio
                                     << core::SumFailure::None;
         };
-        sampled("rising", Graph{100, 0.05f, 0.2f, 12, 1});
-        sampled("periods 0", Graph{100, 0.05f, 0.2f, 0, 1});
-        sampled("step 0.1 over 1 period", Graph{1000, 0.1f, 0.13f, 1, 0.1});
-        sampled("a hundred thousand in one period", Graph{100, 0.05f, 0.2f, 1, 0.00001});
+        sampled("rising",
+                Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1});
+        sampled("periods 0",
+                Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 0, .accrualRate = 0.05f}, 1});
+        sampled("step 0.1 over 1 period",
+                Graph{{.loanSum = 1000, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1});
+        sampled(
+            "a hundred thousand in one period",
+            Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 1, .accrualRate = 0.05f}, 0.00001});
         // At ratios 1 and 2 these two stand below with their largest sums written out.
         if (ratio != 1.0 && ratio != 2.0) {
-            sampled("falling below the surface", Graph{1000, 10, 13, 3, 1});
-            sampled("ten thousand vertices", Graph{100, 0.05f, 0.2f, 100, 0.01});
+            sampled("falling below the surface",
+                    Graph{{.loanSum = 1000, .taxRate = 13, .periods = 3, .accrualRate = 10}, 1});
+            sampled("ten thousand vertices",
+                    Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 100, .accrualRate = 0.05f},
+                          0.01});
         }
     }
 
@@ -357,26 +373,34 @@ void TestGraphDrawing::fastDrawingMatchesEveryCall_data()
     for (const qreal ratio : {1.0, 2.0}) {
         const QByteArray r = ratio == 1.0 ? " @1" : " @2";
         QTest::newRow("ten thousand vertices" + r)
-            << Graph{100, 0.05f, 0.2f, 100, 0.01} << 500.0f << ratio << core::SumFailure::None;
+            << Graph{{.loanSum = 100, .taxRate = 0.2f, .periods = 100, .accrualRate = 0.05f}, 0.01}
+            << 500.0f << ratio << core::SumFailure::None;
         QTest::newRow("steep, a new pixel at almost every vertex" + r)
-            << Graph{1, 1000, 0, 1, 0.001} << 1001.0f << ratio << core::SumFailure::None;
+            << Graph{{.loanSum = 1, .taxRate = 0, .periods = 1, .accrualRate = 1000}, 0.001}
+            << 1001.0f << ratio << core::SumFailure::None;
         QTest::newRow("falling below the surface" + r)
-            << Graph{1000, 10, 13, 3, 1} << 1000.0f << ratio << core::SumFailure::None;
+            << Graph{{.loanSum = 1000, .taxRate = 13, .periods = 3, .accrualRate = 10}, 1}
+            << 1000.0f << ratio << core::SumFailure::None;
         QTest::newRow("every sum 0, a scale of no height" + r)
-            << Graph{0, 0.05f, 0.2f, 5, 0.01} << 0.0f << ratio << core::SumFailure::None;
+            << Graph{{.loanSum = 0, .taxRate = 0.2f, .periods = 5, .accrualRate = 0.05f}, 0.01}
+            << 0.0f << ratio << core::SumFailure::None;
         // 3e38 doubles every period, past the largest single after one.
         QTest::newRow("overflow at the second vertex" + r)
-            << Graph{3e38f, 1, 0, 10, 1} << 3e38f << ratio << core::SumFailure::Overflow;
+            << Graph{{.loanSum = 3e38f, .taxRate = 0, .periods = 10, .accrualRate = 1}, 1} << 3e38f
+            << ratio << core::SumFailure::Overflow;
     }
     // inf * (1 - x): the double-summed x reaches 1, where the factor is 0, while the samples
     // summed in single stop at 0.90000010.
     QTest::newRow("invalid at a vertex the samples miss")
-        << Graph{inf, 1, 2, 1, 0.1} << 1000.0f << 1.0 << core::SumFailure::InvalidOperation;
+        << Graph{{.loanSum = inf, .taxRate = 2, .periods = 1, .accrualRate = 1}, 0.1} << 1000.0f
+        << 1.0 << core::SumFailure::InvalidOperation;
     QTest::newRow("invalid at a vertex the samples miss, infinite scale")
-        << Graph{inf, 1, 2, 1, 0.1} << inf << 1.0 << core::SumFailure::InvalidOperation;
+        << Graph{{.loanSum = inf, .taxRate = 2, .periods = 1, .accrualRate = 1}, 0.1} << inf << 1.0
+        << core::SumFailure::InvalidOperation;
     // Every sum is infinite and fine; mapping them onto an infinite scale is inf - inf.
     QTest::newRow("the picture's own arithmetic raises invalid")
-        << Graph{inf, 0.1f, 0, 5, 0.01} << inf << 1.0 << core::SumFailure::None;
+        << Graph{{.loanSum = inf, .taxRate = 0, .periods = 5, .accrualRate = 0.1f}, 0.01} << inf
+        << 1.0 << core::SumFailure::None;
 }
 
 void TestGraphDrawing::fastDrawingMatchesEveryCall()

@@ -300,7 +300,8 @@ void TestGraphReadout::pointerOnTenMillionVertices()
         NearestVertex nearest;
         nearest.target = (dx + 0.5) / inner.width() * 100.0;
         const core::PassEnd end = core::GraphPass<core::Counter::Double>(
-            core::SumArguments{100.0f, 0.05f, 0.2f}, 100.0, 0.0000100001, nearest);
+            core::SumArguments{.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f}, 100.0,
+            0.0000100001, nearest);
         QCOMPARE(end.failure, core::SumFailure::None);
         // The counter summed in double passes 100 one vertex before 100 / step does.
         QCOMPARE(end.values, std::uint64_t(9'999'900));
@@ -923,7 +924,8 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
 {
     // 32,767 periods: 32,768 rows, each sum read back and held against the reference.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    const core::GraphSetup setup = support::GraphSetupOf({1234.5f, 0.0137f, 0.13f, 32767, 7.0});
+    const core::GraphSetup setup = support::GraphSetupOf(
+        {{.loanSum = 1234.5f, .taxRate = 0.13f, .periods = 32767, .accrualRate = 0.0137f}, 7.0});
     const QStringList lines =
         app::GraphReadout(setup, 32767 / 7 + 1).valuesTable(QLocale()).chopped(1).split(u'\n');
     QCOMPARE(lines.size(), 32768 + 1);
@@ -937,8 +939,8 @@ void TestGraphReadout::valuesMatchTheReferenceSum()
         std::size_t used = 0;
         const double read = reference::ReadBack(text, &used);
         QCOMPARE(used, text.size());
-        const reference::Sum sum =
-            reference::AccruedSum(setup.loanSum, setup.accrualRate, setup.taxRate, float(period));
+        const reference::Sum sum = reference::AccruedSum(
+            setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate, float(period));
         QCOMPARE(read, reference::SevenDigits(sum.value));
     }
 }
@@ -1123,8 +1125,12 @@ void TestGraphReadout::readoutVertexIndex()
     QFETCH(double, period);
     QFETCH(qint64, index);
     QFETCH(qint64, last);
-    const core::GraphSetup setup = support::SampledGraphSetupOf(
-        {100.0f, 0.05f, 0.2f, static_cast<std::int16_t>(periods), step});
+    const core::GraphSetup setup =
+        support::SampledGraphSetupOf({{.loanSum = 100.0f,
+                                       .taxRate = 0.2f,
+                                       .periods = float(static_cast<std::int16_t>(periods)),
+                                       .accrualRate = 0.05f},
+                                      step});
     // The vertices as the drawing counts them.
     std::uint64_t vertices = 0;
     QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
@@ -1135,8 +1141,8 @@ void TestGraphReadout::readoutVertexIndex()
     QVERIFY(vertex.has_value());
     QCOMPARE(vertex->index, index);
     QCOMPARE(vertex->period, static_cast<float>(double(index) * step));
-    const reference::Sum sum =
-        reference::AccruedSum(setup.loanSum, setup.accrualRate, setup.taxRate, vertex->period);
+    const reference::Sum sum = reference::AccruedSum(setup.terms.loanSum, setup.terms.accrualRate,
+                                                     setup.terms.taxRate, vertex->period);
     QCOMPARE(vertex->sum, sum.value);
     // An index past either end is the end's vertex.
     QCOMPARE(readout.vertex(last + 5)->index, last);

@@ -48,17 +48,27 @@ app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &cu
     app::Report report;
     report.setup = support::SampledGraphSetupOf(graph.numbers);
     report.typed = graph.typed;
-    report.values = app::GraphReadout(report.setup, 0).valuesTable(locale);
+    report.values = app::GraphReadout(report.setup, 0).values();
     report.curveColour = curve;
     report.locale = locale;
     report.date = QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc());
     return report;
 }
 
-const Graph Known{{100.0f, 0.05f, 0.2f, 12, 1.0}, {"100", "0.2", "12", "0.05", "1"}};
+const Graph Known{
+    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
+    {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"}};
 // Sums with decimals, periods typed with a fraction and a tax rate typed with two points.
-const Graph Fractional{{100.0f, 0.035f, 0.13f, 10, 0.5}, {"100", "0.13.5", "10.4", "0.035", "0.5"}};
-const Graph Longest{{100.0f, 0.05f, 0.2f, 32767, 1.0}, {"100", "0.2", "32767", "0.05", "1"}};
+const Graph Fractional{
+    {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 10, .accrualRate = 0.035f}, 0.5},
+    {.loanSum = "100",
+     .taxRate = "0.13.5",
+     .periods = "10.4",
+     .accrualRate = "0.035",
+     .step = "0.5"}};
+const Graph Longest{
+    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
+    {.loanSum = "100", .taxRate = "0.2", .periods = "32767", .accrualRate = "0.05", .step = "1"}};
 
 // A poppler tool's standard output; fails the test when the tool does not run cleanly.
 QString run(const QString &program, const QStringList &arguments)
@@ -89,7 +99,8 @@ int pdfPages(const QString &path)
 // The rows of the values table as the clipboard gets them, the header left out.
 QStringList tsvRows(const app::Report &report)
 {
-    QStringList rows = report.values.split(u'\n', Qt::SkipEmptyParts);
+    QStringList rows = app::FormatValuesTable(report.values, {u'\t', report.locale.decimalPoint()})
+                           .split(u'\n', Qt::SkipEmptyParts);
     rows.removeFirst();
     return rows;
 }
@@ -295,7 +306,8 @@ void TestReport::curveVerticesAreTheCurvePass()
 {
     // Steps of a tenth summed in double: the vertices fall where the window's counter puts
     // them (the eleventh at 0.9999999999999999, rounded to 1), not at k / 10.
-    const core::GraphSetup setup = support::SampledGraphSetupOf({1000.0f, 0.1f, 0.13f, 1, 0.1});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1});
     const app::ChartScale scale = app::ChartScaleOf(setup, QRectF(100, 50, 8000, 4000));
     std::uint64_t vertices = 0;
     const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, &vertices);
@@ -321,7 +333,8 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
 {
     QFETCH(double, step);
     QFETCH(quint64, vertices);
-    const core::GraphSetup setup = support::SampledGraphSetupOf({100.0f, 0.05f, 0.2f, 100, step});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 100, .accrualRate = 0.05f}, step});
     const QRectF plot(0, 0, 7000, 4000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
     std::uint64_t visited = 0;
@@ -341,7 +354,8 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
 
 void TestReport::fallingCurveIsClippedToThePlot()
 {
-    const core::GraphSetup setup = support::SampledGraphSetupOf({1000.0f, 10.0f, 13.0f, 3, 1.0});
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 1000.0f, .taxRate = 13.0f, .periods = 3, .accrualRate = 10.0f}, 1.0});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
     const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale);
@@ -399,7 +413,7 @@ void TestReport::textOfASmallGraph()
         QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
     }
     const QStringList rows = tsvRows(report);
-    QCOMPARE(rows.size(), graph.numbers.periods + 1);
+    QCOMPARE(rows.size(), int(graph.numbers.terms.periods) + 1);
     for (const QString &row : rows) {
         QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
     }

@@ -90,14 +90,16 @@ void TestSampling::graphVertexCount()
 
 void TestSampling::startSampling()
 {
-    GraphSetup setup = GraphSetupOf({100.0f, 0.05f, 0.2f, 12, 1.0});
+    GraphSetup setup = GraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0});
     setup.smallestAt = 5.0f;
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     QCOMPARE(setup.largestSum, 148.0f);
     QCOMPARE(setup.smallestSum, 148.0f);
     QCOMPARE(setup.smallestAt, 0.0f);
 
-    GraphSetup overflowing = GraphSetupOf({1e30f, 1e9f, 0.0f, 1, 1.0});
+    GraphSetup overflowing =
+        GraphSetupOf({{.loanSum = 1e30f, .taxRate = 0.0f, .periods = 1, .accrualRate = 1e9f}, 1.0});
     QCOMPARE(core::StartSampling(overflowing), SumFailure::Overflow);
 }
 
@@ -142,7 +144,11 @@ void TestSampling::samplingPass()
     QFETCH(float, largestSum);
     QFETCH(float, smallestSum);
 
-    GraphSetup setup = GraphSetupOf({loanSum, accrualRate, taxRate, periods, step});
+    GraphSetup setup = GraphSetupOf({{.loanSum = loanSum,
+                                      .taxRate = taxRate,
+                                      .periods = float(periods),
+                                      .accrualRate = accrualRate},
+                                     step});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     std::uint64_t count = 0;
     QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
@@ -183,7 +189,8 @@ void TestSampling::samplingPassFromGivenStart()
     QFETCH(float, smallestSum);
     QFETCH(float, smallestAt);
 
-    GraphSetup setup = GraphSetupOf({loanSum, 10.0f, 13.0f, 3, 1.0});
+    GraphSetup setup = GraphSetupOf(
+        {{.loanSum = loanSum, .taxRate = 13.0f, .periods = 3, .accrualRate = 10.0f}, 1.0});
     setup.largestSum = startLargest;
     setup.smallestSum = startSmallest;
     setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
@@ -196,7 +203,8 @@ void TestSampling::samplingPassFromGivenStart()
 void TestSampling::stepTooSmallToMoveX()
 {
     // x grows by 1e-9 until its own rounding swallows the step, long before it reaches 1.
-    GraphSetup setup = GraphSetupOf({1000.0f, 0.1f, 0.13f, 1, 1e-9});
+    GraphSetup setup = GraphSetupOf(
+        {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 1e-9});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
     std::uint64_t count = 0;
     QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
@@ -232,7 +240,8 @@ void TestSampling::failureStopsThePass()
     QFETCH(quint64, samples);
     QFETCH(float, largestSum);
 
-    GraphSetup setup = GraphSetupOf({loanSum, accrualRate, taxRate, 20, 1.0});
+    GraphSetup setup = GraphSetupOf(
+        {{.loanSum = loanSum, .taxRate = taxRate, .periods = 20, .accrualRate = accrualRate}, 1.0});
     setup.largestSum = -Inf;
     setup.smallestSum = Inf;
     std::uint64_t count = 0;
@@ -289,7 +298,11 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     QFETCH(float, startSmallest);
     QFETCH(SumFailure, failure);
 
-    GraphSetup once = GraphSetupOf({loanSum, accrualRate, taxRate, periods, step});
+    GraphSetup once = GraphSetupOf({{.loanSum = loanSum,
+                                     .taxRate = taxRate,
+                                     .periods = float(periods),
+                                     .accrualRate = accrualRate},
+                                    step});
     once.largestSum = startLargest;
     once.smallestSum = startSmallest;
     once.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
@@ -374,7 +387,7 @@ void TestSampling::graphPassVisitsUpToTheFailure()
         float lastX = -1.0f;
         void operator()(float x, float) { ++count, lastX = x; }
     };
-    const core::SumArguments sum{loanSum, 1.0f, 0.0f};
+    const core::SumArguments sum{.loanSum = loanSum, .accrualRate = 1.0f, .taxRate = 0.0f};
     for (const bool everyCall : {false, true}) {
         Record record;
         core::PassEnd end;

@@ -7,6 +7,7 @@
 #include "app/cli/texts.h"
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 #include "input/messages.h"
 
 #include <QJsonArray>
@@ -46,19 +47,18 @@ QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
            input::SumFailurePrompt(language);
 }
 
-QJsonObject LoanObject(const LoanValues &loan)
+QJsonObject LoanObject(const core::LoanTerms &loan)
 {
     return QJsonObject{{QStringLiteral("loan"), ExactNumber(loan.loanSum)},
                        {QStringLiteral("tax"), ExactNumber(loan.taxRate)},
-                       {QStringLiteral("periods"), int(loan.periods)},
+                       {QStringLiteral("periods"), int(loan.WholePeriods())},
                        {QStringLiteral("rate"), ExactNumber(loan.accrualRate)}};
 }
 
-CommandLineOutcome SumAnswer(const LoanValues &loan, const AnswerForm &form,
+CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,
                              MessageLanguage language)
 {
-    const core::SumResult sum =
-        core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(loan.periods));
+    const core::SumResult sum = core::s(loan);
     if (!sum.ok())
         return refused(SumFailureMessage(sum.failure, language));
     if (form.json) {
@@ -69,40 +69,37 @@ CommandLineOutcome SumAnswer(const LoanValues &loan, const AnswerForm &form,
     return printed(QString::fromStdString(SumText(sum.value, form.exact)) + u'\n');
 }
 
-CommandLineOutcome ValuesAnswer(const LoanValues &loan, const AnswerForm &form,
+CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form,
                                 MessageLanguage language)
 {
     const QChar separator = form.csv ? u',' : u'\t';
     const ValuesFormat format{separator, QStringLiteral("."), language};
-    ValuesTable table =
-        WriteValuesTable(loan.loanSum, loan.accrualRate, loan.taxRate, loan.periods, format);
+    const ValuesTable table = ComputeValuesTable(loan, loan.WholePeriods());
     if (table.firstFailure) {
         return refused(SumFailureMessage(table.failure, language) +
                        FailingPeriodText(*table.firstFailure, language));
     }
     if (form.json) {
         QJsonArray rows;
-        for (int period = 0; period <= loan.periods; ++period) {
-            const core::SumResult sum =
-                core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(period));
-            rows.append(QJsonObject{{QStringLiteral("period"), period},
-                                    {QStringLiteral("sum"), ExactNumber(sum.value)}});
+        for (const ValueRow &row : table.rows) {
+            rows.append(QJsonObject{{QStringLiteral("period"), int(row.period)},
+                                    {QStringLiteral("sum"), ExactNumber(row.sum.value)}});
         }
         QJsonObject object = LoanObject(loan);
         object.insert(QStringLiteral("values"), rows);
         return printed(jsonLine(object));
     }
-    QString text;
-    if (form.header)
-        text = table.text.left(table.text.indexOf(u'\n') + 1);
     if (!form.exact && form.header)
-        return printed(std::move(table.text));
-    text.reserve(text.size() + (int(loan.periods) + 1) * 16);
-    for (int period = 0; period <= loan.periods; ++period) {
-        const core::SumResult sum =
-            core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(period));
-        text += QString::number(period) + separator +
-                QString::fromStdString(SumText(sum.value, form.exact)) + u'\n';
+        return printed(FormatValuesTable(table, format));
+    QString text;
+    if (form.header) {
+        const std::array<QString, 2> header = ValuesHeader(language);
+        text = header[0] + separator + header[1] + u'\n';
+    }
+    text.reserve(text.size() + qsizetype(table.rows.size()) * 16);
+    for (const ValueRow &row : table.rows) {
+        text += QString::number(row.period) + separator +
+                QString::fromStdString(SumText(row.sum.value, form.exact)) + u'\n';
     }
     return printed(std::move(text));
 }

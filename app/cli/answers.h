@@ -8,6 +8,7 @@
 #include "app/cli/command_line.h"
 #include "app/cli/loan_reading.h"
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 
 #include <QJsonObject>
 
@@ -21,13 +22,13 @@ inline constexpr std::array<const char *, 4> ValueOptions = {"loan", "tax", "per
 
 // The result box's text or the values table on standard output and exit 0, or the window's
 // refusal of the sum on standard error and exit 1.
-[[nodiscard]] CommandLineOutcome SumAnswer(const LoanValues &loan, const AnswerForm &form,
+[[nodiscard]] CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,
                                            MessageLanguage language);
-[[nodiscard]] CommandLineOutcome ValuesAnswer(const LoanValues &loan, const AnswerForm &form,
+[[nodiscard]] CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form,
                                               MessageLanguage language);
 
 // The loan's values as used, with the --exact digits: the JSON answers' common part.
-[[nodiscard]] QJsonObject LoanObject(const LoanValues &loan);
+[[nodiscard]] QJsonObject LoanObject(const core::LoanTerms &loan);
 
 // "Overflow: Calculation error!": the window's box, title and prompt, on one line.
 [[nodiscard]] QString SumFailureMessage(core::SumFailure failure, MessageLanguage language);

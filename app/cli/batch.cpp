@@ -142,9 +142,8 @@ private:
             refuse(reading.message);
             return;
         }
-        const LoanValues &loan = reading.values;
-        const core::SumResult sum =
-            core::s(loan.loanSum, loan.accrualRate, loan.taxRate, float(loan.periods));
+        const core::LoanTerms &loan = reading.values;
+        const core::SumResult sum = core::s(loan);
         if (!sum.ok()) {
             refuse(SumFailureMessage(sum.failure, m_language));
             return;

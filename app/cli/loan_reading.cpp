@@ -4,12 +4,12 @@
 #include "app/cli/loan_reading.h"
 
 #include "app/cli/texts.h"
-#include "core/conversions.h"
 #include "input/messages.h"
-#include "input/parameter_check.h"
+#include "input/read_terms.h"
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace app {
 
@@ -47,6 +47,13 @@ QString movedPoint(QStringView text, int places)
     return fraction.isEmpty() ? whole : whole + u'.' + fraction;
 }
 
+// Where a role's text and name stand: texts and names come in input::TermsOrder.
+std::size_t indexOf(input::TermRole role)
+{
+    return std::size_t(std::find(input::TermsOrder.begin(), input::TermsOrder.end(), role) -
+                       input::TermsOrder.begin());
+}
+
 } // namespace
 
 bool IsPlainDecimal(QStringView text)
@@ -81,27 +88,24 @@ LoanReading ReadLoan(const std::array<QString, 4> &texts, const std::array<QStri
 
     // The calculation's own steps: the check, the periods range, the conversions.
     reading.kind = LoanReading::Kind::Refused;
-    if (const std::optional<std::size_t> failing = input::FirstFailingParameter(texts)) {
-        reading.message =
-            names[*failing] + QStringLiteral(": ") + input::MissingParametersPrompt(language);
+    const std::variant<core::LoanTerms, input::TermsRefusal> read = input::ReadTerms(
+        {.loanSum = texts[0], .taxRate = texts[1], .periods = texts[2], .accrualRate = texts[3]},
+        input::TermsOrder, language);
+    if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
+        reading.message = names[indexOf(refusal->role)] + QStringLiteral(": ") + refusal->prompt;
         return reading;
     }
-    const std::optional<std::int16_t> wholePeriods = input::PeriodsOf(texts[periods]);
-    if (!wholePeriods) {
-        reading.message =
-            names[periods] + QStringLiteral(": ") + input::PeriodsLimitPrompt(language);
-        return reading;
-    }
-    std::array<float, 4> singles{};
+    const core::LoanTerms &terms = std::get<core::LoanTerms>(read);
+    const std::array<float, 4> singles{terms.loanSum, terms.taxRate, terms.periods,
+                                       terms.accrualRate};
     for (std::size_t i : {0U, 1U, 3U}) {
-        singles[i] = core::DoubleToSingle(input::NumberOf(texts[i]));
         if (std::isinf(singles[i])) {
             reading.message = BeyondRangeText(names[i], texts[i], language);
             return reading;
         }
     }
     reading.kind = LoanReading::Kind::Read;
-    reading.values = LoanValues{singles[0], singles[1], *wholePeriods, singles[3]};
+    reading.values = terms;
     for (std::size_t i : {1U, 3U}) {
         if (singles[i] > 1.0f) {
             reading.warnings.append(RateWarningText(names[i], texts[i], movedPoint(texts[i], 2),

@@ -6,6 +6,7 @@
 // One loan's four texts read as a script passes them: strictly first (plain decimals, whole
 // periods), then by the window's own steps, then the single range.
 
+#include "core/loan_terms.h"
 #include "input/texts.h"
 
 #include <QString>
@@ -15,15 +16,6 @@
 #include <cstdint>
 
 namespace app {
-
-// A loan as the command line computes it.
-struct LoanValues
-{
-    float loanSum = 0.0f;
-    float taxRate = 0.0f;
-    std::int16_t periods = 0;
-    float accrualRate = 0.0f;
-};
 
 struct LoanReading
 {
@@ -36,7 +28,8 @@ struct LoanReading
         Refused
     };
     Kind kind = Kind::Read;
-    LoanValues values;
+    // The terms read, their periods whole.
+    core::LoanTerms values;
     // The usage error or the refusal, one line without the program's name.
     QString message;
     // A rate above 1 read as given: one line each, without the program's name.

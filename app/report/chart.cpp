@@ -245,8 +245,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
     for (const QPolygonF &line : CurvePolylines(setup, scale)) {
         painter.drawPolyline(line);
     }
-    const core::SumResult marker =
-        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt);
+    const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
     if (!marker.ok()) {
         return;
     }
@@ -307,8 +306,7 @@ std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const Chart
 {
     CurveTracer tracer(scale);
     const core::PassEnd end = core::GraphPass<core::Counter::Double>(
-        core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
-        setup.step, tracer);
+        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer);
     if (vertexCount != nullptr) {
         *vertexCount = end.values;
     }

@@ -58,8 +58,7 @@ QString rateText(float rate)
 
 QString sumAtLastPeriod(const core::GraphSetup &setup)
 {
-    const core::SumResult sum =
-        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, float(setup.periods));
+    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
     return sum.ok() ? numberText(sum.value) : QStringLiteral("—");
 }
 
@@ -79,10 +78,10 @@ double paintInputs(QPainter &painter, const QRectF &body, double y, const Report
     const TypedGraphTexts &typed = report.typed;
     const std::array<std::array<QString, 3>, 6> rows{{
         {QStringLiteral("Параметр"), QStringLiteral("Введено"), QStringLiteral("В расчёте")},
-        {QStringLiteral("Сумма кредита"), typed.loanSum, numberText(setup.loanSum)},
-        {QStringLiteral("Ставка налога"), typed.taxRate, rateText(setup.taxRate)},
+        {QStringLiteral("Сумма кредита"), typed.loanSum, numberText(setup.terms.loanSum)},
+        {QStringLiteral("Ставка налога"), typed.taxRate, rateText(setup.terms.taxRate)},
         {QStringLiteral("Число периодов"), typed.periods, QString::number(setup.periods)},
-        {QStringLiteral("Ставка наращения"), typed.accrualRate, rateText(setup.accrualRate)},
+        {QStringLiteral("Ставка наращения"), typed.accrualRate, rateText(setup.terms.accrualRate)},
         {QStringLiteral("Шаг"), typed.step,
          QString::number(setup.step, 'g', QLocale::FloatingPointShortest)},
     }};
@@ -198,7 +197,7 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report)
     const QRectF body(page.topLeft(), QPointF(page.right(), page.bottom() - footer));
 
     const QRectF first(QPointF(body.left(), paintTop(painter, body, report)), body.bottomRight());
-    const ValuesCells table = ValuesCellsOf(report.values);
+    const ValuesCells table = ValuesCellsOf(report.values, report.locale);
     const TableFlow flow(table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
                          body.width());
     const int onFirst = flow.rowsIn(first.height()) >= FewestFirstPageRows

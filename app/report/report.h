@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/values_table.h"
 #include "core/sampling.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ class QPagedPaintDevice;
 
 namespace app {
 
-// The five entry texts of a graph as the user typed them.
+// The five entry texts of a graph as the user typed them, by role.
 struct TypedGraphTexts
 {
     QString loanSum;
@@ -33,8 +34,8 @@ struct Report
 {
     core::GraphSetup setup;
     TypedGraphTexts typed;
-    // The values table as the window copies it (tab-separated, a header row first).
-    QString values;
+    // The values per whole period, 0 to setup.periods.
+    ValuesTable values;
     QColor curveColour;
     QLocale locale;
     QDateTime date;

@@ -4,8 +4,10 @@
 #include "app/report/table.h"
 
 #include "app/report/units.h"
+#include "app/values_table.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -14,33 +16,16 @@
 
 namespace app {
 
-namespace {
-
-std::vector<QStringView> cellsOf(QStringView line)
+ValuesCells ValuesCellsOf(const ValuesTable &table, const QLocale &locale)
 {
-    std::vector<QStringView> cells;
-    for (QStringView cell : line.split(u'\t')) {
-        cells.push_back(cell);
+    ValuesCells cells;
+    cells.header = ValuesHeader(input::MessageLanguage::Russian);
+    cells.rows.reserve(table.rows.size());
+    const QString decimal = locale.decimalPoint();
+    for (const ValueRow &row : table.rows) {
+        cells.rows.push_back({QString::number(row.period), ValueText(row.sum, decimal)});
     }
     return cells;
-}
-
-} // namespace
-
-ValuesCells ValuesCellsOf(QString text)
-{
-    ValuesCells table;
-    table.text = std::move(text);
-    bool first = true;
-    for (QStringView line : QStringView(table.text).split(u'\n', Qt::SkipEmptyParts)) {
-        if (first) {
-            table.header = cellsOf(line);
-            first = false;
-        } else {
-            table.rows.push_back(cellsOf(line));
-        }
-    }
-    return table;
 }
 
 TableFlow::TableFlow(const ValuesCells &table, const QFont &font, const QFont &headerFont,
@@ -51,12 +36,11 @@ TableFlow::TableFlow(const ValuesCells &table, const QFont &font, const QFont &h
     const QFontMetricsF metrics(m_font, device);
     const QFontMetricsF headerMetrics(m_headerFont, device);
     for (std::size_t c = 0; c < table.header.size(); ++c) {
-        m_columnWidths[c] = headerMetrics.horizontalAdvance(table.header[c].toString());
+        m_columnWidths[c] = headerMetrics.horizontalAdvance(table.header[c]);
     }
-    for (const std::vector<QStringView> &row : table.rows) {
+    for (const std::array<QString, 2> &row : table.rows) {
         for (std::size_t c = 0; c < row.size() && c < m_columnWidths.size(); ++c) {
-            m_columnWidths[c] =
-                std::max(m_columnWidths[c], metrics.horizontalAdvance(row[c].toString()));
+            m_columnWidths[c] = std::max(m_columnWidths[c], metrics.horizontalAdvance(row[c]));
         }
     }
     m_columnGap = Millimetres(device, 4);
@@ -118,10 +102,10 @@ void TableFlow::paintGroup(QPainter &painter, QPointF topLeft, int from, int to)
 
 // Each cell right-aligned in its column, so that digits line up.
 void TableFlow::paintCells(QPainter &painter, const QFontMetricsF &metrics, double left,
-                           double baseline, const std::vector<QStringView> &cells) const
+                           double baseline, std::span<const QString> cells) const
 {
     for (std::size_t c = 0; c < cells.size() && c < m_columnRights.size(); ++c) {
-        const QString text = cells[c].toString();
+        const QString &text = cells[c];
         painter.drawText(
             QPointF(left + m_columnRights[c] - metrics.horizontalAdvance(text), baseline), text);
     }

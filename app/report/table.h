@@ -7,27 +7,29 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QStringView>
 
+#include <array>
+#include <span>
 #include <vector>
 
 class QFontMetricsF;
 class QPaintDevice;
+class QLocale;
 class QPainter;
 
 namespace app {
 
-// The values table of a report, read from the tab-separated text the window copies: its
-// header row and one row per whole period, each cell a view into that text (which a move or a
-// copy of the table keeps, the buffer being shared).
+struct ValuesTable;
+
+// The values table of a report as it prints it: the header row and one row per whole period,
+// the period and its sum, decimals in the locale's separator.
 struct ValuesCells
 {
-    QString text;
-    std::vector<QStringView> header;
-    std::vector<std::vector<QStringView>> rows;
+    std::array<QString, 2> header;
+    std::vector<std::array<QString, 2>> rows;
 };
 
-[[nodiscard]] ValuesCells ValuesCellsOf(QString text);
+[[nodiscard]] ValuesCells ValuesCellsOf(const ValuesTable &table, const QLocale &locale);
 
 // How the table flows: side by side groups of its columns, each with the header on top, as
 // many rows per group as the area's height takes.
@@ -51,7 +53,7 @@ private:
     // The header and rows [from, to) in one group of columns.
     void paintGroup(QPainter &painter, QPointF topLeft, int from, int to) const;
     void paintCells(QPainter &painter, const QFontMetricsF &metrics, double left, double baseline,
-                    const std::vector<QStringView> &cells) const;
+                    std::span<const QString> cells) const;
 
     const ValuesCells &m_table;
     QFont m_font;

@@ -4,14 +4,14 @@
 #include "app/window/form1.h"
 
 #include "app/window/form1_layout.h"
-#include "app/window/graph_drawing.h"
+#include "app/window/graph_command.h"
 #include "app/window/graph_reader.h"
 #include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
 #include "input/messages.h"
 #include "input/numeric_field_filter.h"
-#include "input/parameter_check.h"
+#include "input/read_terms.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
@@ -277,7 +277,7 @@ void Form1::Command3_Click()
     if (!p) {
         return;
     }
-    const core::SumResult result = core::s(p->loanSum, p->accrualRate, p->taxRate, p->periods);
+    const core::SumResult result = core::s(p->terms);
     if (!result.ok()) {
         showSumFailure(m_calculation, result.failure);
         return;
@@ -300,30 +300,22 @@ void Form1::Command4_Click()
     if (!p) {
         return;
     }
-    // An endless or minutes-long pass would freeze the window.
-    if (!core::WithinVertexBound(p->periods, p->step)) {
+    // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
+    const GraphResult graph = RunGraph(picture()->canvas(), p->terms, p->step);
+    if (graph.tooManyVertices) {
         warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods));
         return;
     }
-
-    // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
-    picture()->BeginPage();
-    picture()->Cls();
-    core::GraphSetup setup = *p;
-    std::uint64_t vertices = 0;
-    core::SumFailure failure = core::StartSampling(setup);
-    if (failure == core::SumFailure::None) {
-        failure = core::SamplingPass(setup);
-    }
-    if (failure == core::SumFailure::None) {
-        failure = DrawGraph(picture()->canvas(), setup, &vertices);
-    }
-    if (failure != core::SumFailure::None) {
+    // The box's own half of the page its canvas drew: the readout hidden, the picture repainted.
+    picture()->hideReadout();
+    if (graph.failure != core::SumFailure::None) {
         picture()->DiscardPage();
-        showSumFailure(m_graph, failure);
+        showSumFailure(m_graph, graph.failure);
         return;
     }
     picture()->ShowPage();
+    const core::GraphSetup &setup = graph.setup;
+    const std::uint64_t vertices = graph.vertexCount;
 
     const QString largest = QString::fromStdString(core::SingleToText(setup.largestSum));
     m_labels.Label11->setText(largest);
@@ -332,9 +324,11 @@ void Form1::Command4_Click()
     // The report shows the fields as typed beside the numbers read from them.
     const auto typed = [this](ParameterRole role) { return m_graph.field(role)->text(); };
     m_graphReader->showGraph(setup, vertices,
-                             {typed(ParameterRole::LoanSum), typed(ParameterRole::TaxRate),
-                              typed(ParameterRole::Periods), typed(ParameterRole::AccrualRate),
-                              typed(ParameterRole::Step)},
+                             {.loanSum = typed(ParameterRole::LoanSum),
+                              .taxRate = typed(ParameterRole::TaxRate),
+                              .periods = typed(ParameterRole::Periods),
+                              .accrualRate = typed(ParameterRole::AccrualRate),
+                              .step = typed(ParameterRole::Step)},
                              input::GraphDescription(setup.periods, largest));
     m_services.SetFocus(m_graph.modeButton);
 }
@@ -385,21 +379,6 @@ void Form1::EnterChain(QWidget *successor, int keyAscii)
     }
 }
 
-bool Form1::ParameterCheck(const ModeGroup &mode)
-{
-    std::vector<QString> texts;
-    texts.reserve(mode.fields.size());
-    for (const EntryField &entry : mode.fields) {
-        texts.push_back(entry.field->text());
-    }
-    const std::optional<std::size_t> failing = input::FirstFailingParameter(texts);
-    if (!failing) {
-        return true;
-    }
-    warnParameter(mode.fields[*failing].field, input::MissingParametersPrompt());
-    return false;
-}
-
 platform::TextBox *Form1::ModeGroup::field(ParameterRole role) const
 {
     const auto entry = std::find_if(fields.begin(), fields.end(),
@@ -409,38 +388,22 @@ platform::TextBox *Form1::ModeGroup::field(ParameterRole role) const
 
 std::variant<Form1::Parameters, Form1::Refusal> Form1::readParameters(const ModeGroup &mode) const
 {
-    Parameters p;
+    input::TermTexts texts;
+    std::vector<ParameterRole> order;
+    order.reserve(mode.fields.size());
     for (const EntryField &entry : mode.fields) {
-        const QString text = entry.field->text();
-        switch (entry.role) {
-        case ParameterRole::LoanSum:
-            p.loanSum = core::DoubleToSingle(input::NumberOf(text));
-            break;
-        case ParameterRole::TaxRate:
-            p.taxRate = core::DoubleToSingle(input::NumberOf(text));
-            break;
-        case ParameterRole::Periods:
-            if (const std::optional<std::int16_t> periods = input::PeriodsOf(text)) {
-                p.periods = *periods;
-                break;
-            }
-            return Refusal{entry.field, input::PeriodsLimitPrompt()};
-        case ParameterRole::AccrualRate:
-            p.accrualRate = core::DoubleToSingle(input::NumberOf(text));
-            break;
-        case ParameterRole::Step:
-            p.step = input::NumberOf(text);
-            break;
-        }
+        texts.of(entry.role) = entry.field->text();
+        order.push_back(entry.role);
     }
-    return p;
+    const std::variant<core::LoanTerms, input::TermsRefusal> read = input::ReadTerms(texts, order);
+    if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
+        return Refusal{mode.field(refusal->role), refusal->prompt};
+    }
+    return core::GraphSetupFor(std::get<core::LoanTerms>(read), input::StepOf(texts));
 }
 
 std::optional<Form1::Parameters> Form1::checkedParameters(const ModeGroup &mode)
 {
-    if (!ParameterCheck(mode)) {
-        return std::nullopt;
-    }
     std::variant<Parameters, Refusal> read = readParameters(mode);
     if (const Refusal *refusal = std::get_if<Refusal>(&read)) {
         warnParameter(refusal->field, refusal->prompt);

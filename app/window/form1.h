@@ -93,7 +93,8 @@ public:
     // Both groups, calculation first.
     [[nodiscard]] std::span<const ModeGroup *const, 2> modeGroups() const { return m_groups; }
 
-    // The fields of a task that passed ParameterCheck, read by their roles.
+    // The fields of a task read by their roles, in the order the task checks them
+    // (input::ReadTerms), with the step as typed.
     [[nodiscard]] std::variant<Parameters, Refusal> readParameters(const ModeGroup &mode) const;
 
     // Both "ОК" commands end a successful run with its two halves.
@@ -137,8 +138,7 @@ private:
     void NumericFieldFilter(platform::TextBox *field);
     void EnterChain(QWidget *successor, int keyAscii);
 
-    bool ParameterCheck(const ModeGroup &mode);
-    // ParameterCheck, then readParameters; a refused field is warned of.
+    // readParameters; a refused field is warned of.
     [[nodiscard]] std::optional<Parameters> checkedParameters(const ModeGroup &mode);
     void warnParameter(platform::TextBox *field, const QString &prompt);
     void showSumFailure(const ModeGroup &mode, core::SumFailure failure);

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "input/read_terms.h"
+
 #include <QFont>
 
 #include <span>
@@ -95,15 +97,8 @@ struct ControlLayout
     }
 };
 
-// The parameter an entry field holds.
-enum class ParameterRole
-{
-    LoanSum,
-    TaxRate,
-    Periods,
-    AccrualRate,
-    Step
-};
+// The parameter an entry field holds: the role the input step reads it by.
+using ParameterRole = input::TermRole;
 
 using TextBoxSlot = platform::TextBox *Form1Controls::TextBoxes::*;
 

@@ -35,8 +35,7 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     canvas.setDrawWidth(LineWidth);
 
     canvas.setCurrentX(setup.smallestAt);
-    const core::SumResult marker =
-        core::s(setup.loanSum, setup.accrualRate, setup.taxRate, setup.smallestAt);
+    const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
     if (!marker.ok()) {
         return marker.failure;
     }
@@ -46,7 +45,7 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     canvas.setDrawWidth(LineWidth);
 
     canvas.setCurrentX(0.0f);
-    const core::SumResult start = core::s(setup.loanSum, setup.accrualRate, setup.taxRate, 0.0f);
+    const core::SumResult start = core::s(setup.terms, 0.0f);
     if (!start.ok()) {
         return start.failure;
     }
@@ -55,8 +54,7 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
     platform::Canvas::CurvePen pen = canvas.curve(DotWidth, LineWidth);
     const core::PassEnd end = core::GraphPass<core::Counter::Double>(
-        core::SumArguments{setup.loanSum, setup.accrualRate, setup.taxRate}, setup.periods,
-        setup.step, pen);
+        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, pen);
     if (vertexCount != nullptr) {
         *vertexCount = end.values;
     }

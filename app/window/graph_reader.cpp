@@ -207,7 +207,7 @@ Report GraphReader::report() const
     report.setup = m_setup;
     report.typed = m_typed;
     report.locale = QLocale();
-    report.values = m_readout->valuesTable(report.locale);
+    report.values = m_readout->values();
     report.curveColour = QColor::fromRgb(m_picture.canvas().foreground());
     report.date = ReportDate();
     return report;

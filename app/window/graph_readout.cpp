@@ -49,8 +49,7 @@ std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
 {
     const std::int64_t k = std::clamp<std::int64_t>(index, 0, m_last);
     const float period = static_cast<float>(double(k) * m_setup.step);
-    const core::SumResult sum =
-        core::s(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, period);
+    const core::SumResult sum = core::s(m_setup.terms, period);
     if (!sum.ok()) {
         return std::nullopt;
     }
@@ -63,11 +62,14 @@ QString GraphReadout::text(const CurveVertex &vertex)
         .arg(numberText(vertex.period), numberText(vertex.sum));
 }
 
+ValuesTable GraphReadout::values() const
+{
+    return ComputeValuesTable(m_setup.terms, m_setup.periods);
+}
+
 QString GraphReadout::valuesTable(const QLocale &locale) const
 {
-    return WriteValuesTable(m_setup.loanSum, m_setup.accrualRate, m_setup.taxRate, m_setup.periods,
-                            ValuesFormat{u'\t', locale.decimalPoint()})
-        .text;
+    return FormatValuesTable(values(), ValuesFormat{u'\t', locale.decimalPoint()});
 }
 
 } // namespace app

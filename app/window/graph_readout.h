@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/values_table.h"
 #include "core/sampling.h"
 
 #include <QString>
@@ -45,7 +46,9 @@ public:
     // "Период: 6 · Наращенная сумма: 124", both numbers as the result box writes them.
     [[nodiscard]] static QString text(const CurveVertex &vertex);
 
-    // The values table (values_table.h), tab-separated, decimals in the locale's separator so
+    // The values per whole period (values_table.h).
+    [[nodiscard]] ValuesTable values() const;
+    // The values table as text, tab-separated, decimals in the locale's separator so
     // that a spreadsheet in that locale reads numbers. A row whose sum fails has an empty sum.
     [[nodiscard]] QString valuesTable(const QLocale &locale) const;
 

@@ -10,22 +10,17 @@ namespace support {
 
 core::GraphSetup GraphSetupOf(const GraphNumbers &numbers)
 {
-    core::GraphSetup setup;
-    setup.loanSum = numbers.loanSum;
-    setup.accrualRate = numbers.accrualRate;
-    setup.taxRate = numbers.taxRate;
-    setup.periods = numbers.periods;
-    setup.step = numbers.step;
-    return setup;
+    return core::GraphSetupFor(numbers.terms, numbers.step);
 }
 
 void Sample(core::GraphSetup &setup)
 {
-    if (core::StartSampling(setup) != core::SumFailure::None ||
-        core::SamplingPass(setup) != core::SumFailure::None) {
-        std::fprintf(stderr, "sampling failed: %g %g %g %d %g\n", double(setup.loanSum),
-                     double(setup.accrualRate), double(setup.taxRate), int(setup.periods),
-                     setup.step);
+    if (core::SampleGraph(setup) != core::SumFailure::None) {
+        std::fprintf(
+            stderr,
+            "sampling failed: loan sum %g, tax rate %g, periods %d, accrual rate %g, step %g\n",
+            double(setup.terms.loanSum), double(setup.terms.taxRate), int(setup.periods),
+            double(setup.terms.accrualRate), setup.step);
         std::abort();
     }
 }

@@ -3,27 +3,25 @@
 
 #pragma once
 
+#include "core/loan_terms.h"
 #include "core/sampling.h"
 
 #include <cstdint>
 
 namespace support {
 
-// The five numbers a user types for one graph, in the order GraphSetup keeps them.
+// The numbers a user types for one graph: the terms, their periods whole, and the step.
 struct GraphNumbers
 {
-    float loanSum = 0.0f;
-    float accrualRate = 0.0f;
-    float taxRate = 0.0f;
-    std::int16_t periods = 0;
+    core::LoanTerms terms;
     double step = 0.0;
 };
 
 // The graph's setup before any sampling: the sums it finds are still 0.
 [[nodiscard]] core::GraphSetup GraphSetupOf(const GraphNumbers &numbers);
 
-// StartSampling, then SamplingPass, as the graph command runs them before it draws. For graphs
-// that sample cleanly: a failure of either ends the program with a message.
+// SampleGraph, the graph command's sampling before it draws. For graphs that sample cleanly: a
+// failure ends the program with a message.
 void Sample(core::GraphSetup &setup);
 
 // GraphSetupOf, then Sample: the setup as the drawing receives it.

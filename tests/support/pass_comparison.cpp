@@ -46,7 +46,9 @@ struct CurveRun
 template <core::Counter C> CurveRun Curve(const PassInputs &in)
 {
     CurveRun run{};
-    run.end = core::GraphPass<C>(core::SumArguments{in.loanSum, in.accrualRate, in.taxRate},
+    run.end = core::GraphPass<C>(core::SumArguments{.loanSum = in.loanSum,
+                                                    .accrualRate = in.accrualRate,
+                                                    .taxRate = in.taxRate},
                                  in.limit, in.step, run.received);
     return run;
 }
@@ -61,10 +63,11 @@ struct SamplingRun
 SamplingRun Sampling(const PassInputs &in)
 {
     SamplingRun run{};
-    run.setup.loanSum = in.loanSum;
-    run.setup.accrualRate = in.accrualRate;
-    run.setup.taxRate = in.taxRate;
     run.setup.periods = static_cast<std::int16_t>(in.limit);
+    run.setup.terms = {.loanSum = in.loanSum,
+                       .taxRate = in.taxRate,
+                       .periods = float(run.setup.periods),
+                       .accrualRate = in.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);
     run.failure = core::SamplingPass(run.setup, &run.count);
