@@ -6,6 +6,7 @@
 
 #include "app/window/form1.h"
 
+#include "app/captions.h"
 #include "app/window/form1_layout.h"
 #include "app/window/graph_reader.h"
 #include "platform/controls.h"
@@ -41,7 +42,7 @@ QRect pixelGeometry(const ControlLayout &c)
 
 QString captionOf(const ControlLayout &c)
 {
-    return c.caption ? QString::fromUtf8(c.caption) : QString();
+    return c.caption ? Form1::tr(c.caption) : QString();
 }
 
 template <typename Member> struct MemberType;
@@ -176,13 +177,13 @@ void Form1::describeForScreenReaders()
             entry.field->setAccessibleName(entry.caption->text());
             entry.field->setMaxLength(EntryFieldMaxLength);
             // Qt gives a field without a description of its own its tooltip as one.
-            entry.field->setToolTip(QString::fromUtf8(HintOf(entry.role)));
+            entry.field->setToolTip(tr(HintOf(entry.role)));
         }
     }
     // A result box the user types into takes any length.
     textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
-    textBoxes().Text8->setAccessibleName(QStringLiteral("Наращенная сумма"));
-    picture()->setAccessibleName(QStringLiteral("График наращенной суммы"));
+    textBoxes().Text8->setAccessibleName(AccruedSumCaption());
+    picture()->setAccessibleName(tr("График наращенной суммы"));
 }
 
 void Form1::bindEvents()

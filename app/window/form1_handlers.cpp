@@ -6,6 +6,7 @@
 
 #include "app/window/form1.h"
 
+#include "app/captions.h"
 #include "app/window/graph_command.h"
 #include "app/window/graph_reader.h"
 #include "core/conversions.h"
@@ -32,7 +33,9 @@ const QString ParameterErrorTitle = input::ParameterErrorTitle();
 // The step is named in a form the user can type into the step field as it is.
 QString TinyStepPrompt(std::int16_t periods)
 {
-    return input::TinyStepPrompt(periods, QString::fromStdString(core::SmallestStepText(periods)));
+    return Form1::tr("Слишком малый шаг. Наименьший шаг для %1: %2")
+        .arg(input::PeriodsGenitive(periods),
+             QString::fromStdString(core::SmallestStepText(periods)));
 }
 
 void Form1::Form_Load()
@@ -98,7 +101,7 @@ void Form1::Command3_Click()
     picture()->Cls();
     m_graphReader->clearGraph();
     disableInputLabels();
-    labels().Label8->setText(QStringLiteral("Наращенная сумма"));
+    labels().Label8->setText(AccruedSumCaption());
     // The frame that held the focus is disabled now; rest it on the task just finished.
     m_services.SetFocus(m_calculation.modeButton);
 }
@@ -139,7 +142,8 @@ void Form1::Command4_Click()
                               .periods = typed(ParameterRole::Periods),
                               .accrualRate = typed(ParameterRole::AccrualRate),
                               .step = typed(ParameterRole::Step)},
-                             input::GraphDescription(setup.periods, largest));
+                             tr("Наращенная сумма от 0 до %1, наибольшая %2")
+                                 .arg(input::PeriodsGenitive(setup.periods), largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 
