@@ -7,6 +7,7 @@
 #include "core/detail/sum_block.h"
 #include "core/detail/sum_flags.h"
 #include "core/detail/vector_state.h"
+#include "core/pass_mode.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,10 +41,6 @@ struct PassEnd
 };
 
 namespace detail {
-
-// Set only by the test seams in core/testing/every_call.h and core/testing/serial_passes.h.
-[[nodiscard]] bool CheckingEveryCall();
-[[nodiscard]] bool PassingSerially();
 
 // The counter of every pass: body(x) for x = 0, step, 2 step, ... summed in Number while
 // x <= limit; ends also after the x that adding the step no longer moves, or when body
@@ -171,9 +168,10 @@ std::uint64_t VisitInBlocks(const WidenedSum &widened, double limit, double step
 
 // One pass with CountUp. Checked: each value of s is tested at once and the first failure ends the
 // pass before it is visited. Unchecked: the flags are tested once, after the pass; then the
-// visitor has also seen the values that follow a failure.
+// visitor has also seen the values that follow a failure. inBlocks lets an unchecked pass run in
+// blocks where the processor has a vector unit.
 template <Counter C, bool Checked, typename Visitor>
-PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &visit)
+PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &visit, bool inBlocks)
 {
     using Number = std::conditional_t<C == Counter::Single, float, double>;
     PassEnd end;
@@ -181,7 +179,7 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
     if constexpr (!Checked) {
         ClearSumFlags();
         widened = Widen(sum.loanSum, sum.accrualRate, sum.taxRate);
-        if (VectorPasses() && !PassingSerially()) {
+        if (inBlocks && VectorPasses()) {
             end.values = VisitInBlocks<Number>(widened, limit, step, visit);
             end.failure = RaisedSumFailure();
             return end;
@@ -212,31 +210,33 @@ PassEnd RunPass(const SumArguments &sum, double limit, double step, Visitor &vis
 
 // One pass of a graph over x: calls visit(x, s(x)) for x = 0, step, 2 step, ... up to limit,
 // the counter summed as C says, and ends at the first failure of s, which it reports; the
-// failing value is not visited.
+// failing value is not visited. mode says how it runs; all three give the same bits.
 //
-// The pass runs fast first, testing the floating-point flags once at its end. Only when a
-// tested flag went up (in s, or in the visitor's own arithmetic) does it assign visit its
-// copy from before the pass and run again testing every call, which finds the exact first
-// failure. So, while a pass runs, a visitor:
+// Unless mode is PassMode::CheckEveryCall, the pass runs fast first, testing the floating-point
+// flags once at its end. Only when a tested flag went up (in s, or in the visitor's own arithmetic)
+// does it assign visit its copy from before the pass and run again testing every call, which finds
+// the exact first failure. So, while a pass runs, a visitor:
 // - must not call s or anything else that clears or tests the floating-point flags;
 // - may see, in the fast run, values after a failure, and then the same values again from
 //   its start: whatever it does outside itself must be harmless to repeat, and a caller
 //   discards it when the pass fails;
 // - should use quiet comparisons on values that may be NaN, or it sends the pass the slow way.
 template <Counter C, typename Visitor>
-PassEnd GraphPass(const SumArguments &sum, double limit, double step, Visitor &visit)
+PassEnd GraphPass(const SumArguments &sum, double limit, double step, Visitor &visit,
+                  PassMode mode = PassMode::Blocks)
 {
     // Whatever ran before (Cls's fill, for one) may have left the vector state dirty.
     detail::CleanUpperVectorState();
-    if (!detail::CheckingEveryCall()) {
+    if (mode != PassMode::CheckEveryCall) {
         const Visitor start = visit;
-        const PassEnd fast = detail::RunPass<C, false>(sum, limit, step, visit);
+        const PassEnd fast =
+            detail::RunPass<C, false>(sum, limit, step, visit, mode == PassMode::Blocks);
         if (fast.failure == SumFailure::None) {
             return fast;
         }
         visit = start;
     }
-    return detail::RunPass<C, true>(sum, limit, step, visit);
+    return detail::RunPass<C, true>(sum, limit, step, visit, false);
 }
 
 } // namespace core

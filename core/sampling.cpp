@@ -101,11 +101,11 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount)
+SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode mode)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
     const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods,
-                                                   setup.step, extremes);
+                                                   setup.step, extremes, mode);
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;
     setup.smallestAt = extremes.smallestAt;

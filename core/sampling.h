@@ -5,6 +5,7 @@
 
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
+#include "core/pass_mode.h"
 
 #include <cstdint>
 
@@ -44,8 +45,9 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 // smallestSum and smallestAt from their start values. Ends also when adding the step
 // no longer moves x. Ends at the first failure of s and returns it, leaving what the
 // samples before it left. sampleCount, when given, receives the number of values of s
-// taken (the failing one included).
-[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr);
+// taken (the failing one included). mode says how the pass runs (graph_pass.h).
+[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr,
+                                      PassMode mode = PassMode::Blocks);
 
 // The graph command's sampling: StartSampling, then SamplingPass. Returns the first failure.
 [[nodiscard]] SumFailure SampleGraph(GraphSetup &setup);

@@ -1,239 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// With Highway, each function below is compiled once per vector instruction set it knows (SSSE3,
-// SSE4, AVX2, AVX-512) and the best one the processor runs is chosen at the first call; a
-// processor with none of them keeps the serial passes (VectorPasses). Every lane does the same
-// IEEE operations as the serial code, so the results are the same bits whichever set runs. NaNs
-// are taken out of a vector of sums before its minimum and maximum, which raise the invalid flag
-// on one; the box test compares the bits as integers, which put a NaN outside any box.
+// Which form of the block functions runs: with Highway, the kernels of the best instruction set
+// the processor runs, chosen at the first call; without, the serial forms.
 
 #if defined(ACCRUAL_VECTOR_PASSES)
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "core/sum_block.cpp"
+#define HWY_TARGET_INCLUDE "core/detail/sum_block_kernels-inl.h"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
+
+#include "core/detail/portable_targets.h"
+#include "core/detail/sum_block_kernels-inl.h"
+#else
+#include "core/detail/serial_blocks.h"
 #endif
 
 #include "core/detail/sum_block.h"
-#include "core/testing/vector_targets.h"
 #include "core/vertex_block.h"
-
-#include <bit>
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#if defined(ACCRUAL_VECTOR_PASSES)
-
-HWY_BEFORE_NAMESPACE();
-namespace core::detail::HWY_NAMESPACE {
-
-namespace hn = hwy::HWY_NAMESPACE;
-
-void SumBlockOn(const WidenedSum &sum, double x0, double increment, std::size_t count, float *xs,
-                float *ys)
-{
-    const hn::ScalableTag<double> dd;
-    const hn::Rebind<float, decltype(dd)> df;
-    const std::size_t lanes = hn::Lanes(dd);
-    const auto start = hn::Set(dd, x0);
-    const auto by = hn::Set(dd, increment);
-    const auto lastK = hn::Set(dd, static_cast<double>(count - 1));
-    const auto rate = hn::Set(dd, sum.rate);
-    const auto t2 = hn::Set(dd, sum.t2);
-    const auto loan = hn::Set(dd, sum.loan);
-    const auto one = hn::Set(dd, 1.0);
-    const auto stride = hn::Set(dd, static_cast<double>(lanes));
-    auto k = hn::Iota(dd, 0.0);
-    for (std::size_t i = 0; i < count; i += lanes) {
-        const auto x = hn::Add(start, hn::Mul(hn::Min(k, lastK), by));
-        const auto single = hn::DemoteTo(df, x);
-        const auto periods = hn::PromoteTo(dd, single);
-        const auto t1 = hn::Mul(rate, periods);
-        const auto t3 = hn::Mul(t1, t2);
-        const auto t4 = hn::Add(t3, one);
-        const auto t5 = hn::Mul(t4, loan);
-        hn::StoreU(single, df, xs + i);
-        hn::StoreU(hn::DemoteTo(df, t5), df, ys + i);
-        k = hn::Add(k, stride);
-    }
-}
-
-BlockRange RangeOfOn(const float *values, std::size_t count)
-{
-    const hn::ScalableTag<float> d;
-    const std::size_t lanes = hn::Lanes(d);
-    if (count < lanes) {
-        return SerialRangeOf(values, count);
-    }
-    auto smallest = hn::Set(d, 0.0f);
-    auto largest = smallest;
-    auto nan = hn::Ne(smallest, smallest);
-    // The last vector ends at count and may overlap the one before, which changes neither end.
-    for (std::size_t i = 0;; i += lanes) {
-        const std::size_t at = i + lanes < count ? i : count - lanes;
-        const auto v = hn::LoadU(d, values + at);
-        const auto isNaN = hn::IsNaN(v);
-        const auto clean = hn::IfThenZeroElse(isNaN, v);
-        if (i == 0) {
-            smallest = clean;
-            largest = clean;
-        }
-        nan = hn::Or(nan, isNaN);
-        smallest = hn::Min(smallest, clean);
-        largest = hn::Max(largest, clean);
-        if (at + lanes == count) {
-            break;
-        }
-    }
-    return BlockRange{hn::GetLane(hn::MinOfLanes(d, smallest)),
-                      hn::GetLane(hn::MaxOfLanes(d, largest)), !hn::AllFalse(d, nan)};
-}
-
-std::size_t FirstEqualOn(const float *values, std::size_t count, float value)
-{
-    const hn::ScalableTag<float> d;
-    const std::size_t lanes = hn::Lanes(d);
-    if (count < lanes) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (values[i] == value) {
-                return i;
-            }
-        }
-        return count;
-    }
-    const auto wanted = hn::Set(d, value);
-    for (std::size_t i = 0;; i += lanes) {
-        // Overlapping at the end, as in RangeOfOn: the lanes seen before are not equal.
-        const std::size_t at = i + lanes < count ? i : count - lanes;
-        const auto v = hn::LoadU(d, values + at);
-        const auto equal = hn::Eq(hn::IfThenElse(hn::IsNaN(v), wanted, v), wanted);
-        const auto nan = hn::IsNaN(v);
-        const intptr_t first = hn::FindFirstTrue(d, hn::AndNot(nan, equal));
-        if (first >= 0) {
-            return at + static_cast<std::size_t>(first);
-        }
-        if (at + lanes == count) {
-            return count;
-        }
-    }
-}
-
-// The box test in integers, for it costs the pen a third of the comparisons' time and raises no
-// flag. On one side of the box, v lies within it when offset(v) = bits(v) - low, both taken
-// unsigned, is at most width. The bits of the singles of one sign order them (the negative ones
-// backwards), which serves a side that holds no zero; a side that does takes KeyOf instead.
-struct OffsetSpan
-{
-    std::uint32_t low;
-    std::uint32_t width;
-};
-
-// The bits of a single with the magnitude of a negative one turned round, so that the keys
-// order as the values do, taken signed; -0 comes just below +0, and a NaN beyond an infinity.
-std::uint32_t KeyOf(float v)
-{
-    const auto bits = std::bit_cast<std::int32_t>(v);
-    return static_cast<std::uint32_t>(bits ^ ((bits >> 31) & 0x7fffffff));
-}
-
-// [from, to] nonempty; keyed when either side of the box holds a zero. A bound of either zero
-// takes both, as the comparisons do.
-OffsetSpan OffsetSpanOf(float from, float to, bool keyed)
-{
-    std::uint32_t low, high;
-    if (keyed) {
-        low = KeyOf(from == 0.0f ? -0.0f : from);
-        high = KeyOf(to == 0.0f ? 0.0f : to);
-    } else {
-        low = std::bit_cast<std::uint32_t>(from > 0.0f ? from : to);
-        high = std::bit_cast<std::uint32_t>(from > 0.0f ? to : from);
-    }
-    return {low, high - low};
-}
-
-// offset(v) for each lane of values.
-template <bool Keyed, class D>
-hn::Vec<hn::RebindToUnsigned<D>> OffsetsIn(D d, const float *values, const OffsetSpan &span)
-{
-    const hn::RebindToUnsigned<D> du;
-    auto bits = hn::BitCast(du, hn::LoadU(d, values));
-    if constexpr (Keyed) {
-        const hn::RebindToSigned<D> di;
-        const auto sign = hn::BitCast(du, hn::ShiftRight<31>(hn::BitCast(di, bits)));
-        bits = hn::Xor(bits, hn::And(sign, hn::Set(du, 0x7fffffffu)));
-    }
-    return hn::Sub(bits, hn::Set(du, span.low));
-}
-
-// FirstOutsideOn for count >= one vector.
-template <bool Keyed>
-std::size_t FirstOutsideIn(const float *xs, const float *ys, std::size_t count,
-                           const OffsetSpan &spanX, const OffsetSpan &spanY)
-{
-    const hn::ScalableTag<float> d;
-    const hn::RebindToUnsigned<decltype(d)> du;
-    const std::size_t lanes = hn::Lanes(d);
-    const auto widthX = hn::Set(du, spanX.width), widthY = hn::Set(du, spanY.width);
-    const auto outside = [&](auto offsetsX, auto offsetsY) {
-        return hn::Or(hn::Gt(offsetsX, widthX), hn::Gt(offsetsY, widthY));
-    };
-    // Nearly every vertex a pen tests lies inside: four vectors take one test of their largest
-    // offsets, and the search vector by vector starts at the first four that hold one outside.
-    std::size_t i = 0;
-    for (; i + 4 * lanes <= count; i += 4 * lanes) {
-        const auto largest = [&](const float *values, const OffsetSpan &span) {
-            return hn::Max(hn::Max(OffsetsIn<Keyed>(d, values, span),
-                                   OffsetsIn<Keyed>(d, values + lanes, span)),
-                           hn::Max(OffsetsIn<Keyed>(d, values + 2 * lanes, span),
-                                   OffsetsIn<Keyed>(d, values + 3 * lanes, span)));
-        };
-        if (!hn::AllFalse(du, outside(largest(xs + i, spanX), largest(ys + i, spanY)))) {
-            break;
-        }
-    }
-    for (; i < count; i += lanes) {
-        // The last vector ends at count and may overlap the one before, whose lanes are inside.
-        const std::size_t at = i + lanes < count ? i : count - lanes;
-        const intptr_t first = hn::FindFirstTrue(
-            du, outside(OffsetsIn<Keyed>(d, xs + at, spanX), OffsetsIn<Keyed>(d, ys + at, spanY)));
-        if (first >= 0) {
-            return at + static_cast<std::size_t>(first);
-        }
-    }
-    return count;
-}
-
-std::size_t FirstOutsideOn(const float *xs, const float *ys, std::size_t count,
-                           const VertexBox &box)
-{
-    const auto inside = [&](float x, float y) {
-        return std::islessequal(box.fromX, x) && std::islessequal(x, box.toX) &&
-               std::islessequal(box.fromY, y) && std::islessequal(y, box.toY);
-    };
-    if (count < hn::Lanes(hn::ScalableTag<float>()) || !std::islessequal(box.fromX, box.toX) ||
-        !std::islessequal(box.fromY, box.toY)) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!inside(xs[i], ys[i])) {
-                return i;
-            }
-        }
-        return count;
-    }
-    const auto holdsZero = [](float from, float to) { return !(from > 0.0f) && !(to < 0.0f); };
-    const bool keyed = holdsZero(box.fromX, box.toX) || holdsZero(box.fromY, box.toY);
-    const OffsetSpan spanX = OffsetSpanOf(box.fromX, box.toX, keyed);
-    const OffsetSpan spanY = OffsetSpanOf(box.fromY, box.toY, keyed);
-    return keyed ? FirstOutsideIn<true>(xs, ys, count, spanX, spanY)
-                 : FirstOutsideIn<false>(xs, ys, count, spanX, spanY);
-}
-
-} // namespace core::detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
-
-#endif
 
 #if !defined(ACCRUAL_VECTOR_PASSES) || HWY_ONCE
 
@@ -242,9 +26,6 @@ namespace core {
 namespace detail {
 
 #if defined(ACCRUAL_VECTOR_PASSES)
-// Its one-lane fallback (HWY_SCALAR, HWY_EMU128) narrows a double beyond the single range
-// to the largest single, where s must overflow: blocks run only on real vector sets.
-constexpr std::int64_t PortableTargets = HWY_SCALAR | HWY_EMU128;
 
 bool VectorPasses()
 {
@@ -296,10 +77,7 @@ bool VectorPasses()
 void SumBlock(const WidenedSum &sum, double x0, double increment, std::size_t count, float *xs,
               float *ys)
 {
-    for (std::size_t k = 0; k < count; ++k) {
-        xs[k] = static_cast<float>(x0 + static_cast<double>(k) * increment);
-        ys[k] = SumStepsAt(sum, xs[k]);
-    }
+    SerialSumBlock(sum, x0, increment, count, xs, ys);
 }
 
 BlockRange RangeOf(const float *values, std::size_t count)
@@ -309,12 +87,7 @@ BlockRange RangeOf(const float *values, std::size_t count)
 
 std::size_t FirstEqual(const float *values, std::size_t count, float value)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (values[i] == value) {
-            return i;
-        }
-    }
-    return count;
+    return SerialFirstEqual(values, count, value);
 }
 
 namespace {
@@ -322,13 +95,7 @@ namespace {
 std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
                             const VertexBox &box)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!(std::islessequal(box.fromX, xs[i]) && std::islessequal(xs[i], box.toX) &&
-              std::islessequal(box.fromY, ys[i]) && std::islessequal(ys[i], box.toY))) {
-            return i;
-        }
-    }
-    return count;
+    return SerialFirstOutside(xs, ys, count, box);
 }
 
 } // namespace
@@ -341,62 +108,6 @@ std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count, co
 {
     return detail::FirstOutsideAny(xs, ys, count, box);
 }
-
-#if defined(ACCRUAL_VECTOR_PASSES)
-
-namespace {
-
-std::int64_t TargetNamed(const std::string &name)
-{
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        if (name == hwy::TargetName(target)) {
-            return target;
-        }
-    }
-    return 0;
-}
-
-void Choose(std::int64_t targets)
-{
-    hwy::SetSupportedTargetsForTest(targets);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-}
-
-} // namespace
-
-std::vector<std::string> testing::VectorTargets()
-{
-    std::vector<std::string> names;
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        if ((target & detail::PortableTargets) == 0) {
-            names.emplace_back(hwy::TargetName(target));
-        }
-    }
-    return names;
-}
-
-testing::VectorTarget::VectorTarget(const std::string &name)
-{
-    Choose(TargetNamed(name));
-}
-
-testing::VectorTarget::~VectorTarget()
-{
-    Choose(0);
-}
-
-#else
-
-std::vector<std::string> testing::VectorTargets()
-{
-    return {};
-}
-
-testing::VectorTarget::VectorTarget(const std::string &) {}
-
-testing::VectorTarget::~VectorTarget() = default;
-
-#endif
 
 } // namespace core
 

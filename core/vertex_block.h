@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace core {
@@ -14,6 +15,14 @@ struct VertexBox
     float toX;
     float fromY;
     float toY;
+
+    // Whether the vertex (x, y) lies in the box. Quiet comparisons: a NaN lies outside without
+    // raising the invalid flag that a pass may be testing.
+    [[nodiscard]] bool holds(float x, float y) const
+    {
+        return std::islessequal(fromX, x) && std::islessequal(x, toX) &&
+               std::islessequal(fromY, y) && std::islessequal(y, toY);
+    }
 };
 
 // The first i < count whose vertex (xs[i], ys[i]) lies outside box (a NaN lies outside), or

@@ -2,43 +2,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Writes the report of the README's example graph (loan 100, tax 0.2, 12 periods, rate 0.05,
-// step 1) to the PDF named on the command line, for the README's picture of a first page.
+// step 1), or of the graph whose five inputs follow the file name, to the PDF named on the
+// command line, for the README's picture of a first page.
 
 #include "app/report/report.h"
 #include "app/window/graph_command.h"
-#include "app/window/graph_readout.h"
 #include "core/sampling.h"
+#include "input/read_terms.h"
 #include "platform/canvas.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <array>
 #include <cstdio>
+#include <variant>
 
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: report_example FILE.pdf\n");
+    if (argc != 2 && argc != 7) {
+        std::fprintf(stderr, "usage: report_example FILE.pdf [LOAN TAX PERIODS RATE STEP]\n");
         return 2;
     }
     app::Report report;
-    // The graph as the window's command draws it; the report takes its sampled numbers.
-    platform::Canvas canvas(QSize(469, 421), 1.0);
-    const app::GraphResult graph = app::RunGraph(
-        canvas, {.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0);
-    if (!graph.drawn()) {
-        return 1;
-    }
-    const core::GraphSetup &setup = graph.setup;
-    report.setup = setup;
     report.typed = {.loanSum = QStringLiteral("100"),
                     .taxRate = QStringLiteral("0.2"),
                     .periods = QStringLiteral("12"),
                     .accrualRate = QStringLiteral("0.05"),
                     .step = QStringLiteral("1")};
+    if (argc == 7) {
+        report.typed = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
+                        QString::fromLocal8Bit(argv[6])};
+    }
+    // The texts read as the window reads them, the graph as its command draws it; the report
+    // takes the sampled numbers.
+    const input::TermTexts texts{report.typed.loanSum, report.typed.taxRate, report.typed.periods,
+                                 report.typed.accrualRate, report.typed.step};
+    constexpr std::array<input::TermRole, 5> order{
+        input::TermRole::LoanSum, input::TermRole::TaxRate, input::TermRole::Periods,
+        input::TermRole::AccrualRate, input::TermRole::Step};
+    const auto terms = input::ReadTerms(texts, order);
+    if (!std::holds_alternative<core::LoanTerms>(terms)) {
+        std::fprintf(stderr, "%s\n", qPrintable(std::get<input::TermsRefusal>(terms).prompt));
+        return 1;
+    }
+    platform::Canvas canvas(QSize(469, 421), 1.0);
+    const app::GraphResult graph =
+        app::RunGraph(canvas, std::get<core::LoanTerms>(terms), input::StepOf(texts));
+    if (!graph.drawn()) {
+        return 1;
+    }
+    report.setup = graph.setup;
+    report.values = app::ComputeValuesTable(graph.setup.terms, graph.setup.periods);
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(setup, 0).values();
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();
     const QString reason = app::SaveReportPdf(QString::fromLocal8Bit(argv[1]), report);

@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 
 #include "platform/canvas.h"
+#include "platform/curve_pen.h"
 #include "platform/rasteriser.h"
 #include "platform/twips.h"
 
@@ -316,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
                 ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
             }
-            platform::Canvas::CurvePen pen = box.curve(dotWidth, lineWidth);
+            platform::CurvePen pen(box, dotWidth, lineWidth);
             for (int i = 0; i < count; ++i)
                 pen(xs[i], ys[i]);
             for (int i = 0; i < count; ++i) {

@@ -5,14 +5,9 @@
 
 #include "platform/twips.h"
 
-#include "core/vertex_block.h"
-
 #include <QPainter>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace platform {
@@ -63,12 +58,6 @@ void Canvas::Scale(float x1, float y1, float x2, float y2)
     updateMapping(m_drawing);
 }
 
-void Canvas::setDrawWidth(int width)
-{
-    m_drawing.drawWidth = clampedWidth(width);
-    m_drawing.diameter = deviceDiameter(m_drawing, m_drawing.drawWidth);
-}
-
 void Canvas::Line(float x1, float y1, float x2, float y2, const QColor &color)
 {
     const DevicePoint from = m_drawing.mapping.snap(x1, y1);
@@ -102,138 +91,6 @@ void Canvas::PSet(float x, float y)
         paintSegment(at, at, m_foreground);
     }
     moveTo(x, y, at);
-}
-
-Canvas::CurvePen Canvas::curve(int dotWidth, int lineWidth)
-{
-    CurvePen pen;
-    pen.m_canvas = this;
-    pen.m_dotWidth = dotWidth;
-    pen.m_lineWidth = lineWidth;
-    pen.m_dotDiameter = deviceDiameter(m_drawing, clampedWidth(dotWidth));
-    pen.m_lineDiameter = deviceDiameter(m_drawing, clampedWidth(lineWidth));
-    pen.m_startX = m_drawing.currentX;
-    pen.m_startY = m_drawing.currentY;
-    return pen;
-}
-
-void Canvas::curveStep(CurvePen &pen, float x, float y)
-{
-    Drawing &d = m_drawing;
-    if (pen.m_repeat == CurvePen::Repeat::Pixel) {
-        // Quiet comparisons, as in the pen.
-        const double dx = d.mapping.x.device(x), dy = d.mapping.y.device(y);
-        if (std::islessequal(pen.m_pixel.x, dx) && std::isless(dx, pen.m_pixel.x + 1.0) &&
-            std::islessequal(pen.m_pixel.y, dy) && std::isless(dy, pen.m_pixel.y + 1.0)) {
-            d.currentX = x;
-            d.currentY = y;
-            // A pixel that keeps taking vertices is worth the search of its range.
-            if (++pen.m_pixelVertices == CurvePen::VerticesBeforeRange) {
-                pen.m_spanX = pixelRange(d.mapping.x, x, pen.m_pixel.x);
-                pen.m_spanY = pixelRange(d.mapping.y, y, pen.m_pixel.y);
-                pen.m_repeat = CurvePen::Repeat::Range;
-            }
-            return;
-        }
-    }
-    if (!pen.m_started) {
-        // A copy taken before the first vertex starts where the original started.
-        setCurrentX(pen.m_startX);
-        setCurrentY(pen.m_startY);
-        pen.m_started = true;
-    }
-    setDrawWidth(pen.m_dotWidth);
-    PSet(d.currentX, d.currentY);
-    setDrawWidth(pen.m_lineWidth);
-    Line(x, y);
-    // Snapped values are whole numbers; beyond 2^53 the pixel's range may come out empty,
-    // which only sends every vertex the long way.
-    pen.m_repeat = repeatsVertex(pen.m_dotDiameter, pen.m_lineDiameter) ? CurvePen::Repeat::Pixel
-                                                                        : CurvePen::Repeat::No;
-    pen.m_pixel = d.currentSnapped;
-    pen.m_pixelVertices = 0;
-}
-
-void Canvas::CurvePen::block(const float *xs, const float *ys, std::size_t count)
-{
-    for (std::size_t i = 0; i < count;) {
-        if (m_repeat == Repeat::Range) {
-            const std::size_t out =
-                i + core::FirstOutside(xs + i, ys + i, count - i,
-                                       {m_spanX.from, m_spanX.to, m_spanY.from, m_spanY.to});
-            if (out > i) {
-                m_canvas->m_drawing.currentX = xs[out - 1];
-                m_canvas->m_drawing.currentY = ys[out - 1];
-                i = out;
-                continue;
-            }
-        }
-        (*this)(xs[i], ys[i]);
-        ++i;
-    }
-}
-
-Canvas::UserSpan Canvas::pixelRange(const Axis &axis, float at, double p)
-{
-    // Every step of the mapping rounds monotonically, so the singles that land on one pixel
-    // form one run of the ordered singles. Integers ordered as the singles they stand for
-    // find its two ends exactly: the end next to the inverted mapping, checked and moved a
-    // few singles, or else a binary search.
-    const auto key = [](float v) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
-        const auto magnitude = static_cast<std::int64_t>(bits & 0x7fffffffu);
-        return (bits & 0x80000000u) != 0 ? -magnitude : magnitude;
-    };
-    const auto single = [](std::int64_t k) {
-        const auto magnitude = static_cast<std::uint32_t>(k < 0 ? -k : k);
-        return std::bit_cast<float>(k < 0 ? magnitude | 0x80000000u : magnitude);
-    };
-    const auto inside = [&](std::int64_t k) {
-        const double v = axis.device(single(k));
-        return std::islessequal(p, v) && std::isless(v, p + 1.0);
-    };
-    constexpr std::int64_t Largest = 0x7f7fffff; // the largest finite single
-    constexpr int Steps = 4;
-    const auto search = [&](std::int64_t in, std::int64_t out) {
-        if (inside(out)) {
-            return out;
-        }
-        while (in - out > 1 || out - in > 1) {
-            const std::int64_t mid = in + (out - in) / 2;
-            (inside(mid) ? in : out) = mid;
-        }
-        return in;
-    };
-    // The end of the run from `start` towards `bound`, starting from a guess near it.
-    const auto end = [&](std::int64_t start, std::int64_t bound, double guess) {
-        const std::int64_t dir = bound > start ? 1 : -1;
-        if (std::isfinite(guess) && std::fabs(guess) <= std::numeric_limits<float>::max()) {
-            std::int64_t k = key(static_cast<float>(guess));
-            for (int i = 0; i < Steps && !inside(k); ++i) {
-                k -= dir;
-            }
-            if (inside(k)) {
-                for (int i = 0; i < Steps; ++i) {
-                    if (k == bound || !inside(k + dir)) {
-                        return k;
-                    }
-                    k += dir;
-                }
-            }
-        }
-        return search(start, bound);
-    };
-    const std::int64_t start = key(at);
-    if (!std::isfinite(at) || !inside(start)) {
-        // Only the long way then.
-        return {};
-    }
-    // The user values of the pixel's two edges, were the mapping exact.
-    const double origin = axis.device(0.0f);
-    const double scale = axis.device(1.0f) - origin;
-    const double a = (p - origin) / scale, b = (p + 1.0 - origin) / scale;
-    return {single(end(start, -Largest, std::min(a, b))),
-            single(end(start, Largest, std::max(a, b)))};
 }
 
 void Canvas::setCurrentX(float x)
@@ -354,16 +211,6 @@ void Canvas::updateMapping(Drawing &drawing) const
     drawing.raster.forgetPainted();
 }
 
-int Canvas::clampedWidth(int width)
-{
-    return std::clamp(width, 1, MaxDrawWidth);
-}
-
-int Canvas::deviceDiameter(const Drawing &drawing, int width)
-{
-    return std::max(1, qRound(width * drawing.ratio));
-}
-
 void Canvas::moveTo(float x, float y, const DevicePoint &snapped)
 {
     m_drawing.currentX = x;
@@ -388,14 +235,6 @@ void Canvas::paintSegment(DevicePoint a, DevicePoint b, QRgb color)
                            std::max(m_damage.right(), device.right()),
                            std::max(m_damage.bottom(), device.bottom()));
     }
-}
-
-bool Canvas::repeatsVertex(int dotDiameter, int lineDiameter) const
-{
-    const Drawing &d = m_drawing;
-    return d.currentSnappedValid &&
-           d.raster.repeatsLastDot(d.currentSnapped, dotDiameter, m_foreground) &&
-           d.raster.repeatsLastDot(d.currentSnapped, lineDiameter, m_foreground);
 }
 
 } // namespace platform

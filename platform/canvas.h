@@ -11,8 +11,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -23,8 +24,6 @@ namespace platform {
 class Canvas
 {
 public:
-    class CurvePen;
-
     // The widest pen, in logical pixels; a wider one is drawn this wide.
     static constexpr int MaxDrawWidth = 64;
 
@@ -57,7 +56,11 @@ public:
     // Makes (x1, y1) the upper-left and (x2, y2) the lower-right corner of the drawing.
     void Scale(float x1, float y1, float x2, float y2);
     // Pen width in (logical) pixels, from 1 to MaxDrawWidth.
-    void setDrawWidth(int width);
+    void setDrawWidth(int width)
+    {
+        m_drawing.drawWidth = clampedWidth(width);
+        m_drawing.diameter = deviceDiameter(m_drawing, m_drawing.drawWidth);
+    }
     [[nodiscard]] int drawWidth() const { return m_drawing.drawWidth; }
     // A segment between two points in the given colour; the current position becomes (x2, y2).
     void Line(float x1, float y1, float x2, float y2, const QColor &color);
@@ -65,18 +68,38 @@ public:
     void Line(float x2, float y2);
     // A round dot as wide as the pen in the foreground colour; the current position becomes (x, y).
     void PSet(float x, float y);
-    // A curve from the current position: pen(x, y) for each vertex is the same as
-    // setDrawWidth(dotWidth), PSet(currentX(), currentY()), setDrawWidth(lineWidth) and
-    // Line(x, y). A vertex that all four would merge away, as nearly all of a dense curve's
-    // are, costs a pixel test. A copy of the pen taken before its first vertex draws the
-    // curve again from the same start. Nothing else may draw while the pen is in use.
-    [[nodiscard]] CurvePen curve(int dotWidth, int lineWidth);
 
     // The current position, where Line(x2, y2) and a curve start; setting it draws nothing.
     [[nodiscard]] float currentX() const { return m_drawing.currentX; }
     [[nodiscard]] float currentY() const { return m_drawing.currentY; }
     void setCurrentX(float x);
     void setCurrentY(float y);
+
+    // What a curve pen (curve_pen.h) needs to merge away the vertices that paint nothing new.
+    // The device pixel of the current position.
+    [[nodiscard]] DevicePoint currentPixel() const
+    {
+        const Drawing &d = m_drawing;
+        return d.currentSnappedValid ? d.currentSnapped : d.mapping.snap(d.currentX, d.currentY);
+    }
+    // Whether PSet at the current position with a pen `width` wide would paint nothing new.
+    [[nodiscard]] bool dotRepeatsAtCurrent(int width) const
+    {
+        return m_drawing.currentSnappedValid &&
+               m_drawing.raster.repeatsLastDot(m_drawing.currentSnapped,
+                                               deviceDiameter(m_drawing, clampedWidth(width)),
+                                               m_foreground);
+    }
+    // Moves the current position to (x, y), which must lie on currentPixel: it stays known.
+    void moveOnCurrentPixel(float x, float y)
+    {
+        m_drawing.currentX = x;
+        m_drawing.currentY = y;
+    }
+    // A user x or y in device pixels, unsnapped (floor gives its pixel), by the mapping Scale
+    // sets; in double, so that infinities and far-off points never meet an int.
+    [[nodiscard]] double deviceX(float x) const { return m_drawing.mapping.x.device(x); }
+    [[nodiscard]] double deviceY(float y) const { return m_drawing.mapping.y.device(y); }
 
     // A page drawn out of sight: after BeginPage the operations draw on a copy of the drawing
     // while shownImage keeps the old one, until ShowPage shows the page or DiscardPage drops it
@@ -90,6 +113,9 @@ public:
     [[nodiscard]] const QImage &image() const { return m_drawing.raster.image(); }
     // What a screen shows: the drawing, or while a page is open the drawing from before it.
     [[nodiscard]] const QImage &shownImage() const;
+    // The shapes the drawing (the page, while one is open) asked its rasteriser about, painted
+    // or merged away: a dense curve asks about a bounded number for each pixel it crosses.
+    [[nodiscard]] std::uint64_t shapesAsked() const { return m_drawing.raster.shapesAsked(); }
     // The part of shownImage that drawing changed since the last call, in logical pixels.
     [[nodiscard]] QRect takeDamage();
 
@@ -127,21 +153,6 @@ private:
         }
     };
 
-    // The user values [from, to] on one axis that fall on the curve pen's pixel; none when
-    // from > to.
-    struct UserSpan
-    {
-        float from = 1.0f;
-        float to = 0.0f;
-
-        // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
-        // over the curve may be testing.
-        [[nodiscard]] bool holds(float v) const
-        {
-            return std::islessequal(from, v) && std::islessequal(v, to);
-        }
-    };
-
     // Everything a drawing operation changes; a page is a second one.
     struct Drawing
     {
@@ -162,16 +173,13 @@ private:
 
     void reallocate(Drawing &drawing, qreal ratio) const;
     void updateMapping(Drawing &drawing) const;
-    [[nodiscard]] static int clampedWidth(int width);
-    [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width);
+    [[nodiscard]] static int clampedWidth(int width) { return std::clamp(width, 1, MaxDrawWidth); }
+    [[nodiscard]] static int deviceDiameter(const Drawing &drawing, int width)
+    {
+        return std::max(1, qRound(width * drawing.ratio));
+    }
     void moveTo(float x, float y, const DevicePoint &snapped);
     void paintSegment(DevicePoint a, DevicePoint b, QRgb color);
-    // Whether a curve's next vertex on the current pixel would be merged away whole: its dot
-    // and its segment both lie inside the last shape painted, a dot on that pixel.
-    [[nodiscard]] bool repeatsVertex(int dotDiameter, int lineDiameter) const;
-    void curveStep(CurvePen &pen, float x, float y);
-    // The finite singles around `at` that map into the device pixel [p, p + 1).
-    static UserSpan pixelRange(const Axis &axis, float at, double p);
 
     QSize m_size;
     Drawing m_drawing;
@@ -181,55 +189,6 @@ private:
     QRgb m_foreground;
     // Device pixels painted on the shown drawing since takeDamage.
     QRect m_damage;
-};
-
-// What Canvas::curve returns: draws one vertex a call.
-class Canvas::CurvePen
-{
-public:
-    void operator()(float x, float y)
-    {
-        // Quiet comparisons: a NaN fails them without raising the invalid flag that a pass
-        // over the curve may be testing.
-        if (m_repeat == Repeat::Range && m_spanX.holds(x) && m_spanY.holds(y)) {
-            m_canvas->m_drawing.currentX = x;
-            m_canvas->m_drawing.currentY = y;
-            return;
-        }
-        m_canvas->curveStep(*this, x, y);
-    }
-
-    // The same as a call for each vertex; the runs that stay on the current pixel are found a
-    // block at a time.
-    void block(const float *xs, const float *ys, std::size_t count);
-
-private:
-    friend class Canvas;
-    CurvePen() = default;
-
-    Canvas *m_canvas = nullptr;
-    int m_dotWidth = 1;
-    int m_lineWidth = 1;
-    int m_dotDiameter = 1;
-    int m_lineDiameter = 1;
-    float m_startX = 0.0f;
-    float m_startY = 0.0f;
-    bool m_started = false;
-    // Whether the next vertex on the current pixel would be merged away whole. Pixel: that
-    // pixel is known; Range: so are the user coordinates that fall on it, searched once a
-    // few vertices landed there, for a sparse curve would waste the search.
-    enum class Repeat
-    {
-        No,
-        Pixel,
-        Range
-    };
-    static constexpr int VerticesBeforeRange = 8;
-    Repeat m_repeat = Repeat::No;
-    DevicePoint m_pixel;
-    int m_pixelVertices = 0;
-    UserSpan m_spanX;
-    UserSpan m_spanY;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -130,14 +131,50 @@ QString DefaultSavePath(QStandardPaths::StandardLocation folder, const QString &
     return dir.filePath(fileName);
 }
 
+namespace {
+
+// The file being saved, written whole or not at all. A write the system takes only part of
+// (a file size limit, a full disk) is a short count to QFile, with no error; asking again
+// for the rest makes the system say why, which QFile then keeps as the file's error.
+class WholeWrites : public QIODevice
+{
+public:
+    explicit WholeWrites(QSaveFile &file) : m_file(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        qint64 done = 0;
+        while (done < length) {
+            const qint64 written = m_file.write(data + done, length - done);
+            if (written <= 0) {
+                return done > 0 ? done : -1;
+            }
+            done += written;
+        }
+        return done;
+    }
+
+private:
+    QSaveFile &m_file;
+};
+
+} // namespace
+
 std::optional<QString> SaveWhole(const QString &path, const FileWriter &write)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that no part is left to a flush at commit, which would take a short
+    // write as done.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return file.errorString();
     }
-    if (const std::optional<QString> failure = write(file)) {
-        // The device's own failure (a full disk, say) says more than the writer's.
+    WholeWrites whole(file);
+    const std::optional<QString> failure = write(whole);
+    // The device's own failure (a full disk, say) says more than the writer's, and counts
+    // even where the writer did not look at what its writes returned.
+    if (failure || file.error() != QFileDevice::NoError) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : *failure;
         file.cancelWriting();
         return reason;
@@ -198,6 +235,16 @@ void QtFormServices::Print(QWidget *parent, QPrinter &printer,
     if (dialog.exec() == QDialog::Accepted) {
         paint(printer);
     }
+}
+
+void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
+                             const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *shown) { paint(*shown); });
+    dialog.exec();
 }
 
 void QtFormServices::End()

@@ -66,6 +66,11 @@ public:
     // paint draws on the printer once the user prints, never when the dialog is cancelled.
     virtual void Print(QWidget *parent, QPrinter &printer,
                        const std::function<void(QPrinter &)> &paint) = 0;
+
+    // Modal: a preview window of what `paint` draws on `printer`, with zoom, fit to width,
+    // page navigation and printing, which paints on the printer itself.
+    virtual void Preview(QWidget *parent, QPrinter &printer,
+                         const std::function<void(QPrinter &)> &paint) = 0;
 };
 
 // The real runtime: QMessageBox and the application's event loop.
@@ -82,6 +87,9 @@ public:
     // QPrintDialog, with a tab that previews the pages.
     void Print(QWidget *parent, QPrinter &printer,
                const std::function<void(QPrinter &)> &paint) override;
+    // QPrintPreviewDialog.
+    void Preview(QWidget *parent, QPrinter &printer,
+                 const std::function<void(QPrinter &)> &paint) override;
 };
 
 } // namespace platform

@@ -3,8 +3,11 @@
 
 #include "platform/rasteriser.h"
 
+#include "platform/segment_clip.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -47,6 +50,7 @@ void Rasteriser::forgetPainted()
 
 QRect Rasteriser::paint(DevicePoint a, DevicePoint b, int diameter, QRgb color)
 {
+    ++m_asked;
     // A vertex that is not a number or infinite is not drawn; the curve breaks there.
     if (!finite(a) || !finite(b)) {
         return {};
@@ -82,6 +86,7 @@ QRect Rasteriser::paint(DevicePoint a, DevicePoint b, int diameter, QRgb color)
 
 bool Rasteriser::repeatsLastDot(DevicePoint at, int diameter, QRgb color) const
 {
+    ++m_asked;
     if (!m_merge || m_paintedCount == 0 || m_paintedColor != color) {
         return false;
     }
@@ -124,31 +129,12 @@ bool Rasteriser::clip(const Op &op, double margin, double &x0, double &y0, doubl
     if (op.isDot()) {
         return within(x0, loX, hiX) && within(y0, loY, hiY);
     }
-    // Liang-Barsky in double; the end points stay exact where nothing is cut.
-    const double dx = x1 - x0, dy = y1 - y0;
-    double t0 = 0.0, t1 = 1.0;
-    int cut0 = -1, cut1 = -1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - loX, hiX - x0, y0 - loY, hiY - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0 && t > t0) {
-            t0 = t;
-            cut0 = i;
-        } else if (p[i] > 0.0 && t < t1) {
-            t1 = t;
-            cut1 = i;
-        }
-    }
-    if (!(t0 <= t1)) {
+    // The end points stay exact where nothing is cut.
+    const std::optional<SegmentCut> cut = ClipSegment(x0, y0, x1, y1, {loX, hiX, loY, hiY});
+    if (!cut) {
         return false;
     }
+    const double dx = x1 - x0, dy = y1 - y0;
     // A cut end lies on its edge exactly; its other coordinate is interpolated from the
     // nearer end, which keeps huge far ends from swamping it.
     const double edges[4] = {loX, hiX, loY, hiY};
@@ -163,11 +149,11 @@ bool Rasteriser::clip(const Op &op, double margin, double &x0, double &y0, doubl
         x = std::clamp(std::floor(x), loX, hiX);
         y = std::clamp(std::floor(y), loY, hiY);
     };
-    if (cut0 >= 0) {
-        cutPoint(t0, cut0, x0, y0);
+    if (cut->enterEdge >= 0) {
+        cutPoint(cut->enter, cut->enterEdge, x0, y0);
     }
-    if (cut1 >= 0) {
-        cutPoint(t1, cut1, x1, y1);
+    if (cut->leaveEdge >= 0) {
+        cutPoint(cut->leave, cut->leaveEdge, x1, y1);
     }
     // Next to a much farther end, the parameter of a far end's cut can round to 0 or 1,
     // leaving that end uncut; keep it at the margin all the same.

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -46,6 +47,9 @@ public:
     // The segment a-b, a dot when a == b, with a round pen of the given diameter. Returns
     // the device rectangle that may have changed; empty when nothing was painted.
     QRect paint(DevicePoint a, DevicePoint b, int diameter, QRgb color);
+    // How many shapes were asked about, painted or found merged away (paint and
+    // repeatsLastDot): what a curve costs.
+    [[nodiscard]] std::uint64_t shapesAsked() const { return m_asked; }
 
     // Whether a dot at `at` would change nothing: it lies inside the last shape painted, a
     // dot of this colour. Decided from the two discs' spans, whatever their diameters.
@@ -91,6 +95,7 @@ private:
 
     QImage m_image;
     bool m_blank = true;
+    mutable std::uint64_t m_asked = 0;
 
     // The last shapes painted in m_paintedColor with nothing of another colour since.
     bool m_merge = true;

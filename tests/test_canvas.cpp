@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/canvas.h"
+#include "platform/curve_pen.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/picture_size.h"
 
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using platform::Canvas;
 using support::Painted;
@@ -49,7 +52,7 @@ enum class CurveCalls
 
 // A straight "curve" drawn the way the graph draws one: a dot on each vertex reached so
 // far, then a segment to the next, with a green line across now and then. With Curve the
-// runs of vertices between the green lines are handed to Canvas::curve.
+// runs of vertices between the green lines are handed to a CurvePen.
 void drawCurve(Canvas &box, float start, float slope, int periods, double step, int greenEvery,
                int dotWidth, int lineWidth, CurveCalls calls)
 {
@@ -61,7 +64,7 @@ void drawCurve(Canvas &box, float start, float slope, int periods, double step, 
     const auto green = [&] { return greenEvery > 0 && vertex % greenEvery == 0; };
     while (!(x > periods)) {
         if (calls == CurveCalls::Curve && !green()) {
-            Canvas::CurvePen pen = box.curve(dotWidth, lineWidth);
+            platform::CurvePen pen(box, dotWidth, lineWidth);
             while (!(x > periods) && !green()) {
                 const float xs = float(x);
                 pen(xs, start + slope * xs);
@@ -110,6 +113,8 @@ private slots:
     void currentPosition();
     void mergedMatchesEveryOp_data();
     void mergedMatchesEveryOp();
+    void denseCurveCostsByThePixel_data();
+    void denseCurveCostsByThePixel();
     void mergeKeepsWiderPens_data();
     void mergeKeepsWiderPens();
     void clsClears();
@@ -459,6 +464,65 @@ void TestCanvas::mergedMatchesEveryOp_data()
         QTest::newRow("ten thousand, lines wider than dots" + r)
             << ratio << 100.0f << 4.0f << 100 << 0.01 << 0 << 2 << 4;
     }
+}
+
+void TestCanvas::denseCurveCostsByThePixel_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<float>("slope"); // the curve rises from 0 to slope over [0, 1]
+    QTest::addColumn<int>("dotWidth");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("blocks"); // handed to the pen a block at a time, as the graph does
+    for (const bool blocks : {false, true}) {
+        const QByteArray b = blocks ? ", in blocks" : ", a vertex a call";
+        QTest::newRow("rising across the picture, pen 1" + b) << 1.0 << 1.0f << 1 << 1 << blocks;
+        QTest::newRow("rising across the picture, ratio 2, pens 3 and 2" + b)
+            << 2.0 << 1.0f << 3 << 2 << blocks;
+        QTest::newRow("flat, along one row" + b) << 1.0 << 0.0f << 1 << 1 << blocks;
+        QTest::newRow("steep, a hundredth of the way across" + b)
+            << 1.0 << 100.0f << 2 << 1 << blocks;
+    }
+}
+
+// A million vertices on a picture a few hundred pixels across: the shapes the rasteriser is
+// asked about stay bounded by the pixels the curve crosses (a few dots and segments, and the
+// merging's questions, for each: eight today), not by its vertices. The picture alone cannot tell:
+// the merging paints the same pixels either way.
+void TestCanvas::denseCurveCostsByThePixel()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(float, slope);
+    QFETCH(int, dotWidth);
+    QFETCH(int, lineWidth);
+    QFETCH(bool, blocks);
+    const auto canvas = makeCanvas(ratio);
+    const float top = std::max(slope, 1.0f);
+    canvas->Scale(0.0f, top, 1.0f, 0.0f);
+    constexpr int Vertices = 1'000'000;
+    std::vector<float> xs(Vertices);
+    std::vector<float> ys(Vertices);
+    for (int i = 0; i < Vertices; ++i) {
+        xs[i] = float(i) / float(Vertices - 1);
+        ys[i] = slope * xs[i];
+    }
+    const std::uint64_t before = canvas->shapesAsked();
+    platform::CurvePen pen(*canvas, dotWidth, lineWidth);
+    if (blocks) {
+        constexpr std::size_t Block = 4096;
+        for (std::size_t i = 0; i < xs.size(); i += Block) {
+            pen.block(xs.data() + i, ys.data() + i, std::min(Block, xs.size() - i));
+        }
+    } else {
+        for (int i = 0; i < Vertices; ++i) {
+            pen(xs[i], ys[i]);
+        }
+    }
+    const std::uint64_t asked = canvas->shapesAsked() - before;
+    const QImage &image = canvas->image();
+    const std::uint64_t crossed = std::uint64_t(image.width()) + std::uint64_t(image.height());
+    QVERIFY2(asked > 0, "the curve is drawn");
+    QVERIFY2(asked <= 16 * crossed,
+             qPrintable(QStringLiteral("%1 shapes for %2 pixels across").arg(asked).arg(crossed)));
 }
 
 void TestCanvas::mergedMatchesEveryOp()

@@ -4,8 +4,6 @@
 #include "app/window/form1_layout.h"
 #include "app/window/graph_drawing.h"
 
-#include "core/testing/every_call.h"
-
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 #include "tests/support/graph_setup_builder.h"
@@ -416,10 +414,7 @@ void TestGraphDrawing::fastDrawingMatchesEveryCall()
     const auto once = MakeCanvas(ratio);
     const auto everyCall = MakeCanvas(ratio, false);
     QCOMPARE(app::DrawGraph(*once, setup), failure);
-    {
-        const core::testing::CheckEveryCall reference;
-        QCOMPARE(app::DrawGraph(*everyCall, setup), failure);
-    }
+    QCOMPARE(app::DrawGraph(*everyCall, setup, nullptr, core::PassMode::CheckEveryCall), failure);
     // A failing graph's drawing is discarded; only the failure it reports counts.
     if (failure != core::SumFailure::None) {
         return;

@@ -728,8 +728,9 @@ void TestGraphReadout::menuOpens()
         QVERIFY(action->isEnabled());
     }
     // The report's two entries stand apart, below a separator (an action without text).
-    QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить изображение…",
-                                 "Копировать значения", "", "Печать…", "Сохранить отчёт (PDF)…"}));
+    QCOMPARE(texts,
+             (QStringList{"Копировать изображение", "Сохранить изображение…", "Копировать значения",
+                          "", "Печать…", "Предварительный просмотр…", "Сохранить отчёт (PDF)…"}));
     QVERIFY(menu->actions()[3]->isSeparator());
     QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
     QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
@@ -769,12 +770,14 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     const auto nothingHappened = [&w] {
         return QGuiApplication::clipboard()->text().isEmpty() &&
                QGuiApplication::clipboard()->image().isNull() &&
-               w.services.saveQuestions.isEmpty() && w.services.printRequests == 0;
+               w.services.saveQuestions.isEmpty() && w.services.printRequests == 0 &&
+               w.services.previewRequests == 0;
     };
     const auto forget = [&w] {
         QGuiApplication::clipboard()->clear();
         w.services.saveQuestions.clear();
         w.services.printRequests = 0;
+        w.services.previewRequests = 0;
     };
 
     // The shortcuts on the focused picture, before any menu is opened.
@@ -792,7 +795,7 @@ void TestGraphReadout::menuEntriesNeedAGraph()
     // Each entry clicked in the menu as it opens under the pointer.
     QList<QAction *> entries = menu->actions();
     entries.removeIf([](const QAction *action) { return action->isSeparator(); });
-    QCOMPARE(entries.size(), 5);
+    QCOMPARE(entries.size(), 6);
     for (int i = 0; i < entries.size(); ++i) {
         rightClick(box, innerPoint(*box, At::Middle));
         QTRY_VERIFY(menu->isVisible());

@@ -86,6 +86,8 @@ QPoint pixelOf(QPointF point)
 // The readout's text as the window writes its widest.
 const QString WidestText = QStringLiteral("Период: 32767 · Наращенная сумма: -3.402823E+38");
 const QString TypicalText = QStringLiteral("Период: 12 · Наращенная сумма: 148");
+// Short enough, in an 8-point font, to fit on either side of the picture's middle.
+const QString ShortText = QStringLiteral("Период: 1 · Наращенная сумма: 2");
 
 // The inner area as painted on screen.
 QImage shownInnerArea(PictureBox &box)
@@ -417,6 +419,13 @@ void TestPictureBox::readoutTextLeavesRingAndPointerFree_data()
         QTest::newRow("pointer near the bottom edge: above it" + r)
             << ratio << TypicalText << QPoint(60, h - 60) << QPoint(62, h - 8) << 0
             << "right above";
+        QTest::newRow("pointer mid-picture, room on both sides: right of it and below" + r)
+            << ratio << ShortText << QPoint(w / 2 - 40, h / 2 - 60) << QPoint(w / 2, h / 2) << 8
+            << "right below";
+        QTest::newRow("keys mid-picture, room on both sides: right of the ring and below" + r)
+            << ratio << ShortText << QPoint(w / 2, h / 2) << none << 8 << "right below";
+        QTest::newRow("widest text, pointer at y 14, ring at y 56: clear of the whole arrow" + r)
+            << ratio << WidestText << QPoint(w / 2 + 4, 56) << QPoint(w / 2, 14) << 0 << "any";
         QTest::newRow("widest text mid-picture, keys" + r)
             << ratio << WidestText << QPoint(w / 2, h / 2) << none << 0 << "any";
         QTest::newRow("widest text mid-picture, ring just under the pointer" + r)
@@ -462,6 +471,11 @@ void TestPictureBox::readoutTextLeavesRingAndPointerFree()
     const QPointF centre = box->readoutPoint();
     QCOMPARE(pixelOf(centre), inner.topLeft() + ring);
     const QRect placed = box->readoutTextRect();
+    if (side == QStringLiteral("right below") && text == ShortText) {
+        // The case needs the room on the left too.
+        QVERIFY2(placed.width() + 14 <= (hasPointer ? pointer : ring).x(),
+                 qPrintable(QString::number(placed.width())));
+    }
     QVERIFY2(inner.contains(placed), "on the picture");
     QVERIFY2(!QRectF(placed).intersects(support::RingReach(centre)), "the ring is free");
     if (hasPointer) {

@@ -29,9 +29,15 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
@@ -284,6 +290,8 @@ private slots:
     void messageBoxShowsWholeTitle();
     void saveWhole_data();
     void saveWhole();
+    void saveFailingOnTheDiskGivesTheDisksReason_data();
+    void saveFailingOnTheDiskGivesTheDisksReason();
     void defaultSavePath_data();
     void defaultSavePath();
     void saveDialog_data();
@@ -452,6 +460,63 @@ void TestPlatformLayer::saveWhole()
     const QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("файл.bin")});
+}
+
+void TestPlatformLayer::saveFailingOnTheDiskGivesTheDisksReason_data()
+{
+    QTest::addColumn<int>("bytes"); // what the writer writes, past the 4 KiB the disk allows
+    QTest::addColumn<bool>("writerFails");
+    QTest::newRow("too large while the writer writes: the disk's reason, not the writer's")
+        << 256 * 1024 << true;
+    QTest::newRow("too large only when the last buffer is written out") << 8 * 1024 << false;
+}
+
+// A real device error: a child process may write no file past 4 KiB (RLIMIT_FSIZE), so its
+// writes fail with EFBIG. The reason given is the system's, as the device reported it.
+void TestPlatformLayer::saveFailingOnTheDiskGivesTheDisksReason()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, writerFails);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("файл.png"));
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const rlimit limit{4096, 4096};
+        ::signal(SIGXFSZ, SIG_IGN);
+        QByteArray answer("no limit");
+        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            const std::optional<QString> failure =
+                platform::SaveWhole(path, [&](QIODevice &file) -> std::optional<QString> {
+                    const QByteArray data(bytes, 'x');
+                    if (file.write(data) != data.size() && writerFails) {
+                        return QStringLiteral("the writer's own words");
+                    }
+                    return std::nullopt;
+                });
+            answer = failure ? failure->toUtf8() : QByteArray("saved");
+        }
+        const auto written = ::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+        ::_exit(written == answer.size() ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t got = 0; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        answer.append(buffer, got);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(QString::fromUtf8(answer), qt_error_string(EFBIG));
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList());
 }
 
 void TestPlatformLayer::defaultSavePath_data()

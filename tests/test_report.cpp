@@ -2,19 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/report/chart.h"
+#include "app/report/money.h"
 #include "app/report/report.h"
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
+#include "core/loan_terms.h"
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -27,7 +34,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -55,20 +64,20 @@ app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &cu
     return report;
 }
 
-const Graph Known{
-    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
-    {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"}};
+const Graph Known{{{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
+                  {"100", "0.2", "12", "0.05", "1"}};
 // Sums with decimals, periods typed with a fraction and a tax rate typed with two points.
 const Graph Fractional{
     {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 10, .accrualRate = 0.035f}, 0.5},
-    {.loanSum = "100",
-     .taxRate = "0.13.5",
-     .periods = "10.4",
-     .accrualRate = "0.035",
-     .step = "0.5"}};
+    {"100", "0.13.5", "10.4", "0.035", "0.5"}};
 const Graph Longest{
     {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
-    {.loanSum = "100", .taxRate = "0.2", .periods = "32767", .accrualRate = "0.05", .step = "1"}};
+    {"100", "0.2", "32767", "0.05", "1"}};
+// The longest report with sums beyond 10^7: 42 860 936 at its end.
+const Graph LargeSums{
+    {{.loanSum = 100000.0f, .taxRate = 0.13f, .periods = 32767, .accrualRate = 0.015f}, 0.5},
+    {"100000", "0.13", "32767", "0.015", "0.5"}};
+const QLocale American(QLocale::English, QLocale::UnitedStates);
 
 // A poppler tool's standard output; fails the test when the tool does not run cleanly.
 QString run(const QString &program, const QStringList &arguments)
@@ -96,19 +105,55 @@ int pdfPages(const QString &path)
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
-// The rows of the values table as the clipboard gets them, the header left out.
+// One page's text of a PDF.
+QString pdfPageText(const QString &path, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+}
+
+// A sum as the report prints it, in kopecks: digit groups and the separator as the locale
+// has them.
+qint64 printedKopecks(QString text, const QLocale &locale)
+{
+    text.remove(QChar(0x00a0)).remove(u' ').remove(locale.groupSeparator());
+    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    text.replace(locale.negativeSign(), QStringLiteral("-"));
+    const qsizetype point = text.indexOf(u'.');
+    bool ok = point == text.size() - 3;
+    const qint64 whole = text.left(point).toLongLong(&ok);
+    const qint64 cents = text.mid(point + 1).toLongLong();
+    return !ok ? std::numeric_limits<qint64>::min()
+               : (text.startsWith(u'-') ? whole * 100 - cents : whole * 100 + cents);
+}
+
+// The figure after `label` on a line of the text.
+QString figureAfter(const QString &text, const QString &label)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s*([^\\n]+)"))
+            .match(text);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The rows of the values table as the report writes them, period and sum with a tab
+// between, the header left out.
 QStringList tsvRows(const app::Report &report)
 {
-    QStringList rows = app::FormatValuesTable(report.values, {u'\t', report.locale.decimalPoint()})
-                           .split(u'\n', Qt::SkipEmptyParts);
-    rows.removeFirst();
+    const core::GraphSetup &setup = report.setup;
+    QStringList rows;
+    for (int period = 0; period <= setup.periods; ++period) {
+        const core::SumResult sum = core::s(setup.terms, float(period));
+        rows << QStringLiteral("%1\t%2").arg(QString::number(period),
+                                             app::MoneyText(sum.value, report.locale));
+    }
     return rows;
 }
 
 // A row of the table on a line of pdftotext -layout: its cells apart from anything else.
 bool hasRow(const QString &text, const QString &row)
 {
-    const QStringList cells = row.split(u'\t');
+    const QStringList cells = QString(row).replace(QChar(0x00a0), u' ').split(u'\t');
     QString pattern = QStringLiteral("(^|\\s)");
     pattern += QRegularExpression::escape(cells.value(0));
     pattern += QStringLiteral("\\s+");
@@ -126,9 +171,19 @@ std::map<int, QString> tableCells(const QString &page)
         if (line.contains(letters)) {
             continue;
         }
-        const QStringList tokens = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i + 1 < tokens.size(); i += 2) {
-            cells[tokens[i].toInt()] = tokens[i + 1];
+        // A period, then its sum, whose digit groups pdftotext may part: up to its decimals.
+        const QStringList tokens =
+            QString(line).replace(QChar(0x00a0), u' ').split(u' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i + 1 < tokens.size();) {
+            const int period = tokens[i++].toInt();
+            QStringList sum;
+            while (i < tokens.size()) {
+                sum << tokens[i++];
+                if (sum.back().contains(u',') || sum.back() == QStringLiteral("—")) {
+                    break;
+                }
+            }
+            cells[period] = sum.join(QChar(0x00a0));
         }
     }
     return cells;
@@ -223,6 +278,26 @@ private slots:
     void denseCurveKeepsOnePointPerPixel();
     void fallingCurveIsClippedToThePlot();
 
+    void money_data();
+    void money();
+    void breakdownAddsUp_data();
+    void breakdownAddsUp();
+    void longestReportHasNoExponent_data();
+    void longestReportHasNoExponent();
+    void tableStaysAboveTheFooterAndAlignsDecimals();
+    void periodTicksAreWholeAndEndOnTheLastPeriod_data();
+    void periodTicksAreWholeAndEndOnTheLastPeriod();
+    void startMarkerIsDrawn_data();
+    void startMarkerIsDrawn();
+    void lastVertexIsMarkedWithItsValue();
+    void dateInAnyTimeZone_data();
+    void dateInAnyTimeZone();
+    void pdfMetadata();
+    void printerPagesCopiesAndCollation_data();
+    void printerPagesCopiesAndCollation();
+    void printDialogPrintsTheRangeChosen();
+    void menuPreviewsEveryPageOnTheOnePrinter();
+    void previewWindowShowsThePages();
     void textOfASmallGraph_data();
     void textOfASmallGraph();
     void fontsAreEmbedded();
@@ -300,6 +375,14 @@ void TestReport::tickLabelsFollowTheLocale()
     const app::ChartAxis large = app::RoundAxis(3.4e38, 8, true);
     QVERIFY(std::isfinite(large.high));
     QCOMPARE(large.label(1, QLocale::c()), QStringLiteral("5e+37"));
+    // A sum axis writes money, in words beyond 10^15, its zero as money still.
+    app::ChartAxis sums = app::RoundAxis(1.84e31, 8, true);
+    sums.money = true;
+    QCOMPARE(sums.label(0, Russian), QStringLiteral("0,00"));
+    QCOMPARE(sums.label(1, Russian), QStringLiteral("≈ 5,00 нониллиона"));
+    app::ChartAxis small = app::RoundAxis(148.0, 8, true);
+    small.money = true;
+    QCOMPARE(small.label(1, Russian), QStringLiteral("20,00"));
 }
 
 void TestReport::curveVerticesAreTheCurvePass()
@@ -372,24 +455,31 @@ void TestReport::textOfASmallGraph_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("whole sums, Russian") << Known << Russian
-                                         << QStringList{"пятница, 25 декабря 2026 г.",
-                                                        "Сумма кредита   100",
-                                                        "0.2 (20 %)",
-                                                        "0.05 (5 %)",
-                                                        "Наибольшая сумма: 148",
-                                                        "на последнем целом периоде (12): 148"};
-    QTest::newRow("decimal sums and inputs as typed, Russian")
+    QTest::newRow("whole sums, Russian")
+        << Known << Russian
+        << QStringList{"пятница, 25 декабря 2026 г.",
+                       "Сумма кредита 100,00\n",
+                       "Ставка налога 0,2 (20 %)\n",
+                       "Ставка наращения 0,05 (5 %)\n",
+                       "Наибольшая сумма: 148,00",
+                       "на последнем целом периоде (12): 148,00",
+                       "Суммы вычислены в одинарной точности (около семи значащих цифр)"};
+    QTest::newRow("typed texts that differ noted beside the value, Russian")
         << Fractional << Russian
-        << QStringList{"0.13.5",
-                       "0.13 (13 %)",
-                       "10.4",
-                       "0.035 (3.5 %)",
-                       "0.5",
-                       "Наибольшая сумма: 130.45",
-                       "на последнем целом периоде (10): 130.45"};
+        << QStringList{"Ставка налога 0,13 (13 %) введено «0.13.5»",
+                       "Число периодов 10 введено «10.4»",
+                       "Ставка наращения 0,035 (3,5 %)\n",
+                       "Шаг 0,5\n",
+                       "Наибольшая сумма: 130,45",
+                       "на последнем целом периоде (10): 130,45"};
+    QTest::newRow("a rate typed with a leading point, a step exactly as used")
+        << Graph{{{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 3, .accrualRate = 0.05f},
+                  0.1234567},
+                 {"100", ".130", "3", "0.05", "0.1234567"}}
+        << Russian << QStringList{"Ставка налога 0,13 (13 %) введено «.130»", "Шаг 0,1234567\n"};
     QTest::newRow("decimal sums, C locale")
-        << Fractional << QLocale::c() << QStringList{"Friday, 25 December 2026", "130.45"};
+        << Fractional << QLocale::c()
+        << QStringList{"Friday, 25 December 2026", "130.45", "0.13 (13 %)"};
 }
 
 void TestReport::textOfASmallGraph()
@@ -402,7 +492,7 @@ void TestReport::textOfASmallGraph()
     const QString path = m_dir.filePath(QStringLiteral("отчёт.pdf"));
     QCOMPARE(app::SaveReportPdf(path, report), QString());
     const QString text = pdfText(path);
-    const QString flat = QString(text).replace(QRegularExpression(" {2,}"), "   ");
+    const QString flat = QString(text).replace(QRegularExpression("[ \u00a0]+"), " ");
     for (const QString name :
          {"Наращенная сумма по простой ставке с налогом", "Сумма кредита", "Ставка налога",
           "Число периодов", "Ставка наращения", "Шаг", "S = P × (1 + i × n × (1 − t))", "Период",
@@ -575,6 +665,14 @@ void TestReport::pageLayoutFollowsTheLocale_data()
         << QMarginsF(25.4, 25.4, 25.4, 25.4);
     QTest::newRow("Germany: A4, 25 mm") << QLocale(QLocale::German, QLocale::Germany)
                                         << int(QPageSize::A4) << QMarginsF(25, 25, 25, 25);
+    QTest::newRow("United Kingdom: A4, though it measures in inches")
+        << QLocale(QLocale::English, QLocale::UnitedKingdom) << int(QPageSize::A4)
+        << QMarginsF(25, 25, 25, 25);
+    QTest::newRow("Canada, French: Letter")
+        << QLocale(QLocale::French, QLocale::Canada) << int(QPageSize::Letter)
+        << QMarginsF(25.4, 25.4, 25.4, 25.4);
+    QTest::newRow("Mexico: Letter") << QLocale(QLocale::Spanish, QLocale::Mexico)
+                                    << int(QPageSize::Letter) << QMarginsF(25.4, 25.4, 25.4, 25.4);
 }
 
 void TestReport::pageLayoutFollowsTheLocale()
@@ -649,15 +747,15 @@ void TestReport::menuSavesTheGraphShown()
 
     const QString text = pdfText(path);
     const QString flat = QString(text).replace(QRegularExpression(" {2,}"), "   ");
-    for (const QString part :
-         {"Сумма кредита   100   100", "Ставка налога   0.13.5   0.13 (13 %)",
-          "Число периодов   10.4   10", "Шаг   0.5   0.5", "Наибольшая сумма: 130.45"}) {
+    const QLocale locale;
+    for (const QString &part :
+         {QStringLiteral("Сумма кредита   %1\n").arg(app::MoneyText(100.0, locale)),
+          QStringLiteral("Число периодов   10 введено «10.4»"),
+          QStringLiteral("Наибольшая сумма: %1").arg(app::MoneyText(130.45f, locale))}) {
         QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
     }
-    // The rows as «Копировать значения» copies them, in the locale the window runs in.
-    w.form->graphReader()->copyValuesAction()->trigger();
-    QStringList rows = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
-    rows.removeFirst();
+    // The rows of the graph shown, in the locale the window runs in.
+    const QStringList rows = tsvRows(reportOf(Fractional, locale));
     QCOMPARE(rows.size(), 11);
     for (const QString &row : rows) {
         QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
@@ -769,7 +867,8 @@ void TestReport::menuPrints()
     if (printed) {
         const QString text = pdfText(path);
         QVERIFY2(text.contains(app::ReportTitle()), qPrintable(text));
-        QVERIFY2(hasRow(text, QStringLiteral("12\t148")), qPrintable(text));
+        QVERIFY2(hasRow(text, QStringLiteral("12\t%1").arg(app::MoneyText(148.0, QLocale()))),
+                 qPrintable(text));
         QCOMPARE(pdfPages(path), 1);
     }
 }
@@ -811,6 +910,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     // The dialog runs its own loop; a timer finds it there, looks at its preview and answers.
     bool seen = false;
     bool previewTab = false;
+    bool fileChosen = false;
     std::function<void(int)> answer = [&](int triesLeft) {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -823,6 +923,17 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
         for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
             previewTab = previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
         }
+        // The dialog opens on the system's default printer where there is one; the file
+        // printer is the last entry of its list, whatever the language names it.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers != nullptr && printers->count() > 0) {
+            printers->setCurrentIndex(printers->count() - 1);
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (file != nullptr) {
+                file->setText(path);
+            }
+            fileChosen = file != nullptr && file->isEnabled();
+        }
         accept ? dialog->accept() : dialog->reject();
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(300); });
@@ -834,11 +945,524 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     });
     QVERIFY(seen);
     QVERIFY(previewTab);
+    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(painted, accept ? 1 : 0);
     QCOMPARE(QFile::exists(path), accept);
     if (accept) {
         QVERIFY(pdfText(path).contains(app::ReportTitle()));
     }
+}
+
+void TestReport::money_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ru below 10^7")
+        << double(146980.0f) << Russian << QStringLiteral("146\u00a0980,00");
+    QTest::newRow("ru above 10^7")
+        << double(4.2860936e7f) << Russian << QStringLiteral("42\u00a0860\u00a0936,00");
+    QTest::newRow("ru kopecks") << double(108.7f) << Russian << QStringLiteral("108,70");
+    QTest::newRow("en below 10^7") << double(146980.0f) << American << QStringLiteral("146,980.00");
+    QTest::newRow("en above 10^7")
+        << double(4.2860936e7f) << American << QStringLiteral("42,860,936.00");
+    // 0.125 is exact in a single: half a kopeck, rounded away from zero.
+    QTest::newRow("exact half kopeck rounds up")
+        << double(0.125f) << American << QStringLiteral("0.13");
+    // 2.675 as a single is 2.67499995…, 1.115 is 1.11500000…: the exact value decides.
+    QTest::newRow("single just below a half")
+        << double(2.675f) << American << QStringLiteral("2.67");
+    QTest::newRow("single just above a half")
+        << double(1.115f) << American << QStringLiteral("1.12");
+    QTest::newRow("negative") << double(-1234.5f) << Russian << QStringLiteral("-1\u00a0234,50");
+    QTest::newRow("below 10^15 still to the kopeck")
+        << double(9.999999e14f) << American << QStringLiteral("999,999,919,882,240.00");
+    QTest::newRow("10^15 in words") << 1e15 << Russian << QStringLiteral("≈ 1,000000 квадриллиона");
+    QTest::newRow("largest single in words") << double(std::numeric_limits<float>::max()) << Russian
+                                             << QStringLiteral("≈ 340,2823 ундециллиона");
+    QTest::newRow("infinity in words") << double(std::numeric_limits<float>::infinity()) << Russian
+                                       << QStringLiteral("бесконечность");
+}
+
+void TestReport::money()
+{
+    QFETCH(double, value);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(app::MoneyText(value, locale), expected);
+}
+
+void TestReport::breakdownAddsUp_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<double>("interest");
+    QTest::addColumn<double>("tax");
+    QTest::newRow("tax 0.13") << Fractional << 35.0 << 4.55;
+    QTest::newRow("tax 0.5, sums in kopecks")
+        << Graph{{{.loanSum = 123.45f, .taxRate = 0.5f, .periods = 7, .accrualRate = 0.0137f}, 1.0},
+                 {"123.45", "0.5", "7", "0.0137", "1"}}
+        << double(123.45f) * double(0.0137f) * 7 << double(123.45f) * double(0.0137f) * 7 * 0.5;
+    QTest::newRow("tax 1 takes all the interest")
+        << Graph{{{.loanSum = 5000.0f, .taxRate = 1.0f, .periods = 12, .accrualRate = 0.1f}, 1.0},
+                 {"5000", "1", "12", "0.1", "1"}}
+        << 6000.0 << 6000.0;
+    QTest::newRow("tax 3 takes more than the interest")
+        << Graph{{{.loanSum = 10.0f, .taxRate = 3.0f, .periods = 2, .accrualRate = 0.5f}, 1.0},
+                 {"10", "3", "2", "0.5", "1"}}
+        << 10.0 << 30.0;
+    QTest::newRow("large sum, single precision")
+        << LargeSums << 100000.0 * double(0.015f) * 32767
+        << 100000.0 * double(0.015f) * 32767 * double(0.13f);
+    QTest::newRow("sum near 10^12")
+        << Graph{{{.loanSum = 987654321.0f,
+                   .taxRate = 0.13f,
+                   .periods = 30000,
+                   .accrualRate = 0.0333f},
+                  1.0},
+                 {"987654321", "0.13", "30000", "0.0333", "1"}}
+        << double(987654321.0f) * double(0.0333f) * 30000
+        << double(987654321.0f) * double(0.0333f) * 30000 * double(0.13f);
+}
+
+void TestReport::breakdownAddsUp()
+{
+    QFETCH(Graph, graph);
+    QFETCH(double, interest);
+    QFETCH(double, tax);
+    for (const QLocale &locale : {Russian, American}) {
+        Graph small = graph;
+        // The table of a long graph adds nothing here.
+        const app::Report report = reportOf(small, locale);
+        const QString path = m_dir.filePath(QStringLiteral("breakdown.pdf"));
+        QCOMPARE(app::SaveReportPdf(path, report), QString());
+        const QString text = pdfPageText(path, 1);
+        const qint64 loan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
+        const qint64 sum = printedKopecks(figureAfter(text, "): "), locale);
+        const qint64 before = printedKopecks(figureAfter(text, "Проценты до налога:"), locale);
+        const qint64 withheld = printedKopecks(figureAfter(text, "Налог с процентов:"), locale);
+        const qint64 after = printedKopecks(figureAfter(text, "Проценты после налога:"), locale);
+        const QString figures = QStringLiteral("%1 %2 %3 %4 %5\n%6")
+                                    .arg(loan)
+                                    .arg(sum)
+                                    .arg(before)
+                                    .arg(withheld)
+                                    .arg(after)
+                                    .arg(text);
+        QVERIFY2(loan + after == sum, qPrintable(figures));
+        QVERIFY2(before - withheld == after, qPrintable(figures));
+        // Each figure is the one it names, to the precision of the single sum.
+        const double slack = 100.0 * (1.0 + std::abs(double(sum)) / 100.0 * 1.2e-7);
+        QVERIFY2(std::abs(double(before) - interest * 100.0) <= 1.0, qPrintable(figures));
+        QVERIFY2(std::abs(double(withheld) - tax * 100.0) <= slack, qPrintable(figures));
+    }
+}
+
+void TestReport::longestReportHasNoExponent_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("largest");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("Russian") << Russian << QStringLiteral("42 860 936,00")
+                             << QStringLiteral("7159 9 442 495,00");
+    QTest::newRow("United States")
+        << American << QStringLiteral("42,860,936.00") << QStringLiteral("7159 9,442,495.00");
+}
+
+void TestReport::longestReportHasNoExponent()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, largest);
+    QFETCH(QString, row);
+    const QString path = m_dir.filePath(QStringLiteral("large.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, reportOf(LargeSums, locale)), QString());
+    QString text = pdfText(path);
+    text.replace(QChar(0x00a0), u' ');
+    QVERIFY(!text.contains(QRegularExpression("\\d[eE][+-]?\\d")));
+    QVERIFY2(text.contains(QStringLiteral("Наибольшая сумма: ") + largest),
+             qPrintable(text.left(2000)));
+    const QString flat = QString(text).replace(QRegularExpression(" {2,}"), " ");
+    QVERIFY2(flat.contains(row), qPrintable(row));
+    // One decimal style: no number on any page is written with the other separator.
+    const QChar other = locale.decimalPoint() == u"," ? u'.' : u',';
+    const QRegularExpression otherDecimals(QStringLiteral("\\d\\%1\\d\\d(\\D|$)").arg(other));
+    QVERIFY2(!text.contains(otherDecimals), qPrintable(otherDecimals.match(text).captured()));
+}
+
+void TestReport::tableStaysAboveTheFooterAndAlignsDecimals()
+{
+    // Signed sums of every width, and a later page full of rows.
+    const Graph graph{
+        {{.loanSum = 100.0f, .taxRate = 3.0f, .periods = 400, .accrualRate = 0.5f}, 1.0},
+        {"100", "3", "400", "0.5", "1"}};
+    const QString path = m_dir.filePath(QStringLiteral("aligned.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, reportOf(graph, Russian)), QString());
+    const QString html =
+        run(QStringLiteral("pdftotext"), {"-bbox", "-f", "2", "-l", "2", path, "-"});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    double footerTop = 1e9;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        if (m.captured(5) == QStringLiteral("Страница")) {
+            footerTop = m.captured(2).toDouble();
+        }
+    }
+    double lowest = 0.0;
+    std::vector<double> sumEdges;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        if (m.captured(2).toDouble() >= footerTop - 0.5) {
+            continue; // the footer's own words
+        }
+        if (m.captured(5).contains(QRegularExpression(QStringLiteral("^[\\d ]*,\\d\\d$")))) {
+            sumEdges.push_back(m.captured(3).toDouble());
+        }
+        lowest = std::max(lowest, m.captured(4).toDouble());
+    }
+    QVERIFY2(sumEdges.size() > 100, qPrintable(html.left(3000)));
+    // Below the table's last row a line's space is left before the footer's line.
+    QVERIFY2(lowest < footerTop - 5.0,
+             qPrintable(QStringLiteral("%1 %2").arg(lowest).arg(footerTop)));
+    // Two decimals in every sum: aligned on the separator, the right edges of a column agree.
+    std::sort(sumEdges.begin(), sumEdges.end());
+    std::vector<std::vector<double>> columns;
+    for (const double edge : sumEdges) {
+        if (columns.empty() || edge - columns.back().back() > 5.0) {
+            columns.emplace_back();
+        }
+        columns.back().push_back(edge);
+    }
+    QVERIFY(columns.size() >= 2);
+    for (const std::vector<double> &column : columns) {
+        QVERIFY2(column.back() - column.front() < 0.01,
+                 qPrintable(QStringLiteral("%1..%2").arg(column.front()).arg(column.back())));
+    }
+}
+
+void TestReport::periodTicksAreWholeAndEndOnTheLastPeriod_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("5 periods: every whole period")
+        << 5 << QStringList{"0", "1", "2", "3", "4", "5"};
+    QTest::newRow("1 period: its ends") << 1 << QStringList{"0", "1"};
+    QTest::newRow("36 periods: the last labelled")
+        << 36 << QStringList{"0", "5", "10", "15", "20", "25", "30", "36"};
+    QTest::newRow("32767 periods: the last labelled, the round one too close left out")
+        << 32767
+        << QStringList{"0", "5 000", "10 000", "15 000", "20 000", "25 000", "30 000", "32 767"};
+}
+
+void TestReport::periodTicksAreWholeAndEndOnTheLastPeriod()
+{
+    QFETCH(int, periods);
+    QFETCH(QStringList, labels);
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = float(periods), .accrualRate = 0.05f},
+         1.0});
+    QImage image(2000, 1000, QImage::Format_RGB32);
+    const QFontMetricsF metrics(QFont(QStringLiteral("Liberation Sans"), 8), &image);
+    const app::ChartScale scale =
+        app::ChartScaleIn(metrics, QRectF(0, 0, 700, 350), setup, Russian);
+    QStringList shown;
+    double previous = -1e9;
+    for (const app::PeriodTick &tick : app::PeriodTicks(scale, Russian, metrics)) {
+        shown << QString(tick.text).replace(QChar(0x00a0), u' ');
+        QVERIFY(tick.x > previous);
+        previous = tick.x;
+    }
+    QCOMPARE(shown, labels);
+    QCOMPARE(previous, scale.plot.right());
+}
+
+void TestReport::startMarkerIsDrawn_data()
+{
+    QTest::addColumn<float>("loan");
+    QTest::addColumn<float>("tax");
+    for (const float loan : {5.0f, 10.0f, 20.0f, 40.0f, 80.0f, 100.0f}) {
+        QTest::addRow("loan %g falling", double(loan)) << loan << 3.0f;
+        QTest::addRow("loan %g flat", double(loan)) << loan << 1.0f;
+        QTest::addRow("loan %g rising", double(loan)) << loan << 0.13f;
+    }
+}
+
+void TestReport::startMarkerIsDrawn()
+{
+    QFETCH(float, loan);
+    QFETCH(float, tax);
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = loan, .taxRate = tax, .periods = 3, .accrualRate = 0.5f}, 1.0});
+    const float startSum = core::s(loan, 0.5f, tax, 0.0f).value;
+    // Plots of many sizes and places, as pages of other heights and printers of other
+    // resolutions give them: the start lies on the plot, the axis's top too.
+    int outside = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QRectF plot(100 + i * 0.37, 2000 + i * 1.13, 8000 + i * 2.71, 4400 + i * 1.37);
+        const app::ChartScale scale = app::ChartScaleOf(setup, plot);
+        outside += scale.plot.contains(scale.device(0.0f, startSum)) ? 0 : 1;
+    }
+    QCOMPARE(outside, 0);
+
+    // Blue, which nothing else on the chart is: only the curve and its markers.
+    const QColor blue(0, 0, 255);
+    const QRectF area(13.7, 101.3, 642.5, 359.1);
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    app::PaintChart(painter, area, setup, blue, Russian);
+    const app::ChartScale scale =
+        app::ChartScaleIn(QFontMetricsF(painter.font(), &image), area, setup, Russian);
+    painter.end();
+    const QPointF start = scale.device(0.0f, startSum);
+    // Left of the y axis only the marker is blue: the curve runs to the right.
+    const QRgb left = image.pixel(int(std::floor(start.x() - 2)), int(std::floor(start.y())));
+    QVERIFY2(
+        qBlue(left) > 200 && qRed(left) < 120,
+        qPrintable(QStringLiteral("%1 at %2,%3").arg(left, 0, 16).arg(start.x()).arg(start.y())));
+}
+
+void TestReport::lastVertexIsMarkedWithItsValue()
+{
+    const core::GraphSetup setup = support::SampledGraphSetupOf(
+        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 0.7});
+    const QRectF plot(10, 20, 3000, 2000);
+    const app::ChartScale scale = app::ChartScaleOf(setup, plot);
+    app::CurveEnd end;
+    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, nullptr, &end);
+    QVERIFY(end.drawn);
+    // 0.7 × 17 = 11.9: the last vertex, short of the axis's end.
+    QCOMPARE(end.x, float(0.7 * 17));
+    QCOMPARE(end.y, core::s(100.0f, 0.05f, 0.2f, end.x).value);
+    QCOMPARE(lines.back().back(), scale.device(end.x, end.y));
+
+    const app::Report report = reportOf(Fractional, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("last.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, report), QString());
+    // The largest sum, the last period's sum, its table row and the label at the chart's end.
+    QCOMPARE(pdfPageText(path, 1).count(QStringLiteral("130,45")), 4);
+}
+
+void TestReport::dateInAnyTimeZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("epoch");
+    QTest::addColumn<QString>("date");
+    // 2026-12-25 23:30 UTC is already the 26th in Kiritimati (+14), 23:00 UTC in Moscow (+3).
+    QTest::newRow("far east at 23:30 UTC") << QByteArray("Pacific/Kiritimati") << qint64(1798241400)
+                                           << QStringLiteral("25 декабря 2026 г.");
+    QTest::newRow("Moscow at 23:00 UTC") << QByteArray("Europe/Moscow") << qint64(1798239600)
+                                         << QStringLiteral("25 декабря 2026 г.");
+    // 2026-12-26 00:30 UTC is still the 25th in Pago Pago (-11).
+    QTest::newRow("far west at 00:30 UTC") << QByteArray("Pacific/Pago_Pago") << qint64(1798245000)
+                                           << QStringLiteral("26 декабря 2026 г.");
+}
+
+void TestReport::dateInAnyTimeZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, epoch);
+    QFETCH(QString, date);
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    qputenv("SOURCE_DATE_EPOCH", QByteArray::number(epoch));
+    app::Report report = reportOf(Known, Russian);
+    report.date = app::ReportDate();
+    const QString path = m_dir.filePath(QStringLiteral("date.pdf"));
+    const QString reason = app::SaveReportPdf(path, report);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+    tzset();
+    QCOMPARE(reason, QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(date), qPrintable(text.left(300)));
+}
+
+void TestReport::pdfMetadata()
+{
+    const QString path = m_dir.filePath(QStringLiteral("metadata.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, reportOf(Known, Russian)), QString());
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("^Title:\\s+%1$").arg(app::ReportTitle()),
+                                         QRegularExpression::MultilineOption)),
+        qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("^Creator:\\s+Accrual \\d+\\.\\d+\\.\\d+$"),
+                                         QRegularExpression::MultilineOption)),
+        qPrintable(info));
+}
+
+void TestReport::printerPagesCopiesAndCollation_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << true << QList<int>{2, 3};
+    QTest::newRow("page 5 alone") << 5 << 5 << 1 << true << QList<int>{5};
+    QTest::newRow("2 to 3, two copies collated") << 2 << 3 << 2 << true << QList<int>{2, 3, 2, 3};
+    QTest::newRow("2 to 3, two copies uncollated")
+        << 2 << 3 << 2 << false << QList<int>{2, 2, 3, 3};
+    QTest::newRow("a range beyond the end ends with the report")
+        << 0 << 0 << 1 << true << QList<int>{};
+}
+
+void TestReport::printerPagesCopiesAndCollation()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, pages);
+    const app::Report report = reportOf(Longest, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("range.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    const int count = app::ReportPageCount(printer, report);
+    QVERIFY(count > 10);
+    if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    } else {
+        pages.clear();
+        for (int page = 1; page <= count; ++page) {
+            pages << page;
+        }
+    }
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    QVERIFY(!printer.supportsMultipleCopies());
+    QVERIFY(app::PrintReport(printer, report));
+    QCOMPARE(pdfPages(path), pages.size());
+    const QStringList text = pdfText(path).split(u'\f');
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QVERIFY2(text[i].contains(QStringLiteral("Страница %1 из %2").arg(pages[i]).arg(count)),
+                 qPrintable(text[i].right(200)));
+        // A later page has the running heading above its rows.
+        QCOMPARE(text[i].contains(QStringLiteral("Сумма кредита 100,00; ставка налога 0,2 (20 %)")),
+                 pages[i] > 1);
+    }
+}
+
+void TestReport::printDialogPrintsTheRangeChosen()
+{
+    const app::Report report = reportOf(Longest, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("диапазон.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    const int count = app::ReportPageCount(printer, report);
+    // «Страницы с 2 по 3» as the dialog shows them chosen; the dialog keeps them.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    bool seen = false;
+    bool fileChosen = false;
+    std::function<void(int)> answer = [&](int triesLeft) {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(10, qApp, [&answer, triesLeft] { answer(triesLeft - 1); });
+            }
+            return;
+        }
+        seen = true;
+        // Never the system's default printer: the file printer, the list's last entry.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers != nullptr && printers->count() > 0) {
+            printers->setCurrentIndex(printers->count() - 1);
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (file != nullptr) {
+                file->setText(path);
+            }
+            fileChosen = file != nullptr && file->isEnabled();
+        }
+        fileChosen ? dialog->accept() : dialog->reject();
+    };
+    QTimer::singleShot(0, qApp, [&answer] { answer(300); });
+    platform::QtFormServices services;
+    services.Print(nullptr, printer,
+                   [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
+    QVERIFY(seen);
+    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
+    QCOMPARE(printer.fromPage(), 2);
+    QCOMPARE(pdfPages(path), 2);
+    const QStringList text = pdfText(path).split(u'\f');
+    QVERIFY(text[0].contains(QStringLiteral("Страница 2 из %1").arg(count)));
+    QVERIFY(text[1].contains(QStringLiteral("Страница 3 из %1").arg(count)));
+}
+
+void TestReport::menuPreviewsEveryPageOnTheOnePrinter()
+{
+    WindowFixture w;
+    drawGraph(w, Longest.typed);
+    app::GraphReader *reader = w.form->graphReader();
+    QVERIFY(reader->previewAction()->isEnabled());
+    QCOMPARE(reader->previewAction()->text(), QStringLiteral("Предварительный просмотр…"));
+    QVERIFY(reader->menu()->actions().contains(reader->previewAction()));
+
+    // A print of pages 2 to 3 in landscape, as a user chooses them in the dialog.
+    const QString printed = m_dir.filePath(QStringLiteral("печать.pdf"));
+    w.services.printFile = printed;
+    w.services.printChoices = [](QPrinter &printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    reader->printAction()->trigger();
+    QCOMPARE(pdfPages(printed), 2);
+
+    // The preview shows every page, on the same printer, its orientation kept.
+    const QString previewed = m_dir.filePath(QStringLiteral("просмотр.pdf"));
+    w.services.previewFile = previewed;
+    reader->previewAction()->trigger();
+    QCOMPARE(w.services.previewRequests, 1);
+    QCOMPARE(w.services.printers.size(), 2);
+    QCOMPARE(w.services.printers[0], w.services.printers[1]);
+    QCOMPARE(w.services.printers[1]->pageLayout().orientation(), QPageLayout::Landscape);
+    const int pages = pdfPages(previewed);
+    QVERIFY(pages > 10);
+    QVERIFY(pdfPageText(previewed, pages).contains(QStringLiteral("Страница %1 из %1").arg(pages)));
+
+    w.services.printChoices = nullptr;
+    reader->printAction()->trigger();
+    QCOMPARE(w.services.printers.size(), 3);
+    QCOMPARE(w.services.printers[2], w.services.printers[0]);
+}
+
+void TestReport::previewWindowShowsThePages()
+{
+    const app::Report report = reportOf(Longest, Russian);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    const int count = app::ReportPageCount(printer, report);
+    int shownPages = -1;
+    bool zoomable = false;
+    std::function<void(int)> answer = [&](int triesLeft) {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        const QPrintPreviewWidget *preview =
+            dialog != nullptr ? dialog->findChild<QPrintPreviewWidget *>() : nullptr;
+        if (preview == nullptr || preview->pageCount() == 0) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(10, qApp, [&answer, triesLeft] { answer(triesLeft - 1); });
+            }
+            return;
+        }
+        shownPages = preview->pageCount();
+        zoomable = !dialog->findChildren<QAction *>().isEmpty();
+        dialog->reject();
+    };
+    QTimer::singleShot(0, qApp, [&answer] { answer(1000); });
+    platform::QtFormServices services;
+    services.Preview(nullptr, printer,
+                     [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
+    QCOMPARE(shownPages, count);
+    QVERIFY(zoomable);
 }
 
 QTEST_MAIN(TestReport)

@@ -3,7 +3,6 @@
 
 #include "core/graph_pass.h"
 #include "core/sampling.h"
-#include "core/testing/every_call.h"
 #include "tests/support/graph_setup_builder.h"
 
 #include <QTest>
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 using core::GraphSetup;
 using core::SumFailure;
@@ -310,10 +308,8 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     std::uint64_t onceCount = 0;
     std::uint64_t everyCallCount = 0;
     QCOMPARE(core::SamplingPass(once, &onceCount), failure);
-    {
-        const core::testing::CheckEveryCall reference;
-        QCOMPARE(core::SamplingPass(everyCall, &everyCallCount), failure);
-    }
+    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::PassMode::CheckEveryCall),
+             failure);
     QCOMPARE(quint64(onceCount), quint64(everyCallCount));
     QVERIFY(Same(once.largestSum, everyCall.largestSum));
     QVERIFY(Same(once.smallestSum, everyCall.smallestSum));
@@ -390,15 +386,11 @@ void TestSampling::graphPassVisitsUpToTheFailure()
     const core::SumArguments sum{.loanSum = loanSum, .accrualRate = 1.0f, .taxRate = 0.0f};
     for (const bool everyCall : {false, true}) {
         Record record;
-        core::PassEnd end;
-        {
-            std::optional<core::testing::CheckEveryCall> reference;
-            if (everyCall) {
-                reference.emplace();
-            }
-            end = doubleCounter ? core::GraphPass<core::Counter::Double>(sum, 10.0, step, record)
-                                : core::GraphPass<core::Counter::Single>(sum, 10.0, step, record);
-        }
+        const core::PassMode mode =
+            everyCall ? core::PassMode::CheckEveryCall : core::PassMode::Blocks;
+        const core::PassEnd end =
+            doubleCounter ? core::GraphPass<core::Counter::Double>(sum, 10.0, step, record, mode)
+                          : core::GraphPass<core::Counter::Single>(sum, 10.0, step, record, mode);
         QCOMPARE(end.failure, failure);
         QCOMPARE(record.count, visited);
         // The last vertex before the failure (the steps here sum exactly in either counter).

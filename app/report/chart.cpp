@@ -3,8 +3,11 @@
 
 #include "app/report/chart.h"
 
+#include "app/report/money.h"
 #include "app/report/units.h"
 #include "core/graph_pass.h"
+#include "core/loan_terms.h"
+#include "platform/segment_clip.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -26,34 +30,21 @@ const QColor AxisColour(0x40, 0x40, 0x40);
 // Axes beyond this use the exponent form in their labels.
 constexpr double ExponentFrom = 1e9;
 
-// Clips the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
+// Clips the segment a-b to the rectangle; false when nothing of it is inside.
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 {
-    const QPointF from = a;
-    const QPointF delta = b - a;
-    double enter = 0.0;
-    double leave = 1.0;
-    const auto edge = [&](double p, double q) {
-        if (p == 0.0) {
-            return q >= 0.0;
-        }
-        const double t = q / p;
-        if (p < 0.0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-        return enter <= leave;
-    };
-    if (!edge(-delta.x(), from.x() - r.left()) || !edge(delta.x(), r.right() - from.x()) ||
-        !edge(-delta.y(), from.y() - r.top()) || !edge(delta.y(), r.bottom() - from.y())) {
+    const std::optional<platform::SegmentCut> cut = platform::ClipSegment(
+        a.x(), a.y(), b.x(), b.y(), {r.left(), r.right(), r.top(), r.bottom()});
+    if (!cut) {
         return false;
     }
-    if (leave < 1.0) {
-        b = from + leave * delta;
+    const QPointF from = a;
+    const QPointF delta = b - a;
+    if (cut->leave < 1.0) {
+        b = from + cut->leave * delta;
     }
-    if (enter > 0.0) {
-        a = from + enter * delta;
+    if (cut->enter > 0.0) {
+        a = from + cut->enter * delta;
     }
     return true;
 }
@@ -72,8 +63,10 @@ public:
 
     void operator()(float x, float y)
     {
+        m_last = CurveEnd{x, y, true};
         // ChartScale::device with its two factors worked out once.
-        const QPointF point(m_left + double(x) * m_factorX, m_bottom - double(y) * m_factorY);
+        const QPointF point = m_scale.onEdges(
+            QPointF(m_left + double(x) * m_factorX, m_bottom - double(y) * m_factorY));
         if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
             close();
             m_hasPrevious = false;
@@ -94,6 +87,8 @@ public:
         m_hasPrevious = true;
         m_previousInside = inside;
     }
+
+    [[nodiscard]] CurveEnd lastVertex() const { return m_last; }
 
     [[nodiscard]] std::vector<QPolygonF> finish()
     {
@@ -169,6 +164,7 @@ private:
     double m_pixelY = 0.0;
     QPointF m_pending;
     bool m_hasPending = false;
+    CurveEnd m_last;
 };
 
 void paintGrid(QPainter &painter, const ChartScale &scale)
@@ -184,19 +180,42 @@ void paintGrid(QPainter &painter, const ChartScale &scale)
     }
 }
 
+} // namespace
+
+std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
+                                    const QFontMetricsF &metrics)
+{
+    std::vector<PeriodTick> ticks;
+    for (int i = 0; i < scale.x.tickCount(); ++i) {
+        ticks.push_back({scale.device(float(scale.x.tick(i)), 0.0f).x(), scale.x.label(i, locale)});
+    }
+    const double last = scale.x.tick(scale.x.tickCount() - 1);
+    if (last < scale.x.high) {
+        const PeriodTick end{scale.plot.right(), scale.x.text(scale.x.high, locale)};
+        const double room = metrics.horizontalAdvance(end.text) / 2 +
+                            metrics.horizontalAdvance(ticks.back().text) / 2 +
+                            metrics.horizontalAdvance(QStringLiteral("00"));
+        if (ticks.size() > 1 && end.x - ticks.back().x < room) {
+            ticks.pop_back();
+        }
+        ticks.push_back(end);
+    }
+    return ticks;
+}
+
+namespace {
+
 // The ticks below the x axis, each with its label centred under it.
 void paintPeriodTicks(QPainter &painter, const ChartScale &scale, const QLocale &locale,
                       double tick)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double bottom = scale.plot.bottom();
-    for (int i = 0; i < scale.x.tickCount(); ++i) {
-        const double x = scale.device(float(scale.x.tick(i)), 0.0f).x();
-        painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + tick));
-        const QString text = scale.x.label(i, locale);
-        painter.drawText(
-            QPointF(x - metrics.horizontalAdvance(text) / 2, bottom + tick + metrics.ascent()),
-            text);
+    for (const PeriodTick &at : PeriodTicks(scale, locale, metrics)) {
+        painter.drawLine(QPointF(at.x, bottom), QPointF(at.x, bottom + tick));
+        painter.drawText(QPointF(at.x - metrics.horizontalAdvance(at.text) / 2,
+                                 bottom + tick + metrics.ascent()),
+                         at.text);
     }
 }
 
@@ -234,27 +253,57 @@ void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale
         SumAxisName);
 }
 
+void paintDot(QPainter &painter, QPointF at, const QColor &colour)
+{
+    const double radius = Millimetres(painter.device(), 0.9);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(at, radius, radius);
+}
+
+// The last vertex's value beside it, inside the plot: left of the vertex (which lies on the
+// plot's right edge), above it unless that leaves the plot.
+void paintLastValue(QPainter &painter, const ChartScale &scale, QPointF at, const QString &text,
+                    const QColor &colour)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double gap = Millimetres(painter.device(), 1.5);
+    const double width = metrics.horizontalAdvance(text);
+    const double left =
+        std::max(scale.plot.left(), std::min(at.x() + gap, scale.plot.right()) - width - gap);
+    double baseline = at.y() - gap - metrics.descent();
+    if (baseline - metrics.ascent() < scale.plot.top()) {
+        baseline = at.y() + gap + metrics.ascent();
+    }
+    painter.setPen(colour);
+    painter.drawText(QPointF(left, baseline), text);
+}
+
 void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSetup &setup,
-                const QColor &colour)
+                const QColor &colour, const QLocale &locale)
 {
     QPen pen(colour, Millimetres(painter.device(), 0.35));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    for (const QPolygonF &line : CurvePolylines(setup, scale)) {
+    CurveEnd end;
+    for (const QPolygonF &line : CurvePolylines(setup, scale, nullptr, &end)) {
         painter.drawPolyline(line);
     }
     const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
-    if (!marker.ok()) {
-        return;
+    if (marker.ok()) {
+        const QPointF at = scale.device(setup.smallestAt, marker.value);
+        if (scale.plot.contains(at)) {
+            paintDot(painter, at, colour);
+        }
     }
-    const QPointF at = scale.device(setup.smallestAt, marker.value);
-    if (scale.plot.contains(at)) {
-        const double radius = Millimetres(painter.device(), 0.9);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(at, radius, radius);
+    if (end.drawn) {
+        const QPointF at = scale.device(end.x, end.y);
+        if (scale.plot.contains(at)) {
+            paintDot(painter, at, colour);
+            paintLastValue(painter, scale, at, MoneyText(end.y, locale), colour);
+        }
     }
 }
 
@@ -265,15 +314,21 @@ int ChartAxis::tickCount() const
     return static_cast<int>(std::floor(high / step * (1 + 1e-12))) + 1;
 }
 
-QString ChartAxis::label(int index, const QLocale &locale) const
+QString ChartAxis::text(double value, const QLocale &locale) const
 {
-    if (high >= ExponentFrom) {
-        return locale.toString(tick(index), 'g', 3);
+    if (money) {
+        if (high >= MoneyLimit) {
+            return HugeText(value, locale, 3);
+        }
+        return decimals <= 2 ? MoneyText(value, locale) : locale.toString(value, 'f', decimals);
     }
-    return locale.toString(tick(index), 'f', decimals);
+    if (high >= ExponentFrom) {
+        return locale.toString(value, 'g', 3);
+    }
+    return locale.toString(value, 'f', decimals);
 }
 
-ChartAxis RoundAxis(double high, int most, bool roundUp)
+ChartAxis RoundAxis(double high, int most, bool roundUp, bool whole)
 {
     ChartAxis axis;
     if (!(high > 0.0) || !std::isfinite(high)) {
@@ -286,7 +341,7 @@ ChartAxis RoundAxis(double high, int most, bool roundUp)
                           : fraction <= 2.0 ? 2.0
                           : fraction <= 5.0 ? 5.0
                                             : 10.0;
-    axis.step = factor * power;
+    axis.step = whole ? std::max(1.0, factor * power) : factor * power;
     axis.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(axis.step) + 1e-9)));
     axis.high = roundUp ? std::ceil(high / axis.step * (1 - 1e-12)) * axis.step : high;
     if (!std::isfinite(axis.high)) {
@@ -297,42 +352,52 @@ ChartAxis RoundAxis(double high, int most, bool roundUp)
 
 ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
 {
-    return ChartScale{plot, RoundAxis(setup.periods, 10, false),
-                      RoundAxis(setup.largestSum, 8, true)};
+    ChartScale scale{plot, RoundAxis(setup.periods, 10, false, true),
+                     RoundAxis(setup.largestSum, 8, true)};
+    scale.y.money = true;
+    return scale;
 }
 
 std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
-                                      std::uint64_t *vertexCount)
+                                      std::uint64_t *vertexCount, CurveEnd *end)
 {
     CurveTracer tracer(scale);
-    const core::PassEnd end = core::GraphPass<core::Counter::Double>(
+    const core::PassEnd passEnd = core::GraphPass<core::Counter::Double>(
         core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer);
     if (vertexCount != nullptr) {
-        *vertexCount = end.values;
+        *vertexCount = passEnd.values;
+    }
+    if (end != nullptr) {
+        *end = tracer.lastVertex();
     }
     return tracer.finish();
 }
 
-void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
-                const QColor &curveColour, const QLocale &locale)
+ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
+                        const core::GraphSetup &setup, const QLocale &locale)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const double tick = Millimetres(painter.device(), 1.2);
+    const double tick = Millimetres(metrics.fontDpi(), 1.2);
     ChartScale scale = ChartScaleOf(setup, area);
     double labelWidth = 0.0;
     for (int i = 0; i < scale.y.tickCount(); ++i) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(scale.y.label(i, locale)));
     }
-    const double lastLabel =
-        metrics.horizontalAdvance(scale.x.label(scale.x.tickCount() - 1, locale)) / 2;
+    const double lastLabel = metrics.horizontalAdvance(scale.x.text(scale.x.high, locale)) / 2;
     scale.plot =
         QRectF(QPointF(area.left() + labelWidth + 2 * tick, area.top() + 2 * metrics.height()),
                QPointF(area.right() - lastLabel, area.bottom() - tick - 2 * metrics.height()));
+    return scale;
+}
 
+void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
+                const QColor &curveColour, const QLocale &locale)
+{
+    const ChartScale scale =
+        ChartScaleIn(QFontMetricsF(painter.font(), painter.device()), area, setup, locale);
     painter.save();
     paintGrid(painter, scale);
     paintAxes(painter, scale, locale);
-    paintCurve(painter, scale, setup, curveColour);
+    paintCurve(painter, scale, setup, curveColour, locale);
     painter.restore();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QColor;
+class QFontMetricsF;
 class QLocale;
 class QPainter;
 
@@ -27,17 +28,24 @@ struct ChartAxis
     double step = 1.0;
     // Decimals a tick's label needs to tell it from its neighbours.
     int decimals = 0;
+    // A sum axis labels its ticks as money.
+    bool money = false;
 
     [[nodiscard]] int tickCount() const;
     [[nodiscard]] double tick(int index) const { return index * step; }
     // The tick's value in the locale's own digits and decimal separator.
-    [[nodiscard]] QString label(int index, const QLocale &locale) const;
+    [[nodiscard]] QString label(int index, const QLocale &locale) const
+    {
+        return text(tick(index), locale);
+    }
+    // Any value of the axis as its labels write it.
+    [[nodiscard]] QString text(double value, const QLocale &locale) const;
 };
 
 // An axis up to `high` with at most about `most` intervals; `roundUp` lets the axis end at
-// the first tick at or above `high` rather than at `high` itself. A high that is not a
-// positive finite number gives the axis 0 to 1.
-[[nodiscard]] ChartAxis RoundAxis(double high, int most, bool roundUp);
+// the first tick at or above `high` rather than at `high` itself; `whole` keeps the ticks on
+// whole numbers. A high that is not a positive finite number gives the axis 0 to 1.
+[[nodiscard]] ChartAxis RoundAxis(double high, int most, bool roundUp, bool whole = false);
 
 // Where the chart's user coordinates land on the output device.
 struct ChartScale
@@ -48,8 +56,20 @@ struct ChartScale
 
     [[nodiscard]] QPointF device(float userX, float userY) const
     {
-        return {plot.left() + double(userX) * (plot.width() / x.high),
-                plot.bottom() - double(userY) * (plot.height() / y.high)};
+        return onEdges({plot.left() + double(userX) * (plot.width() / x.high),
+                        plot.bottom() - double(userY) * (plot.height() / y.high)});
+    }
+
+    // A point that the scale's rounding put a hair outside the plot (the value on the axis's
+    // top times height / top is not always height) is put on the edge it belongs to.
+    [[nodiscard]] QPointF onEdges(QPointF point) const
+    {
+        const double slack = 1e-9 * (plot.width() + plot.height());
+        const auto snap = [slack](double v, double low, double high) {
+            return v < low && v > low - slack ? low : v > high && v < high + slack ? high : v;
+        };
+        return {snap(point.x(), plot.left(), plot.right()),
+                snap(point.y(), plot.top(), plot.bottom())};
     }
 };
 
@@ -57,17 +77,43 @@ struct ChartScale
 // round value at or above the largest sum.
 [[nodiscard]] ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot);
 
+// The last vertex the curve's pass visited, in user coordinates.
+struct CurveEnd
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    bool drawn = false;
+};
+
 // The curve's vertices, from the window's own pass over x, as polylines on the device,
 // clipped to the plot. A vertex on the same device pixel as the point drawn before it is
 // merged into it, so a curve of millions of vertices keeps O(pixels) points; a polyline's
 // last point is its last vertex itself. vertexCount, when given, receives the vertices the
-// pass visited.
+// pass visited, end the last of them.
 [[nodiscard]] std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup,
                                                     const ChartScale &scale,
-                                                    std::uint64_t *vertexCount = nullptr);
+                                                    std::uint64_t *vertexCount = nullptr,
+                                                    CurveEnd *end = nullptr);
+
+// A tick under the period axis: where on the device, and its label. The round ticks and the
+// last period (the axis's end) always, a round label too close to it giving way.
+struct PeriodTick
+{
+    double x;
+    QString text;
+};
+
+[[nodiscard]] std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
+                                                  const QFontMetricsF &metrics);
+
+// The chart's scale in `area` with labels in `metrics`: the plot is what the labels, ticks and
+// names leave of the area.
+[[nodiscard]] ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
+                                      const core::GraphSetup &setup, const QLocale &locale);
 
 // The chart in `area` (device units): grid, axes with their ticks, labels and names, the
-// curve in `curveColour` and the marker on its start point.
+// curve in `curveColour`, the marker on its start point and, on its last vertex, a marker
+// with the vertex's value beside it.
 void PaintChart(QPainter &painter, const QRectF &area, const core::GraphSetup &setup,
                 const QColor &curveColour, const QLocale &locale);
 

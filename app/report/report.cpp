@@ -4,10 +4,12 @@
 #include "app/report/report.h"
 
 #include "app/report/chart.h"
+#include "app/report/money.h"
 #include "app/report/table.h"
 #include "app/report/units.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
+#include "core/loan_terms.h"
 #include "platform/form_services.h"
 
 #include <QFont>
@@ -16,10 +18,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -30,10 +35,12 @@ namespace {
 const QString FontFamily = QStringLiteral("Liberation Sans");
 constexpr double TitlePoints = 14;
 constexpr double TextPoints = 10;
+constexpr double NotePoints = 8;
 constexpr double ChartPoints = 8;
 constexpr double TablePoints = 9;
 // Below this many rows the table starts on the second page rather than under the chart.
 constexpr int FewestFirstPageRows = 3;
+const QColor NoteColour(0x50, 0x50, 0x50);
 
 QFont reportFont(double points, bool bold = false)
 {
@@ -44,114 +51,354 @@ QFont reportFont(double points, bool bold = false)
     return font;
 }
 
-QString numberText(float value)
+// The shortest digits that read back as the same number, never in exponent form, a point
+// as separator: the value exactly as the graph used it.
+template <typename Number> QString exactText(Number value)
 {
-    return QString::fromStdString(core::SingleToText(value));
+    if (!std::isfinite(value)) {
+        return QString::fromStdString(core::SingleToText(float(value)));
+    }
+    std::array<char, 400> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed);
+    return QString::fromLatin1(buffer.data(), end.ptr - buffer.data());
 }
 
-// 0.05 gives "0.05 (5 %)": the rate as the sum used it, and as per cent.
-QString rateText(float rate)
+// 0.05 gives «0,05 (5 %)»: the rate as the sum used it, and as per cent.
+QString rateText(float rate, const QLocale &locale)
 {
     return QStringLiteral("%1 (%2 %)")
-        .arg(numberText(rate), numberText(core::DoubleToSingle(double(rate) * 100.0)));
+        .arg(LocaleNumber(exactText(rate), locale),
+             LocaleNumber(QString::fromStdString(
+                              core::SingleToText(core::DoubleToSingle(double(rate) * 100.0))),
+                          locale));
 }
 
-QString sumAtLastPeriod(const core::GraphSetup &setup)
+// One input: its name, the value the graph used, and the text typed when it differs.
+struct Input
 {
-    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
-    return sum.ok() ? numberText(sum.value) : QStringLiteral("—");
-}
+    QString name;
+    QString value;
+    QString typed;
+};
 
-// One line of text at y (its top); gives the top of the next line.
-double paintLine(QPainter &painter, double left, double y, const QFont &font, const QString &text)
-{
-    painter.setFont(font);
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    painter.drawText(QPointF(left, y + metrics.ascent()), text);
-    return y + metrics.lineSpacing();
-}
-
-// The inputs by name: as typed, and as the computation took them.
-double paintInputs(QPainter &painter, const QRectF &body, double y, const Report &report)
+std::array<Input, 5> inputsOf(const Report &report)
 {
     const core::GraphSetup &setup = report.setup;
     const TypedGraphTexts &typed = report.typed;
-    const std::array<std::array<QString, 3>, 6> rows{{
-        {QStringLiteral("Параметр"), QStringLiteral("Введено"), QStringLiteral("В расчёте")},
-        {QStringLiteral("Сумма кредита"), typed.loanSum, numberText(setup.terms.loanSum)},
-        {QStringLiteral("Ставка налога"), typed.taxRate, rateText(setup.terms.taxRate)},
-        {QStringLiteral("Число периодов"), typed.periods, QString::number(setup.periods)},
-        {QStringLiteral("Ставка наращения"), typed.accrualRate, rateText(setup.terms.accrualRate)},
-        {QStringLiteral("Шаг"), typed.step,
-         QString::number(setup.step, 'g', QLocale::FloatingPointShortest)},
+    const QLocale &locale = report.locale;
+    const auto differing = [](const QString &text, const QString &used) {
+        return text == used ? QString() : text;
+    };
+    return {{
+        {QStringLiteral("Сумма кредита"), MoneyText(setup.terms.loanSum, locale),
+         differing(typed.loanSum, exactText(setup.terms.loanSum))},
+        {QStringLiteral("Ставка налога"), rateText(setup.terms.taxRate, locale),
+         differing(typed.taxRate, exactText(setup.terms.taxRate))},
+        {QStringLiteral("Число периодов"), locale.toString(int(setup.periods)),
+         differing(typed.periods, QString::number(setup.periods))},
+        {QStringLiteral("Ставка наращения"), rateText(setup.terms.accrualRate, locale),
+         differing(typed.accrualRate, exactText(setup.terms.accrualRate))},
+        {QStringLiteral("Шаг"), LocaleNumber(exactText(setup.step), locale),
+         differing(typed.step, exactText(setup.step))},
     }};
-    const QFont font = reportFont(TextPoints);
-    const QFont header = reportFont(TextPoints, true);
-    const QFontMetricsF metrics(header, painter.device());
-    const double gap = Millimetres(painter.device(), 6);
-    // A typed text can be as long as a field holds; it never runs into the next column.
-    const double typedWidth = body.width() / 3;
-    std::array<double, 3> left{body.left(), 0.0, 0.0};
-    double nameWidth = 0.0;
-    for (const auto &row : rows) {
-        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row[0]));
+}
+
+// The summary's figures for the last whole period. The sum and the interest before tax are
+// computed; the interest after tax is the printed sum less the printed loan, and the tax the
+// printed interest before tax less that, so the printed figures add up to the kopeck.
+struct Summary
+{
+    QString largest;
+    QString sum;
+    QString interest;
+    QString tax;
+    QString afterTax;
+};
+
+Summary summaryOf(const Report &report)
+{
+    const core::GraphSetup &setup = report.setup;
+    const QLocale &locale = report.locale;
+    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
+    const QString none = QStringLiteral("—");
+    Summary summary{MoneyText(setup.largestSum, locale), none, none, none, none};
+    if (!sum.ok()) {
+        return summary;
     }
-    left[1] = left[0] + nameWidth + gap;
-    left[2] = left[1] + typedWidth + gap;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const QFont &rowFont = r == 0 ? header : font;
-        const QFontMetricsF rowMetrics(rowFont, painter.device());
-        paintLine(painter, left[0], y, rowFont, rows[r][0]);
-        paintLine(painter, left[1], y, rowFont,
-                  rowMetrics.elidedText(rows[r][1], Qt::ElideRight, typedWidth));
-        y = paintLine(painter, left[2], y, rowFont, rows[r][2]);
+    summary.sum = MoneyText(sum.value, locale);
+    const double interest =
+        double(setup.terms.loanSum) * double(setup.terms.accrualRate) * double(setup.periods);
+    const std::optional<std::int64_t> loanKopecks = Kopecks(setup.terms.loanSum);
+    const std::optional<std::int64_t> sumKopecks = Kopecks(sum.value);
+    const std::optional<std::int64_t> interestKopecks = Kopecks(interest);
+    if (loanKopecks && sumKopecks && interestKopecks) {
+        const std::int64_t afterTax = *sumKopecks - *loanKopecks;
+        summary.interest = KopecksText(*interestKopecks, locale);
+        summary.afterTax = KopecksText(afterTax, locale);
+        summary.tax = KopecksText(*interestKopecks - afterTax, locale);
+        return summary;
     }
+    const double afterTax = double(sum.value) - double(setup.terms.loanSum);
+    summary.interest = MoneyText(interest, locale);
+    summary.afterTax = MoneyText(afterTax, locale);
+    summary.tax = MoneyText(interest - afterTax, locale);
+    return summary;
+}
+
+TableCells tableOf(const Report &report)
+{
+    const QLocale &locale = report.locale;
+    TableCells table;
+    table.header = ValuesHeader(input::MessageLanguage::Russian);
+    table.decimalPoint = locale.decimalPoint();
+    table.rows.reserve(report.values.rows.size());
+    for (const ValueRow &row : report.values.rows) {
+        // A period is a row's number: no digit groups, which would read as two numbers.
+        table.rows.push_back({QString::number(row.period), row.sum.ok()
+                                                               ? MoneyText(row.sum.value, locale)
+                                                               : QStringLiteral("—")});
+    }
+    return table;
+}
+
+// A line of text: its font, colour and the space above it.
+struct Line
+{
+    QFont font;
+    QString text;
+    double gapAbove = 0.0;
+    QColor colour = Qt::black;
+};
+
+double heightOf(const std::vector<Line> &lines, const QPaintDevice *device)
+{
+    double height = 0.0;
+    for (const Line &line : lines) {
+        height += line.gapAbove +
+                  QFontMetricsF(line.font, const_cast<QPaintDevice *>(device)).lineSpacing();
+    }
+    return height;
+}
+
+// The lines from y (the first one's top); returns the bottom of the last.
+double paintLines(QPainter &painter, double left, double y, const std::vector<Line> &lines)
+{
+    for (const Line &line : lines) {
+        painter.setFont(line.font);
+        painter.setPen(line.colour);
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        y += line.gapAbove;
+        painter.drawText(QPointF(left, y + metrics.ascent()), line.text);
+        y += metrics.lineSpacing();
+    }
+    painter.setPen(Qt::black);
     return y;
 }
 
-// Title, date, inputs, formula and results; gives the bottom.
-double paintHeader(QPainter &painter, const QRectF &body, const Report &report)
+// The inputs, one column of the values the graph used; a typed text that differs follows
+// its value as a short note.
+double paintInputs(QPainter &painter, const QRectF &body, double y, const Report &report)
 {
-    const QFont text = reportFont(TextPoints);
-    const double gap = Millimetres(painter.device(), 3);
-    double y =
-        paintLine(painter, body.left(), body.top(), reportFont(TitlePoints, true), ReportTitle());
-    y = paintLine(painter, body.left(), y, text,
-                  report.locale.toString(report.date.date(), QLocale::LongFormat));
-    y = paintInputs(painter, body, y + gap, report);
-    y = paintLine(painter, body.left(), y + gap, text,
-                  QStringLiteral("Формула: S = P × (1 + i × n × (1 − t))"));
-    y = paintLine(painter, body.left(), y, text,
-                  QStringLiteral("P — сумма кредита, i — ставка наращения, n — число периодов, "
-                                 "t — ставка налога"));
-    y = paintLine(painter, body.left(), y + gap, text,
-                  QStringLiteral("Наибольшая сумма: %1").arg(numberText(report.setup.largestSum)));
-    return paintLine(painter, body.left(), y, text,
-                     QStringLiteral("Наращенная сумма на последнем целом периоде (%1): %2")
-                         .arg(report.setup.periods)
-                         .arg(sumAtLastPeriod(report.setup)));
+    const std::array<Input, 5> inputs = inputsOf(report);
+    const QFont font = reportFont(TextPoints);
+    const QFont note = reportFont(NotePoints);
+    const QFontMetricsF metrics(font, painter.device());
+    const QFontMetricsF noteMetrics(note, painter.device());
+    const double gap = Millimetres(painter.device(), 6);
+    double nameWidth = 0.0;
+    for (const Input &input : inputs) {
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(input.name));
+    }
+    const double valueLeft = body.left() + nameWidth + gap;
+    for (const Input &input : inputs) {
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const double baseline = y + metrics.ascent();
+        painter.drawText(QPointF(body.left(), baseline), input.name);
+        painter.drawText(QPointF(valueLeft, baseline), input.value);
+        if (!input.typed.isEmpty()) {
+            const double noteLeft = valueLeft + metrics.horizontalAdvance(input.value) +
+                                    Millimetres(painter.device(), 3);
+            // A typed text can be as long as a field holds; it never runs off the page.
+            const QString text =
+                noteMetrics.elidedText(QStringLiteral("введено «%1»").arg(input.typed),
+                                       Qt::ElideMiddle, body.right() - noteLeft);
+            painter.setFont(note);
+            painter.setPen(NoteColour);
+            painter.drawText(QPointF(noteLeft, baseline), text);
+        }
+        y += metrics.lineSpacing();
+    }
+    painter.setPen(Qt::black);
+    return y;
 }
 
-// The first page down to the table: the header and the chart; gives where the table may start.
+double inputsHeight(const QPaintDevice *device)
+{
+    return 5 *
+           QFontMetricsF(reportFont(TextPoints), const_cast<QPaintDevice *>(device)).lineSpacing();
+}
+
+std::vector<Line> titleLines(const Report &report)
+{
+    return {{reportFont(TitlePoints, true), ReportTitle()},
+            {reportFont(TextPoints), ReportDateText(report.date, report.locale)}};
+}
+
+std::vector<Line> summaryLines(const Report &report, double gap)
+{
+    const QFont text = reportFont(TextPoints);
+    const Summary summary = summaryOf(report);
+    return {
+        {text, QStringLiteral("Формула: S = P × (1 + i × n × (1 − t))"), gap},
+        {text, QStringLiteral("P — сумма кредита, i — ставка наращения, n — число периодов, "
+                              "t — ставка налога")},
+        {text, QStringLiteral("Наибольшая сумма: %1").arg(summary.largest), gap},
+        {text, QStringLiteral("Наращенная сумма на последнем целом периоде (%1): %2")
+                   .arg(report.locale.toString(int(report.setup.periods)), summary.sum)},
+        {text, QStringLiteral("Проценты до налога: %1").arg(summary.interest)},
+        {text, QStringLiteral("Налог с процентов: %1").arg(summary.tax)},
+        {text, QStringLiteral("Проценты после налога: %1").arg(summary.afterTax)},
+        {reportFont(NotePoints),
+         QStringLiteral("Суммы вычислены в одинарной точности (около семи значащих цифр): "
+                        "последние цифры большой суммы приблизительны."),
+         gap / 2, NoteColour},
+    };
+}
+
+// Title, date, inputs, formula and results; returns the bottom.
+double paintHeader(QPainter &painter, const QRectF &body, const Report &report)
+{
+    const double gap = Millimetres(painter.device(), 3);
+    double y = paintLines(painter, body.left(), body.top(), titleLines(report));
+    y = paintInputs(painter, body, y + gap, report);
+    return paintLines(painter, body.left(), y, summaryLines(report, gap));
+}
+
+double headerHeight(const QPaintDevice *device, const Report &report)
+{
+    const double gap = Millimetres(device, 3);
+    return heightOf(titleLines(report), device) + gap + inputsHeight(device) +
+           heightOf(summaryLines(report, gap), device);
+}
+
+// The chart's height and the gaps around it on the first page.
+struct TopSizes
+{
+    double gap;
+    double chart;
+};
+
+TopSizes topSizes(const QPaintDevice *device, const QRectF &body)
+{
+    return {Millimetres(device, 5), std::min(Millimetres(device, 95), body.height() / 2)};
+}
+
+// The first page down to the table: the header and the chart; returns where the table may
+// start.
 double paintTop(QPainter &painter, const QRectF &body, const Report &report)
 {
-    const double gap = Millimetres(painter.device(), 5);
-    const double top = paintHeader(painter, body, report) + gap;
+    const TopSizes sizes = topSizes(painter.device(), body);
+    const double top = paintHeader(painter, body, report) + sizes.gap;
     painter.setFont(reportFont(ChartPoints));
-    const double height = std::min(Millimetres(painter.device(), 95), body.height() / 2);
-    PaintChart(painter, QRectF(body.left(), top, body.width(), height), report.setup,
+    PaintChart(painter, QRectF(body.left(), top, body.width(), sizes.chart), report.setup,
                report.curveColour, report.locale);
-    return top + height + gap;
+    return top + sizes.chart + sizes.gap;
+}
+
+double topHeight(const QPaintDevice *device, const QRectF &body, const Report &report)
+{
+    const TopSizes sizes = topSizes(device, body);
+    return headerHeight(device, report) + 2 * sizes.gap + sizes.chart;
+}
+
+// The heading of every page after the first, so that a loose page says which loan it
+// belongs to: the title and the date, the five inputs on one line, a rule.
+QString runningInputs(const Report &report)
+{
+    QStringList parts;
+    for (const Input &input : inputsOf(report)) {
+        parts << QStringLiteral("%1 %2").arg(input.name.toLower(), input.value);
+    }
+    parts.front()[0] = parts.front()[0].toUpper();
+    return parts.join(QStringLiteral("; "));
+}
+
+double runningHeadHeight(const QPaintDevice *device)
+{
+    const QFontMetricsF metrics(reportFont(NotePoints), const_cast<QPaintDevice *>(device));
+    return 2 * metrics.lineSpacing() + Millimetres(device, 4);
+}
+
+double paintRunningHead(QPainter &painter, const QRectF &body, const Report &report)
+{
+    painter.setFont(reportFont(NotePoints, true));
+    painter.setPen(Qt::black);
+    const QFontMetricsF bold(painter.font(), painter.device());
+    painter.drawText(QPointF(body.left(), body.top() + bold.ascent()), ReportTitle());
+    painter.setFont(reportFont(NotePoints));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString date = ReportDateText(report.date, report.locale);
+    painter.drawText(
+        QPointF(body.right() - metrics.horizontalAdvance(date), body.top() + metrics.ascent()),
+        date);
+    const double second = body.top() + metrics.lineSpacing();
+    painter.drawText(QPointF(body.left(), second + metrics.ascent()),
+                     metrics.elidedText(runningInputs(report), Qt::ElideRight, body.width()));
+    const double rule = second + metrics.lineSpacing() + Millimetres(painter.device(), 1);
+    painter.setPen(QPen(NoteColour, Millimetres(painter.device(), 0.15)));
+    painter.drawLine(QPointF(body.left(), rule), QPointF(body.right(), rule));
+    painter.setPen(Qt::black);
+    return body.top() + runningHeadHeight(painter.device());
 }
 
 void paintFooter(QPainter &painter, const QRectF &page, int number, int count)
 {
     painter.setFont(reportFont(TablePoints));
+    painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QString text = QStringLiteral("Страница %1 из %2").arg(number).arg(count);
     painter.drawText(QPointF(page.center().x() - metrics.horizontalAdvance(text) / 2,
                              page.bottom() - metrics.descent()),
                      text);
+}
+
+// Where the report's parts go on a device: the body above the footer band, the table's
+// areas on the first and the later pages, and how many rows each takes.
+struct Pages
+{
+    QRectF page;
+    QRectF body;
+    QRectF later;
+    double firstTableTop = 0.0;
+    int onFirst = 0;
+    int perPage = 1;
+    int count = 1;
+};
+
+Pages pagesOf(QPaintDevice &device, const Report &report, const TableFlow &flow, int rows)
+{
+    Pages pages;
+    pages.page = QRectF(0, 0, device.width(), device.height());
+    // The footer's line and a line's space between it and the table.
+    const double footer = QFontMetricsF(reportFont(TablePoints), &device).lineSpacing() * 2;
+    pages.body =
+        QRectF(pages.page.topLeft(), QPointF(pages.page.right(), pages.page.bottom() - footer));
+    pages.firstTableTop = pages.body.top() + topHeight(&device, pages.body, report);
+    const double firstHeight = pages.body.bottom() - pages.firstTableTop;
+    pages.later = QRectF(QPointF(pages.body.left(), pages.body.top() + runningHeadHeight(&device)),
+                         pages.body.bottomRight());
+    const int fits = flow.rowsIn(firstHeight);
+    pages.onFirst = fits >= FewestFirstPageRows ? std::min(rows, fits) : 0;
+    pages.perPage = std::max(1, flow.rowsIn(pages.later.height()));
+    pages.count = 1 + (rows - pages.onFirst + pages.perPage - 1) / pages.perPage;
+    return pages;
+}
+
+TableFlow flowOf(const TableCells &table, QPaintDevice &device, double width)
+{
+    return TableFlow(table, reportFont(TablePoints), reportFont(TablePoints, true), &device, width);
 }
 
 } // namespace
@@ -171,9 +418,27 @@ QDateTime ReportDate()
     return QDateTime::currentDateTime();
 }
 
+QString ReportDateText(const QDateTime &date, const QLocale &locale)
+{
+    // An instant given in UTC (or any zone of its own) is dated in that zone, never in the
+    // process's.
+    if (date.timeSpec() != Qt::LocalTime) {
+        return locale.toString(date.date(), QLocale::LongFormat);
+    }
+    return QStringLiteral("%1, %2").arg(locale.toString(date.date(), QLocale::LongFormat),
+                                        locale.toString(date.time(), QLocale::ShortFormat));
+}
+
 QPageLayout ReportPageLayout(const QLocale &locale)
 {
-    if (locale.measurementSystem() == QLocale::ImperialUSSystem) {
+    // The territories whose paper is Letter; everywhere else it is A4.
+    static constexpr std::array<QLocale::Territory, 14> LetterTerritories{
+        QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,    QLocale::Belize,
+        QLocale::Chile,        QLocale::Colombia,  QLocale::CostaRica, QLocale::ElSalvador,
+        QLocale::Guatemala,    QLocale::Nicaragua, QLocale::Panama,    QLocale::Philippines,
+        QLocale::PuertoRico,   QLocale::Venezuela};
+    if (std::find(LetterTerritories.begin(), LetterTerritories.end(), locale.territory()) !=
+        LetterTerritories.end()) {
         return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                            QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
     }
@@ -186,34 +451,78 @@ QPageLayout ReportPageLayout(const QLocale &locale)
                        QPageLayout::Millimeter);
 }
 
-bool PaintReport(QPagedPaintDevice &device, const Report &report)
+int ReportPageCount(QPagedPaintDevice &device, const Report &report)
 {
+    const TableCells table = tableOf(report);
+    const TableFlow flow = flowOf(table, device, device.width());
+    return pagesOf(device, report, flow, int(table.rows.size())).count;
+}
+
+bool PaintReport(QPagedPaintDevice &device, const Report &report, const std::vector<int> &pages)
+{
+    const TableCells table = tableOf(report);
+    const TableFlow flow = flowOf(table, device, device.width());
+    const int rows = int(table.rows.size());
+    const Pages layout = pagesOf(device, report, flow, rows);
+    std::vector<int> wanted = pages;
+    if (wanted.empty()) {
+        for (int number = 1; number <= layout.count; ++number) {
+            wanted.push_back(number);
+        }
+    }
+    std::erase_if(wanted, [&](int number) { return number < 1 || number > layout.count; });
+    if (wanted.empty()) {
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
     }
-    const QRectF page(0, 0, device.width(), device.height());
-    const double footer = QFontMetricsF(reportFont(TablePoints), &device).lineSpacing() * 2;
-    const QRectF body(page.topLeft(), QPointF(page.right(), page.bottom() - footer));
-
-    const QRectF first(QPointF(body.left(), paintTop(painter, body, report)), body.bottomRight());
-    const ValuesCells table = ValuesCellsOf(report.values, report.locale);
-    const TableFlow flow(table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
-                         body.width());
-    const int onFirst = flow.rowsIn(first.height()) >= FewestFirstPageRows
-                            ? std::min(int(table.rows.size()), flow.rowsIn(first.height()))
-                            : 0;
-    const int perPage = std::max(1, flow.rowsIn(body.height()));
-    const int pages = 1 + (int(table.rows.size()) - onFirst + perPage - 1) / perPage;
-
-    int row = onFirst > 0 ? flow.paint(painter, first, 0) : 0;
-    paintFooter(painter, page, 1, pages);
-    for (int number = 2; number <= pages; ++number) {
-        device.newPage();
-        row = flow.paint(painter, body, row);
-        paintFooter(painter, page, number, pages);
+    bool first = true;
+    for (const int number : wanted) {
+        if (!first) {
+            device.newPage();
+        }
+        first = false;
+        if (number == 1) {
+            const double top = paintTop(painter, layout.body, report);
+            if (layout.onFirst > 0) {
+                flow.paint(painter,
+                           QRectF(QPointF(layout.body.left(), top), layout.body.bottomRight()), 0);
+            }
+        } else {
+            paintRunningHead(painter, layout.body, report);
+            flow.paint(painter, layout.later, layout.onFirst + (number - 2) * layout.perPage);
+        }
+        paintFooter(painter, layout.page, number, layout.count);
     }
     return painter.end();
+}
+
+bool PrintReport(QPrinter &printer, const Report &report)
+{
+    const int count = ReportPageCount(printer, report);
+    int from = 1;
+    int to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    // A printer that makes the copies itself is sent each page once.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> pages;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy) {
+            for (int number = from; number <= to; ++number) {
+                pages.push_back(number);
+            }
+        }
+    } else {
+        for (int number = from; number <= to; ++number) {
+            pages.insert(pages.end(), std::size_t(copies), number);
+        }
+    }
+    return PaintReport(printer, report, pages);
 }
 
 std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report)
@@ -222,7 +531,7 @@ std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report)
     {
         QPdfWriter writer(&file);
         writer.setTitle(ReportTitle());
-        writer.setCreator(QStringLiteral("Accrual"));
+        writer.setCreator(QStringLiteral("Accrual " ACCRUAL_VERSION));
         writer.setPageLayout(ReportPageLayout(report.locale));
         painted = PaintReport(writer, report);
     }

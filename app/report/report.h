@@ -13,9 +13,11 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace app {
 
@@ -44,16 +46,30 @@ struct Report
 // The report's title, also the PDF's and the print job's.
 [[nodiscard]] QString ReportTitle();
 
-// SOURCE_DATE_EPOCH (seconds, UTC) when it is set to a number, else now.
+// SOURCE_DATE_EPOCH (seconds) as a UTC instant when it is set to a number, else the local
+// date and time now.
 [[nodiscard]] QDateTime ReportDate();
 
-// Portrait A4 (Letter where the locale measures in inches), margins as the locale's
-// documents have them.
+// The date on the report: a UTC instant's UTC date whatever the time zone; a local time's
+// date and time.
+[[nodiscard]] QString ReportDateText(const QDateTime &date, const QLocale &locale);
+
+// Portrait, on the locale's paper (Letter where the territory uses it, A4 elsewhere), margins
+// as the locale's documents have them.
 [[nodiscard]] QPageLayout ReportPageLayout(const QLocale &locale);
 
-// Paints the report on the device, one page after another, in the device's page layout.
-// False when the device cannot be painted on.
-bool PaintReport(QPagedPaintDevice &device, const Report &report);
+// The pages the report takes on the device in its page layout.
+[[nodiscard]] int ReportPageCount(QPagedPaintDevice &device, const Report &report);
+
+// Paints the report on the device, one page after another, in the device's page layout:
+// every page, or those numbered in `pages` (from 1, ascending; a number may repeat for
+// copies), each numbered as in the whole report. False when the device cannot be painted on.
+bool PaintReport(QPagedPaintDevice &device, const Report &report,
+                 const std::vector<int> &pages = {});
+
+// Paints the report on a printer as its settings say: the page range, the copies (when the
+// printer does not make them itself) and their collation.
+bool PrintReport(QPrinter &printer, const Report &report);
 
 // Writes the report as a PDF into a file being saved; gives why it could not, or nothing.
 [[nodiscard]] std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report);

@@ -4,10 +4,8 @@
 #include "app/report/table.h"
 
 #include "app/report/units.h"
-#include "app/values_table.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -16,40 +14,48 @@
 
 namespace app {
 
-ValuesCells ValuesCellsOf(const ValuesTable &table, const QLocale &locale)
-{
-    ValuesCells cells;
-    cells.header = ValuesHeader(input::MessageLanguage::Russian);
-    cells.rows.reserve(table.rows.size());
-    const QString decimal = locale.decimalPoint();
-    for (const ValueRow &row : table.rows) {
-        cells.rows.push_back({QString::number(row.period), ValueText(row.sum, decimal)});
-    }
-    return cells;
-}
-
-TableFlow::TableFlow(const ValuesCells &table, const QFont &font, const QFont &headerFont,
+TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &headerFont,
                      QPaintDevice *device, double width)
-    : m_table(table), m_font(font, device), m_headerFont(headerFont, device),
-      m_columnWidths(table.header.size(), 0.0)
+    : m_table(table), m_font(font, device), m_headerFont(headerFont, device)
 {
     const QFontMetricsF metrics(m_font, device);
     const QFontMetricsF headerMetrics(m_headerFont, device);
-    for (std::size_t c = 0; c < table.header.size(); ++c) {
-        m_columnWidths[c] = headerMetrics.horizontalAdvance(table.header[c]);
+    for (std::size_t c = 0; c < 2; ++c) {
+        m_headerWidths[c] = headerMetrics.horizontalAdvance(table.header[c]);
     }
+    double periodWidth = m_headerWidths[0];
+    double lead = 0.0;
+    double trail = 0.0;
+    double words = 0.0;
+    m_periodWidths.reserve(table.rows.size());
+    m_sumLeads.reserve(table.rows.size());
     for (const std::array<QString, 2> &row : table.rows) {
-        for (std::size_t c = 0; c < row.size() && c < m_columnWidths.size(); ++c) {
-            m_columnWidths[c] = std::max(m_columnWidths[c], metrics.horizontalAdvance(row[c]));
+        const double period = metrics.horizontalAdvance(row[0]);
+        m_periodWidths.push_back(period);
+        periodWidth = std::max(periodWidth, period);
+        const qsizetype point =
+            table.decimalPoint.isEmpty() ? -1 : row[1].indexOf(table.decimalPoint);
+        const double whole = metrics.horizontalAdvance(row[1]);
+        if (point < 0) {
+            m_sumLeads.push_back(-whole);
+            words = std::max(words, whole);
+            continue;
         }
+        const double before = metrics.horizontalAdvance(row[1].left(point));
+        m_sumLeads.push_back(before);
+        lead = std::max(lead, before);
+        trail = std::max(trail, whole - before);
     }
-    m_columnGap = Millimetres(device, 4);
+    const double columnGap = Millimetres(device, 4);
     m_groupGap = Millimetres(device, 8);
-    for (std::size_t c = 0; c < m_columnWidths.size(); ++c) {
-        m_groupWidth += (c > 0 ? m_columnGap : 0.0) + m_columnWidths[c];
-        m_columnRights.push_back(m_groupWidth);
-    }
+    m_periodRight = periodWidth;
+    const double sumWidth = std::max({lead + trail, words, m_headerWidths[1]});
+    m_sumRight = m_periodRight + columnGap + sumWidth;
+    m_decimalAt = m_sumRight - trail;
+    m_groupWidth = m_sumRight;
     m_rowHeight = metrics.lineSpacing();
+    m_ascent = metrics.ascent();
+    m_headerAscent = headerMetrics.ascent();
     m_headerHeight = headerMetrics.lineSpacing() + Millimetres(device, 1);
     m_groups = std::max(1, int((width + m_groupGap) / (m_groupWidth + m_groupGap)));
 }
@@ -85,29 +91,25 @@ int TableFlow::paint(QPainter &painter, const QRectF &area, int first) const
 
 void TableFlow::paintGroup(QPainter &painter, QPointF topLeft, int from, int to) const
 {
+    const double left = topLeft.x();
     painter.setFont(m_headerFont);
-    const QFontMetricsF headerMetrics(m_headerFont, painter.device());
-    paintCells(painter, headerMetrics, topLeft.x(), topLeft.y() + headerMetrics.ascent(),
-               m_table.header);
+    const double headerBaseline = topLeft.y() + m_headerAscent;
+    painter.drawText(QPointF(left + m_periodRight - m_headerWidths[0], headerBaseline),
+                     m_table.header[0]);
+    painter.drawText(QPointF(left + m_sumRight - m_headerWidths[1], headerBaseline),
+                     m_table.header[1]);
     const double rule = topLeft.y() + m_headerHeight - Millimetres(painter.device(), 0.5);
-    painter.drawLine(QPointF(topLeft.x(), rule), QPointF(topLeft.x() + m_groupWidth, rule));
+    painter.drawLine(QPointF(left, rule), QPointF(left + m_groupWidth, rule));
 
     painter.setFont(m_font);
-    const QFontMetricsF metrics(m_font, painter.device());
-    double baseline = topLeft.y() + m_headerHeight + metrics.ascent();
+    double baseline = topLeft.y() + m_headerHeight + m_ascent;
     for (int row = from; row < to; ++row, baseline += m_rowHeight) {
-        paintCells(painter, metrics, topLeft.x(), baseline, m_table.rows[std::size_t(row)]);
-    }
-}
-
-// Each cell right-aligned in its column, so that digits line up.
-void TableFlow::paintCells(QPainter &painter, const QFontMetricsF &metrics, double left,
-                           double baseline, std::span<const QString> cells) const
-{
-    for (std::size_t c = 0; c < cells.size() && c < m_columnRights.size(); ++c) {
-        const QString &text = cells[c];
-        painter.drawText(
-            QPointF(left + m_columnRights[c] - metrics.horizontalAdvance(text), baseline), text);
+        const std::size_t r = std::size_t(row);
+        const std::array<QString, 2> &cells = m_table.rows[r];
+        painter.drawText(QPointF(left + m_periodRight - m_periodWidths[r], baseline), cells[0]);
+        const double lead = m_sumLeads[r];
+        const double x = lead >= 0 ? left + m_decimalAt - lead : left + m_sumRight + lead;
+        painter.drawText(QPointF(x, baseline), cells[1]);
     }
 }
 

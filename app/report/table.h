@@ -9,34 +9,31 @@
 #include <QString>
 
 #include <array>
-#include <span>
 #include <vector>
 
-class QFontMetricsF;
 class QPaintDevice;
-class QLocale;
 class QPainter;
 
 namespace app {
 
-struct ValuesTable;
-
-// The values table of a report as it prints it: the header row and one row per whole period,
-// the period and its sum, decimals in the locale's separator.
-struct ValuesCells
+// The report's values table as text: two columns, the period and the sum, the sums already
+// written as money.
+struct TableCells
 {
     std::array<QString, 2> header;
     std::vector<std::array<QString, 2>> rows;
+    // The decimal separator the sums are aligned on.
+    QString decimalPoint;
 };
 
-[[nodiscard]] ValuesCells ValuesCellsOf(const ValuesTable &table, const QLocale &locale);
-
 // How the table flows: side by side groups of its columns, each with the header on top, as
-// many rows per group as the area's height takes.
+// many rows per group as the area's height takes. Periods are right-aligned, sums aligned on
+// their decimal separator (a sum without one, in words, right-aligned), every width measured
+// once with the metrics of the font the body is painted in.
 class TableFlow
 {
 public:
-    TableFlow(const ValuesCells &table, const QFont &font, const QFont &headerFont,
+    TableFlow(const TableCells &table, const QFont &font, const QFont &headerFont,
               QPaintDevice *device, double width);
 
     [[nodiscard]] int groupsAcross() const { return m_groups; }
@@ -45,27 +42,31 @@ public:
     // The smallest height that holds the header and `rows` rows in one group.
     [[nodiscard]] double heightFor(int rows) const;
 
-    // Paints rows from `first` on into `area`; gives the row after the last one painted.
+    // Paints rows from `first` on into `area`; returns the row after the last one painted.
     int paint(QPainter &painter, const QRectF &area, int first) const;
 
 private:
     [[nodiscard]] int rowsPerGroup(double height) const;
     // The header and rows [from, to) in one group of columns.
     void paintGroup(QPainter &painter, QPointF topLeft, int from, int to) const;
-    void paintCells(QPainter &painter, const QFontMetricsF &metrics, double left, double baseline,
-                    std::span<const QString> cells) const;
 
-    const ValuesCells &m_table;
+    const TableCells &m_table;
     QFont m_font;
     QFont m_headerFont;
-    std::vector<double> m_columnWidths;
-    // Each column's right edge from the group's left.
-    std::vector<double> m_columnRights;
-    double m_columnGap = 0.0;
+    // Per row: the period's advance and the advance of the sum up to its decimal separator
+    // (the whole sum's, negated, for a sum without one).
+    std::vector<double> m_periodWidths;
+    std::vector<double> m_sumLeads;
+    std::array<double, 2> m_headerWidths{};
+    double m_periodRight = 0.0;
+    double m_decimalAt = 0.0;
+    double m_sumRight = 0.0;
     double m_groupGap = 0.0;
     double m_groupWidth = 0.0;
     double m_rowHeight = 0.0;
     double m_headerHeight = 0.0;
+    double m_ascent = 0.0;
+    double m_headerAscent = 0.0;
     int m_groups = 1;
 };
 

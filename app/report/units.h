@@ -13,4 +13,9 @@ namespace app {
     return mm * device->logicalDpiX() / 25.4;
 }
 
+[[nodiscard]] inline double Millimetres(double dpi, double mm)
+{
+    return mm * dpi / 25.4;
+}
+
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include "core/graph_pass.h"
 #include "platform/canvas.h"
+#include "platform/curve_pen.h"
 
 #include <QColor>
 
@@ -21,7 +22,7 @@ constexpr double GuideFactor = 0.01;
 } // namespace
 
 core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
-                           std::uint64_t *vertexCount)
+                           std::uint64_t *vertexCount, core::PassMode mode)
 {
     const float periods = static_cast<float>(setup.periods);
     canvas.Scale(0.0f, setup.largestSum, periods, 0.0f);
@@ -52,9 +53,9 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     canvas.setCurrentY(start.value);
 
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
-    platform::Canvas::CurvePen pen = canvas.curve(DotWidth, LineWidth);
+    platform::CurvePen pen(canvas, DotWidth, LineWidth);
     const core::PassEnd end = core::GraphPass<core::Counter::Double>(
-        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, pen);
+        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, pen, mode);
     if (vertexCount != nullptr) {
         *vertexCount = end.values;
     }

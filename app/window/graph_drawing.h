@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/accrued_sum.h"
+#include "core/pass_mode.h"
 #include "core/sampling.h"
 
 #include <cstdint>
@@ -19,8 +20,10 @@ namespace app {
 // (smallestAt, s at smallestAt) and the curve, its counter summed in double, with a dot on
 // every vertex but the last. Stops at the first failure of s and reports it; what it drew
 // by then is not to be shown (the window draws on a page and discards it). vertexCount, when
-// given, receives the number of the curve's vertices (the failing one included).
+// given, receives the number of the curve's vertices (the failing one included). mode says how
+// the curve's pass runs (core/graph_pass.h).
 [[nodiscard]] core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
-                                         std::uint64_t *vertexCount = nullptr);
+                                         std::uint64_t *vertexCount = nullptr,
+                                         core::PassMode mode = core::PassMode::Blocks);
 
 } // namespace app

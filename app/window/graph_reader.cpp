@@ -55,6 +55,7 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
       m_saveImage(m_menu->addAction(tr("Сохранить изображение…"))),
       m_copyValues(m_menu->addAction(tr("Копировать значения"))),
       m_print((m_menu->addSeparator(), m_menu->addAction(tr("Печать…")))),
+      m_preview(m_menu->addAction(tr("Предварительный просмотр…"))),
       m_saveReport(m_menu->addAction(tr("Сохранить отчёт (PDF)…")))
 {
     m_copyImage->setShortcut(QKeySequence::Copy);
@@ -62,7 +63,8 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
     m_print->setShortcut(QKeySequence::Print);
     m_saveReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     // The shortcuts work while the picture has the focus, as the menu shows them.
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
+    for (QAction *action :
+         {m_copyImage, m_saveImage, m_copyValues, m_print, m_preview, m_saveReport}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         m_picture.addAction(action);
     }
@@ -70,10 +72,13 @@ GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &
     connect(m_saveImage, &QAction::triggered, this, &GraphReader::saveImage);
     connect(m_copyValues, &QAction::triggered, this, &GraphReader::copyValues);
     connect(m_print, &QAction::triggered, this, &GraphReader::printReport);
+    connect(m_preview, &QAction::triggered, this, &GraphReader::previewReport);
     connect(m_saveReport, &QAction::triggered, this, &GraphReader::saveReport);
     enableActions();
     m_picture.setReader(this);
 }
+
+GraphReader::~GraphReader() = default;
 
 QString GraphReader::defaultImagePath()
 {
@@ -174,7 +179,8 @@ void GraphReader::showVertex(std::int64_t index, std::optional<QPointF> pointer)
 
 void GraphReader::enableActions()
 {
-    for (QAction *action : {m_copyImage, m_saveImage, m_copyValues, m_print, m_saveReport}) {
+    for (QAction *action :
+         {m_copyImage, m_saveImage, m_copyValues, m_print, m_preview, m_saveReport}) {
         action->setEnabled(hasGraph());
     }
 }
@@ -216,19 +222,39 @@ Report GraphReader::report() const
     return report;
 }
 
+QPrinter &GraphReader::printer()
+{
+    if (!m_printer) {
+        // The printer's own paper, portrait, with the margins the report has on A4.
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setDocName(ReportTitle());
+        const QPageLayout layout = ReportPageLayout(QLocale());
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setPageMargins(layout.margins(), layout.units());
+    }
+    return *m_printer;
+}
+
 void GraphReader::printReport()
 {
     if (!m_readout) {
         return;
     }
-    // The printer's own paper, portrait, with the margins the report has on A4.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(ReportTitle());
-    const QPageLayout layout = ReportPageLayout(QLocale());
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(layout.margins(), layout.units());
     const Report shown = report();
-    m_services.Print(m_window, printer, [&shown](QPrinter &device) { PaintReport(device, shown); });
+    m_services.Print(m_window, printer(),
+                     [&shown](QPrinter &device) { PrintReport(device, shown); });
+}
+
+void GraphReader::previewReport()
+{
+    if (!m_readout) {
+        return;
+    }
+    const Report shown = report();
+    // The preview shows every page; printing from it asks for the range anew.
+    printer().setPrintRange(QPrinter::AllPages);
+    m_services.Preview(m_window, printer(),
+                       [&shown](QPrinter &device) { PrintReport(device, shown); });
 }
 
 void GraphReader::saveReport()

@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QWidget;
 
 namespace app {
@@ -26,7 +28,9 @@ namespace app {
 // vertex to vertex and end the picture's accessible description with it. The context menu
 // copies the picture, saves it as PNG (the file name asked through the services, a failed
 // write reported in a message box) and copies the values table; below a separator it prints
-// the graph's report (report.h) through the services' print dialog or saves it as PDF. Without
+// the graph's report (report.h) through the services' print dialog, previews it in the
+// services' preview window or saves it as PDF. Print and preview share one printer for the
+// reader's life, so the printer and its options chosen once stay chosen. Without
 // a graph the keys do nothing and the menu's entries are disabled.
 class GraphReader : public QObject, public platform::PictureReader
 {
@@ -35,6 +39,7 @@ public:
     // The menu and its actions live on the picture; message boxes and the save dialog
     // open over `window`.
     GraphReader(platform::PictureBox &picture, platform::FormServices &services, QWidget *window);
+    ~GraphReader() override;
 
     // A graph of vertexCount vertices now on the picture, drawn from the texts `typed`;
     // `description` becomes the picture's accessible description, to which the keys add the
@@ -50,6 +55,7 @@ public:
     [[nodiscard]] QAction *saveImageAction() const { return m_saveImage; }
     [[nodiscard]] QAction *copyValuesAction() const { return m_copyValues; }
     [[nodiscard]] QAction *printAction() const { return m_print; }
+    [[nodiscard]] QAction *previewAction() const { return m_preview; }
     [[nodiscard]] QAction *saveReportAction() const { return m_saveReport; }
     // Where the save dialog starts: «график.png» in the pictures folder, in the home folder
     // when there is none.
@@ -79,7 +85,10 @@ private:
     void saveImage();
     void copyValues();
     void printReport();
+    void previewReport();
     void saveReport();
+    // The one printer, made on first use: the report's title, portrait, its margins.
+    QPrinter &printer();
     // Asks where to save, from defaultPath, and saves through the services; a box tells why
     // a save failed, whichever step it failed at.
     void saveFile(const SavedFile &kind, const QString &defaultPath,
@@ -95,7 +104,9 @@ private:
     QAction *m_saveImage;
     QAction *m_copyValues;
     QAction *m_print;
+    QAction *m_preview;
     QAction *m_saveReport;
+    std::unique_ptr<QPrinter> m_printer;
     std::optional<GraphReadout> m_readout;
     core::GraphSetup m_setup;
     TypedGraphTexts m_typed;

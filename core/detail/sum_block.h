@@ -4,11 +4,12 @@
 #pragma once
 
 // The vector side of a graph pass (graph_pass.h): s over a block of counter values whose x
-// follows in closed form, and the reductions the sampling pass takes over such a block.
+// follows in closed form, and the reductions the sampling pass takes over such a block. The
+// kernels are in sum_block_kernels-inl.h, their one-value-at-a-time forms in serial_blocks.h,
+// the choice between them in sum_block.cpp.
 
 #include "core/detail/sum_flags.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace core::detail {
@@ -39,18 +40,6 @@ struct BlockRange
     bool anyNaN;
 };
 [[nodiscard]] BlockRange RangeOf(const float *values, std::size_t count);
-
-// RangeOf one value at a time, for blocks shorter than a vector.
-[[nodiscard]] inline BlockRange SerialRangeOf(const float *values, std::size_t count)
-{
-    BlockRange range{values[0], values[0], false};
-    for (std::size_t i = 0; i < count; ++i) {
-        range.anyNaN = range.anyNaN || std::isnan(values[i]);
-        range.smallest = std::fmin(range.smallest, values[i]);
-        range.largest = std::fmax(range.largest, values[i]);
-    }
-    return range;
-}
 
 // The first i < count with values[i] == value, or count. value must not be NaN.
 [[nodiscard]] std::size_t FirstEqual(const float *values, std::size_t count, float value);

@@ -4,6 +4,9 @@
 # Compiles "#include <REACHABLE>", which must succeed, and "#include <UNREACHABLE>", which must
 # fail because that header is not found, both with the include path INCLUDES.
 file(MAKE_DIRECTORY "${WORK}")
+# The compiler's messages in English whatever the user's locale, for the match below.
+set(ENV{LC_ALL} C)
+unset(ENV{LANGUAGE})
 set(flags -std=c++20 -fsyntax-only)
 foreach(dir IN LISTS INCLUDES)
   list(APPEND flags "-I${dir}")

@@ -122,6 +122,8 @@ private slots:
     void smallIconsAreTheirOwnDrawings_data();
     void smallIconsAreTheirOwnDrawings();
     void manualPageIsInItsFoldersSection();
+    void gzipHeaderHasNoNameNorTime_data();
+    void gzipHeaderHasNoNameNorTime();
     void packageDependsOnWhatTheWindowLoads_data();
     void packageDependsOnWhatTheWindowLoads();
     void packageHoldsTheInstalledFiles_data();
@@ -263,6 +265,31 @@ void TestInstalledFiles::manualPageIsInItsFoldersSection()
     QVERIFY2(header.hasMatch(), "no .TH line");
     QCOMPARE(header.captured(1), QStringLiteral("ACCRUAL"));
     QCOMPARE(header.captured(2), QStringLiteral("1"));
+}
+
+void TestInstalledFiles::gzipHeaderHasNoNameNorTime_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("manual page") << "share/man/man1/accrual.1.gz";
+    QTest::newRow("changelog") << "share/doc/accrual/changelog.gz";
+}
+
+// Built twice from the same sources, a compressed file is the same bytes: its gzip header
+// names no file and carries no time (gzip -n), as Debian's reproducible builds ask.
+void TestInstalledFiles::gzipHeaderHasNoNameNorTime()
+{
+    QFETCH(QString, path);
+    QFile file(installed(path));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray header = file.read(10);
+    QCOMPARE(header.size(), 10);
+    QCOMPARE(quint8(header[0]), quint8(0x1f));
+    QCOMPARE(quint8(header[1]), quint8(0x8b));
+    constexpr quint8 NameFlag = 0x08;
+    QCOMPARE(quint8(header[3]) & NameFlag, 0);
+    const quint32 mtime = quint8(header[4]) | quint32(quint8(header[5])) << 8 |
+                          quint32(quint8(header[6])) << 16 | quint32(quint8(header[7])) << 24;
+    QCOMPARE(mtime, quint32(0));
 }
 
 void TestInstalledFiles::packageDependsOnWhatTheWindowLoads_data()

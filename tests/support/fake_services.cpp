@@ -60,10 +60,27 @@ std::optional<QString> FakeServices::SaveFile(const QString &path,
 void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)
 {
     ++printRequests;
+    printers.append(&printer);
     if (printFile.isEmpty()) {
         return;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printFile);
+    if (printChoices) {
+        printChoices(printer);
+    }
+    paint(printer);
+}
+
+void FakeServices::Preview(QWidget *, QPrinter &printer,
+                           const std::function<void(QPrinter &)> &paint)
+{
+    ++previewRequests;
+    printers.append(&printer);
+    if (previewFile.isEmpty()) {
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewFile);
     paint(printer);
 }

@@ -47,6 +47,10 @@ public:
     // Records the request; when printFile is set the user prints to that PDF, else cancels.
     void Print(QWidget *parent, QPrinter &printer,
                const std::function<void(QPrinter &)> &paint) override;
+    // Records the request; when previewFile is set the preview's pages are painted into
+    // that PDF, as the preview would show them.
+    void Preview(QWidget *parent, QPrinter &printer,
+                 const std::function<void(QPrinter &)> &paint) override;
 
     // Every box shown so far as "prompt | buttons | title", for one comparison that
     // names what differs.
@@ -70,4 +74,10 @@ public:
     std::function<void()> beforeCommit;
     int printRequests = 0;
     QString printFile;
+    // Before a print paints: a user's choices in the dialog (a page range, copies).
+    std::function<void(QPrinter &)> printChoices;
+    int previewRequests = 0;
+    QString previewFile;
+    // The printer of every print and preview request, in order.
+    QList<QPrinter *> printers;
 };

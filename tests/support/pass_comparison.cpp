@@ -5,7 +5,6 @@
 
 #include "core/graph_pass.h"
 #include "core/sampling.h"
-#include "core/testing/serial_passes.h"
 
 #include <bit>
 #include <cmath>
@@ -43,13 +42,13 @@ struct CurveRun
     Recorder received;
 };
 
-template <core::Counter C> CurveRun Curve(const PassInputs &in)
+template <core::Counter C> CurveRun Curve(const PassInputs &in, core::PassMode mode)
 {
     CurveRun run{};
     run.end = core::GraphPass<C>(core::SumArguments{.loanSum = in.loanSum,
                                                     .accrualRate = in.accrualRate,
                                                     .taxRate = in.taxRate},
-                                 in.limit, in.step, run.received);
+                                 in.limit, in.step, run.received, mode);
     return run;
 }
 
@@ -60,7 +59,7 @@ struct SamplingRun
     core::GraphSetup setup;
 };
 
-SamplingRun Sampling(const PassInputs &in)
+SamplingRun Sampling(const PassInputs &in, core::PassMode mode)
 {
     SamplingRun run{};
     run.setup.periods = static_cast<std::int16_t>(in.limit);
@@ -70,7 +69,7 @@ SamplingRun Sampling(const PassInputs &in)
                        .accrualRate = in.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);
-    run.failure = core::SamplingPass(run.setup, &run.count);
+    run.failure = core::SamplingPass(run.setup, &run.count, mode);
     return run;
 }
 
@@ -91,12 +90,8 @@ std::string Describe(const char *what, double a, double b)
 
 template <core::Counter C> std::string CurvesDisagree(const PassInputs &in, const char *name)
 {
-    const CurveRun fast = Curve<C>(in);
-    CurveRun serial;
-    {
-        const core::testing::SerialPasses reference;
-        serial = Curve<C>(in);
-    }
+    const CurveRun fast = Curve<C>(in, core::PassMode::Blocks);
+    const CurveRun serial = Curve<C>(in, core::PassMode::Serial);
     const std::string counter(name);
     if (fast.end.failure != serial.end.failure) {
         return Describe((counter + " failure").c_str(), int(fast.end.failure),
@@ -137,12 +132,8 @@ std::string PassesDisagree(const PassInputs &in)
     if (!(in.limit >= 0.0 && in.limit <= 32767.0 && in.limit == std::floor(in.limit))) {
         return {};
     }
-    const SamplingRun fast = Sampling(in);
-    SamplingRun serial;
-    {
-        const core::testing::SerialPasses reference;
-        serial = Sampling(in);
-    }
+    const SamplingRun fast = Sampling(in, core::PassMode::Blocks);
+    const SamplingRun serial = Sampling(in, core::PassMode::Serial);
     if (fast.failure != serial.failure) {
         return Describe("sampling failure", int(fast.failure), int(serial.failure));
     }

@@ -36,14 +36,14 @@ struct PictureOptions
 
 // Where the readout's text must not lie. The ring is drawn 5 pixels from its centre in a
 // 2-pixel pen with a 1-pixel rim outside it, so nothing of it lies more than 8 pixels away;
-// the arrow pointer hangs below and right of its hot spot.
+// the arrow pointer hangs below and right of its hot spot, a cursor of 24 pixels at most.
 [[nodiscard]] inline QRectF RingReach(QPointF centre)
 {
     return {centre - QPointF(8, 8), QSizeF(16, 16)};
 }
 [[nodiscard]] inline QRect PointerReach(QPoint hotSpot)
 {
-    return {hotSpot - QPoint(1, 1), QSize(14, 22)};
+    return {hotSpot - QPoint(1, 1), QSize(14, 26)};
 }
 
 // A cleared canvas of Picture1's inner size in the application palette's picture colours.
