@@ -3,7 +3,7 @@
 
 #include "app/values_table.h"
 
-#include "core/conversions.h"
+#include "app/result_text.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
     if (!sum.ok()) {
         return QString();
     }
-    QString number = QString::fromStdString(core::SingleToText(sum.value));
+    QString number = ResultText(sum.value);
     if (decimalSeparator != QStringLiteral(".")) {
         number.replace(u'.', decimalSeparator);
     }

@@ -16,10 +16,9 @@
 //
 // (one command line).
 
+#include "app/result_text.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
-
-#include "core/conversions.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -68,11 +67,6 @@ double NumberOf(const QString &text)
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
     return reference::ReadDecimal(view.substr(0, reference::NumberPrefixLength(view)));
-}
-
-QString Printed(float value)
-{
-    return QString::fromStdString(core::SingleToText(value));
 }
 
 // What one "ОК" must do.
@@ -307,7 +301,7 @@ Outcome TestRandomSession::calculationOutcome() const
         return FailedSum(sum.failure, textBoxes().Text1);
     Outcome o;
     o.kind = Outcome::Success;
-    o.result = Printed(sum.value);
+    o.result = app::ResultText(sum.value);
     return o;
 }
 
@@ -339,7 +333,7 @@ Outcome TestRandomSession::graphOutcome() const
     o.kind = Outcome::Success;
     // Every step of s is a monotone function of the periods, so the sums sampled in between
     // lie between the two ends, and the largest is the larger end.
-    o.result = Printed(std::max(atStart.value, atEnd.value));
+    o.result = app::ResultText(std::max(atStart.value, atEnd.value));
     o.mayFail = !std::isfinite(loan) || !std::isfinite(rate) || !std::isfinite(tax);
     o.vertices = vertices;
     o.focus = textBoxes().Text4; // where a failure inside the curve leaves it
