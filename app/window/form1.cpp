@@ -91,7 +91,12 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    resize(platform::TwipsToPixels(ClientWidthTwips), platform::TwipsToPixels(ClientHeightTwips));
+    // Never smaller than the layout, whose controls would be clipped; larger leaves them
+    // where they are.
+    const QSize client(platform::TwipsToPixels(ClientWidthTwips),
+                       platform::TwipsToPixels(ClientHeightTwips));
+    setMinimumSize(client);
+    resize(client);
 
     buildFromLayout();
     bindEvents();

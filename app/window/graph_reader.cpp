@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLocale>
@@ -194,7 +195,7 @@ void GraphReader::saveImage()
     if (!m_readout) {
         return;
     }
-    saveFile(ImageFile, defaultImagePath(),
+    saveFile(ImageFile, defaultImagePath(), m_imageFolder,
              [this](QIODevice &file) { return writePng(m_picture.image(), file); });
 }
 
@@ -258,20 +259,25 @@ void GraphReader::saveReport()
     if (!m_readout) {
         return;
     }
-    saveFile(ReportFile, defaultReportPath(),
+    saveFile(ReportFile, defaultReportPath(), m_reportFolder,
              [this](QIODevice &file) { return WriteReportPdf(file, report()); });
 }
 
-void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
+void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
                            const platform::FileWriter &write)
 {
+    // A folder removed since is no place to start.
+    const QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()
+                              ? QDir(lastFolder).filePath(QFileInfo(defaultPath).fileName())
+                              : defaultPath;
     const QString path =
-        m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
+        m_services.GetSaveFileName(m_window, kind.title, start, kind.filter, kind.suffix);
     if (path.isEmpty()) {
         return;
     }
     const std::optional<QString> failure = m_services.SaveFile(path, write);
     if (!failure) {
+        lastFolder = QFileInfo(path).absolutePath();
         return;
     }
     m_services.MsgBox(m_window,
