@@ -33,6 +33,13 @@ namespace platform {
 
 namespace {
 
+// The window's boxes and dialogs speak Russian by design: their texts are marked under
+// platform::FormServices and stay out of the English catalogue's scope.
+QString text(const char *source)
+{
+    return QCoreApplication::translate("platform::FormServices", source);
+}
+
 // A dialog's title bar: the title, a window menu and a close button; no minimise or
 // maximise button.
 constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -87,13 +94,15 @@ void widenForTitle(QMessageBox &box, const QString &title)
 // The program's own question before a file is replaced, on a box as wide as its title.
 bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileName)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-                    QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No, parent, MsgBoxFlags);
+    QMessageBox box(
+        QMessageBox::Warning, title,
+        text(QT_TRANSLATE_NOOP("platform::FormServices", "Файл «%1» уже существует. Заменить его?"))
+            .arg(fileName),
+        QMessageBox::Yes | QMessageBox::No, parent, MsgBoxFlags);
     // Words alone, as on the program's other boxes.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::Yes)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Да")));
     box.button(QMessageBox::Yes)->setIcon(QIcon());
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::No)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Нет")));
     box.button(QMessageBox::No)->setIcon(QIcon());
     // Enter keeps the file, as in Qt's own question.
     box.setDefaultButton(QMessageBox::No);
@@ -273,7 +282,7 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
                     title, prompt, QMessageBox::Ok, parent, MsgBoxFlags);
     // The one button reads "ОК" alone; some styles would add a stock icon to it.
     QAbstractButton *ok = box.button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("ОК"));
+    ok->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "ОК")));
     ok->setIcon(QIcon());
     widenForTitle(box, title);
     box.exec();
@@ -309,7 +318,7 @@ void QtFormServices::Print(QWidget *parent, QPrinter &printer,
 {
     QPrintDialog dialog(&printer, parent);
     auto *preview = new QPrintPreviewWidget(&printer);
-    preview->setWindowTitle(QStringLiteral("Просмотр"));
+    preview->setWindowTitle(text(QT_TRANSLATE_NOOP("platform::FormServices", "Просмотр")));
     preview->setZoomMode(QPrintPreviewWidget::FitInView);
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview,
                      [&paint](QPrinter *shown) { paint(*shown); });
@@ -323,7 +332,8 @@ void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
                              const std::function<void(QPrinter &)> &paint)
 {
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    dialog.setWindowTitle(
+        text(QT_TRANSLATE_NOOP("platform::FormServices", "Предварительный просмотр")));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *shown) { paint(*shown); });
     dialog.exec();

@@ -68,14 +68,14 @@ public:
     bool keyMove(Move move) override;
     void menuRequested(QPoint globalPosition) override;
 
-    // A kind of file the menu saves: the dialog's title, filter and suffix, and the noun the
-    // failure box names it by.
+    // A kind of file the menu saves: the dialog's title, filter and suffix, and the failure
+    // box's prompt, with the path as %1 and the reason as %2.
     struct SavedFile
     {
         QString title;
         QString filter;
         QString suffix;
-        QString what;
+        QString failurePrompt;
     };
 
 private:

@@ -7,6 +7,7 @@
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
 
 QString GraphReadout::text(const CurveVertex &vertex)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
+    return QCoreApplication::translate("app::GraphReadout", "Период: %1 · Наращенная сумма: %2")
         .arg(ResultText(vertex.period), ResultText(vertex.sum));
 }
 
