@@ -56,10 +56,11 @@ struct SeenBox
     QString titleCut; // titleCutOff
 };
 
-// Where the box's title would be cut off, or nothing when it is whole: window managers centre
-// the title on the bar, so the whole title centred on the box's width must lie between the
-// buttons. The bar is the style's title bar drawn as Openbox draws one: the title bold, every
-// button whatever the box's flags ask, each square to a bar half again as high as the text.
+// Returns where the box's title would be cut off, or an empty text when it is whole: window
+// managers centre the title on the bar, so the whole title centred on the box's width must lie
+// between the buttons. The bar is the style's title bar drawn as Openbox draws one: the title
+// bold, every button whatever the box's flags ask, each square to a bar half again as high as
+// the text.
 QString titleCutOff(const QMessageBox &box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
