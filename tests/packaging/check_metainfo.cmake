@@ -3,7 +3,7 @@
 
 # Validates the metainfo METAINFO with APPSTREAMCLI. Errors, warnings and pedantic notes all
 # fail; only info lines may remain, and one warning: AppStream 1.0 warns url-homepage-missing,
-# which only a real home page would silence, and the project has none (see the README). That
+# which only a real home page would silence, and the project has none (see doc/packaging.md). That
 # tag alone is let through; it makes the exit code 3. check_installed.cmake includes this, and
 # script/package runs it on the package's own copy, since lintian's override for the same
 # warning cannot name the tag.
