@@ -4,7 +4,7 @@
 #include "app/values_table.h"
 
 #include "app/captions.h"
-#include "core/conversions.h"
+#include "app/result_text.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
     if (!sum.ok()) {
         return QString();
     }
-    QString number = QString::fromStdString(core::SingleToText(sum.value));
+    QString number = ResultText(sum.value);
     if (decimalSeparator != QStringLiteral(".")) {
         number.replace(u'.', decimalSeparator);
     }

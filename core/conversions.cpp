@@ -17,7 +17,7 @@ namespace {
 // a nonzero sticky digit for whatever follows round exactly like the whole text.
 constexpr std::size_t KeptDigits = 800;
 
-bool IsDigit(char16_t c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -43,7 +43,7 @@ double TextToNumber(std::u16string_view text)
             seenPoint = true;
             continue;
         }
-        if (!IsDigit(c))
+        if (!isDigit(c))
             break;
         if (c != u'0')
             significant = true;

@@ -58,7 +58,7 @@ std::size_t FirstEqual(const float *values, std::size_t count, float value)
 
 namespace {
 
-std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
+std::size_t firstOutsideAny(const float *xs, const float *ys, std::size_t count,
                             const VertexBox &box)
 {
     return HWY_DYNAMIC_DISPATCH(FirstOutsideOn)(xs, ys, count, box);
@@ -92,7 +92,7 @@ std::size_t FirstEqual(const float *values, std::size_t count, float value)
 
 namespace {
 
-std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
+std::size_t firstOutsideAny(const float *xs, const float *ys, std::size_t count,
                             const VertexBox &box)
 {
     return SerialFirstOutside(xs, ys, count, box);
@@ -106,7 +106,7 @@ std::size_t FirstOutsideAny(const float *xs, const float *ys, std::size_t count,
 
 std::size_t FirstOutside(const float *xs, const float *ys, std::size_t count, const VertexBox &box)
 {
-    return detail::FirstOutsideAny(xs, ys, count, box);
+    return detail::firstOutsideAny(xs, ys, count, box);
 }
 
 } // namespace core

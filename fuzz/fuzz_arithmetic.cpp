@@ -22,7 +22,7 @@
 
 namespace {
 
-reference::Failure Kind(core::SumFailure failure)
+reference::Failure kindOf(core::SumFailure failure)
 {
     switch (failure) {
     case core::SumFailure::None:
@@ -38,14 +38,14 @@ reference::Failure Kind(core::SumFailure failure)
     return reference::Failure::None;
 }
 
-void CheckSum(float loan, float rate, float tax, float periods)
+void checkSum(float loan, float rate, float tax, float periods)
 {
     const reference::Sum expected = reference::AccruedSum(loan, rate, tax, periods);
     const core::SumResult clean = core::s(loan, rate, tax, periods);
     FUZZ_REQUIRE(fuzz::SameValue(clean.value, expected.value), "s(%a, %a, %a, %a) = %a, not %a",
                  double(loan), double(rate), double(tax), double(periods), double(clean.value),
                  double(expected.value));
-    FUZZ_REQUIRE(Kind(clean.failure) == expected.failure, "s(%a, %a, %a, %a): failure %d, not %d",
+    FUZZ_REQUIRE(kindOf(clean.failure) == expected.failure, "s(%a, %a, %a, %a): failure %d, not %d",
                  double(loan), double(rate), double(tax), double(periods), int(clean.failure),
                  int(expected.failure));
 
@@ -58,7 +58,7 @@ void CheckSum(float loan, float rate, float tax, float periods)
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void CheckText(float value)
+void checkText(float value)
 {
     const std::string text = core::SingleToText(value);
     if (std::isnan(value)) {
@@ -127,7 +127,7 @@ void CheckText(float value)
                  double(value), text.c_str());
 }
 
-void CheckConversions(double value)
+void checkConversions(double value)
 {
     const float single = core::DoubleToSingle(value);
     const float expected = reference::RoundToSingle(value);
@@ -170,14 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const float periods = bytes.raw<float>();
     const double number = bytes.raw<double>();
 
-    CheckSum(loan, rate, tax, periods);
+    checkSum(loan, rate, tax, periods);
     // The window's own road: periods are a whole number, and the converted text is a single.
-    CheckSum(core::DoubleToSingle(number), rate, tax,
+    checkSum(core::DoubleToSingle(number), rate, tax,
              static_cast<float>(core::DoubleToInteger(number).value_or(0)));
-    CheckConversions(number);
+    checkConversions(number);
     CheckPasses(loan, rate, tax, periods, number);
     for (const float value : {loan, rate, tax, periods, core::DoubleToSingle(number),
                               core::s(loan, rate, tax, periods).value})
-        CheckText(value);
+        checkText(value);
     return 0;
 }

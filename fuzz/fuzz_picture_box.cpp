@@ -27,7 +27,7 @@
 namespace {
 
 // Mostly values that matter to a mapping, otherwise any bit pattern.
-float Coordinate(fuzz::Bytes &bytes)
+float coordinateFrom(fuzz::Bytes &bytes)
 {
     constexpr float Inf = std::numeric_limits<float>::infinity();
     constexpr float Specials[] = {0.0f,    -0.0f,  1.0f,    -1.0f,    0.5f,  Inf,
@@ -46,7 +46,7 @@ float Coordinate(fuzz::Bytes &bytes)
 
 // Pens up to a few times the widest the graph uses. A pen of thousands of pixels is stamped
 // in full at every step of a margin as wide as itself: minutes of work, not a fault.
-int Width(fuzz::Bytes &bytes)
+int widthFrom(fuzz::Bytes &bytes)
 {
     constexpr int Specials[] = {std::numeric_limits<int>::min(), -1, 0};
     const std::uint8_t tag = bytes.byte();
@@ -57,7 +57,7 @@ int Width(fuzz::Bytes &bytes)
 
 // Distance from p to the segment a-b, in long double so that ends far off the picture keep
 // their precision near it.
-long double Distance(long double px, long double py, long double ax, long double ay, long double bx,
+long double distance(long double px, long double py, long double ax, long double ay, long double bx,
                      long double by)
 {
     const long double dx = bx - ax, dy = by - ay;
@@ -92,13 +92,13 @@ struct Model
     }
 };
 
-bool NearInteger(long double v)
+bool nearInteger(long double v)
 {
     return std::fabs(v - std::round(v)) < 1e-6L;
 }
 
 // The pixels that op changed, judged against the segment a-b in user coordinates.
-void CheckPainted(const QImage &before, const QImage &after, const Model &model, float x1, float y1,
+void checkPainted(const QImage &before, const QImage &after, const Model &model, float x1, float y1,
                   float x2, float y2, QRgb color, const char *op)
 {
     FUZZ_REQUIRE(after.size() == before.size(), "%s resized the picture", op);
@@ -121,7 +121,7 @@ void CheckPainted(const QImage &before, const QImage &after, const Model &model,
             FUZZ_REQUIRE(is[x] == color, "%s painted (%d, %d) in %08x, not %08x", op, x, y, is[x],
                          color);
             if (measurable) {
-                const long double d = Distance(x + 0.5L, y + 0.5L, ax, ay, bx, by);
+                const long double d = distance(x + 0.5L, y + 0.5L, ax, ay, bx, by);
                 FUZZ_REQUIRE(d <= allowed,
                              "%s (%a, %a)-(%a, %a) painted (%d, %d), %Lg pixels off the segment "
                              "(%Lg, %Lg)-(%Lg, %Lg) on %dx%d",
@@ -132,7 +132,7 @@ void CheckPainted(const QImage &before, const QImage &after, const Model &model,
     }
     // An end that maps unambiguously into a pixel of the picture is painted.
     const auto checkEnd = [&](long double ex, long double ey) {
-        if (!measurable || NearInteger(ex) || NearInteger(ey))
+        if (!measurable || nearInteger(ex) || nearInteger(ey))
             return;
         const long double fx = std::floor(ex), fy = std::floor(ey);
         if (fx < 0 || fy < 0 || fx >= after.width() || fy >= after.height())
@@ -148,7 +148,7 @@ void CheckPainted(const QImage &before, const QImage &after, const Model &model,
 // The rest of the input as shapes in device pixels, straight to a rasteriser on a plain image
 // and to its twin that merges nothing: the two images agree after every shape, and what a
 // shape changed lies near it and inside the rectangle it reports.
-void CheckRasteriser(fuzz::Bytes &bytes, int width, int height)
+void checkRasteriser(fuzz::Bytes &bytes, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -158,14 +158,14 @@ void CheckRasteriser(fuzz::Bytes &bytes, int width, int height)
     everyShape.setMergeRepeats(false);
     for (int shapes = 0; shapes < 32 && !bytes.empty(); ++shapes) {
         const auto point = [&] {
-            const float x = Coordinate(bytes), y = Coordinate(bytes);
+            const float x = coordinateFrom(bytes), y = coordinateFrom(bytes);
             return platform::DevicePoint{std::floor(double(x)), std::floor(double(y))};
         };
         const bool dot = (bytes.byte() & 1) != 0;
         const platform::DevicePoint a = point();
         const platform::DevicePoint b = dot ? a : point();
         // Up to three times the widest pen, and the odd widths (negative ones too) as they are.
-        const int pen = Width(bytes);
+        const int pen = widthFrom(bytes);
         const int diameter = pen > 0 ? pen * 3 : pen;
         const QRgb color = (bytes.byte() & 1) != 0 ? 0xff000000u : 0xff00ff00u;
         const QImage before = everyShape.image();
@@ -183,7 +183,7 @@ void CheckRasteriser(fuzz::Bytes &bytes, int width, int height)
                     continue;
                 FUZZ_REQUIRE(dirty.contains(x, y), "(%d, %d) changed outside the dirty rectangle",
                              x, y);
-                FUZZ_REQUIRE(!measurable || Distance(x + 0.5L, y + 0.5L, a.x + 0.5L, a.y + 0.5L,
+                FUZZ_REQUIRE(!measurable || distance(x + 0.5L, y + 0.5L, a.x + 0.5L, a.y + 0.5L,
                                                      b.x + 0.5L, b.y + 0.5L) <= allowed,
                              "(%d, %d) changed far from the shape", x, y);
             }
@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // An operation drew from (x1, y1) to (x2, y2): its pixels are checked, and the current
         // position moves to its end.
         const auto drew = [&](float x1, float y1, float x2, float y2, QRgb color, const char *op) {
-            CheckPainted(before, box.image(), model, x1, y1, x2, y2, color, op);
+            checkPainted(before, box.image(), model, x1, y1, x2, y2, color, op);
             model.currentX = x2, model.currentY = y2;
         };
         const int operation = bytes.byte() % 10;
@@ -244,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             model.currentX = model.currentY = 0;
             break;
         case 1: {
-            const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
-            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            const float x1 = coordinateFrom(bytes), y1 = coordinateFrom(bytes);
+            const float x2 = coordinateFrom(bytes), y2 = coordinateFrom(bytes);
             for (const auto &b : boxes)
                 b->Scale(x1, y1, x2, y2);
             model.left = x1, model.top = y1, model.right = x2, model.bottom = y2;
@@ -253,13 +253,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 2:
-            model.drawWidth = Width(bytes);
+            model.drawWidth = widthFrom(bytes);
             for (const auto &b : boxes)
                 b->setDrawWidth(model.drawWidth);
             break;
         case 3: {
-            const float x1 = Coordinate(bytes), y1 = Coordinate(bytes);
-            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            const float x1 = coordinateFrom(bytes), y1 = coordinateFrom(bytes);
+            const float x2 = coordinateFrom(bytes), y2 = coordinateFrom(bytes);
             const QRgb color = qRgb(bytes.byte(), bytes.byte(), bytes.byte());
             for (const auto &b : boxes)
                 b->Line(x1, y1, x2, y2, QColor(color));
@@ -267,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 4: {
-            const float x2 = Coordinate(bytes), y2 = Coordinate(bytes);
+            const float x2 = coordinateFrom(bytes), y2 = coordinateFrom(bytes);
             for (const auto &b : boxes)
                 b->Line(x2, y2);
             drew(model.currentX, model.currentY, x2, y2, foreground,
@@ -275,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 5: {
-            const float x = Coordinate(bytes), y = Coordinate(bytes);
+            const float x = coordinateFrom(bytes), y = coordinateFrom(bytes);
             for (const auto &b : boxes)
                 b->PSet(x, y);
             drew(x, y, x, y, foreground, "PSet");
@@ -286,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             // One coordinate of the current position, without drawing.
             const bool across = operation == 6;
             float &current = across ? model.currentX : model.currentY;
-            current = Coordinate(bytes);
+            current = coordinateFrom(bytes);
             for (const auto &b : boxes)
                 across ? b->setCurrentX(current) : b->setCurrentY(current);
             break;
@@ -307,15 +307,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 9: {
-            const int dotWidth = Width(bytes), lineWidth = Width(bytes);
+            const int dotWidth = widthFrom(bytes), lineWidth = widthFrom(bytes);
             // Enough for a pixel to take the vertices after which the curve searches its range.
             float xs[80], ys[80];
             const int count = bytes.byte() % 81;
             for (int i = 0; i < count; ++i) {
                 // Mostly runs of nearby vertices, the case the curve merges.
                 const float repeat = (bytes.byte() & 3) != 0 && i > 0 ? 1.0f : 0.0f;
-                xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : Coordinate(bytes);
-                ys[i] = repeat != 0.0f ? ys[i - 1] : Coordinate(bytes);
+                xs[i] = repeat != 0.0f ? xs[i - 1] + 0.01f : coordinateFrom(bytes);
+                ys[i] = repeat != 0.0f ? ys[i - 1] : coordinateFrom(bytes);
             }
             platform::CurvePen pen(box, dotWidth, lineWidth);
             for (int i = 0; i < count; ++i)
@@ -340,6 +340,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      "current position (%a, %a), not (%a, %a)", double(box.currentX()),
                      double(box.currentY()), double(model.currentX), double(model.currentY));
     }
-    CheckRasteriser(bytes, model.width, model.height);
+    checkRasteriser(bytes, model.width, model.height);
     return 0;
 }

@@ -9,11 +9,11 @@ namespace input {
 
 namespace {
 
-constexpr const char *kContext = "input::Messages";
+constexpr const char *Context = "input::Messages";
 
 QString text(MessageLanguage language, const char *source)
 {
-    return Text(language, kContext, source);
+    return Text(language, Context, source);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ struct UserSpan
 
 // The finite singles around `at` that `device` (one axis of the canvas's mapping) maps into the
 // device pixel [p, p + 1).
-template <typename Device> UserSpan PixelRange(const Device &device, float at, double p)
+template <typename Device> UserSpan pixelRange(const Device &device, float at, double p)
 {
     // Every step of the mapping rounds monotonically, so the singles that land on one pixel
     // form one run of the ordered singles. Their keys find its two ends exactly: the end next
@@ -102,9 +102,9 @@ void CurvePen::step(float x, float y)
             // A pixel that keeps taking vertices is worth the search of its range.
             if (++m_pixelVertices == VerticesBeforeRange) {
                 const UserSpan spanX =
-                    PixelRange([&](float v) { return canvas.deviceX(v); }, x, m_pixel.x);
+                    pixelRange([&](float v) { return canvas.deviceX(v); }, x, m_pixel.x);
                 const UserSpan spanY =
-                    PixelRange([&](float v) { return canvas.deviceY(v); }, y, m_pixel.y);
+                    pixelRange([&](float v) { return canvas.deviceY(v); }, y, m_pixel.y);
                 m_box = {spanX.from, spanX.to, spanY.from, spanY.to};
                 m_repeat = Repeat::Range;
             }

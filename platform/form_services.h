@@ -22,12 +22,12 @@ enum class MsgBoxButtons : int
     OkExclamation = 48,
 };
 
-// Fills a file being saved; gives why it could not, or nothing when it wrote it all.
+// Fills a file being saved. Returns the error, or nothing on success.
 using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
 
 // Saves a file whole or not at all: `write` fills a new file beside `path`, which then
 // takes the place of `path`, so an existing file stays as it was when anything fails, the
-// last step included. Gives why the file was not saved, or nothing when it was.
+// last step included. Returns the error, or nothing on success.
 [[nodiscard]] std::optional<QString> SaveWhole(const QString &path, const FileWriter &write);
 
 // Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
@@ -58,8 +58,7 @@ public:
     virtual QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                     const QString &filter, const QString &suffix) = 0;
 
-    // Saves a file whole or not at all (SaveWhole). Gives why the file was not saved, or
-    // nothing when it was.
+    // Saves a file whole or not at all (SaveWhole). Returns the error, or nothing on success.
     virtual std::optional<QString> SaveFile(const QString &path, const FileWriter &write);
 
     // Modal: the system's print dialog for `printer`, with a preview of what `paint` draws;

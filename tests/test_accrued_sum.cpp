@@ -25,16 +25,16 @@ constexpr float FltMax = std::numeric_limits<float>::max();
 constexpr float FltMin = std::numeric_limits<float>::min();
 constexpr float Denorm = std::numeric_limits<float>::denorm_min();
 
-float FromBits(std::uint32_t bits)
+float fromBits(std::uint32_t bits)
 {
     return std::bit_cast<float>(bits);
 }
-std::uint32_t Bits(float value)
+std::uint32_t bitsOf(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
 }
 
-SumFailure FailureOf(reference::Failure failure)
+SumFailure failureOf(reference::Failure failure)
 {
     switch (failure) {
     case reference::Failure::None:
@@ -47,7 +47,7 @@ SumFailure FailureOf(reference::Failure failure)
     return SumFailure::None;
 }
 
-float RandomArgument(std::mt19937_64 &random)
+float randomArgument(std::mt19937_64 &random)
 {
     static const float specials[] = {0.0f,
                                      -0.0f,
@@ -58,19 +58,19 @@ float RandomArgument(std::mt19937_64 &random)
                                      Inf,
                                      -Inf,
                                      std::numeric_limits<float>::quiet_NaN(),
-                                     FromBits(0x7F800001u),
+                                     fromBits(0x7F800001u),
                                      FltMax,
                                      -FltMax,
                                      FltMin,
                                      Denorm,
-                                     FromBits(0x7F000000u),
-                                     FromBits(0x3F7FFFFFu),
+                                     fromBits(0x7F000000u),
+                                     fromBits(0x3F7FFFFFu),
                                      32767.0f,
                                      1e30f,
                                      1e-30f};
     switch (random() % 5) {
     case 0:
-        return FromBits(static_cast<std::uint32_t>(random()));
+        return fromBits(static_cast<std::uint32_t>(random()));
     case 1:
         return specials[random() % std::size(specials)];
     case 2:
@@ -120,12 +120,12 @@ void TestAccruedSum::values_data()
     QTest::newRow("infinite tax rate") << 1.0f << 1.0f << Inf << 1.0f << -Inf;
     // 2^127 * (2 - 2^-24 - 2^-52) is the double just below the midpoint of FLT_MAX and 2^128.
     QTest::newRow("just below the overflow midpoint")
-        << std::ldexp(1.0f, 127) << FromBits(0x3F7FFFFFu) << std::ldexp(1.0f, -52) << 1.0f
+        << std::ldexp(1.0f, 127) << fromBits(0x3F7FFFFFu) << std::ldexp(1.0f, -52) << 1.0f
         << FltMax;
     QTest::newRow("exact denormal result")
-        << FltMin << 1.0f << 1.5f << 1.0f << FromBits(0x00400000u);
+        << FltMin << 1.0f << 1.5f << 1.0f << fromBits(0x00400000u);
     QTest::newRow("denormal tie to even")
-        << Denorm << 1.0f << 0.5f << 1.0f << FromBits(0x00000002u);
+        << Denorm << 1.0f << 0.5f << 1.0f << fromBits(0x00000002u);
     QTest::newRow("below half the smallest denormal") << Denorm << 1.0f << 1.75f << 1.0f << 0.0f;
 }
 
@@ -140,11 +140,12 @@ void TestAccruedSum::values()
     const core::SumResult result = core::s(loanSum, accrualRate, taxRate, periods);
     QCOMPARE(result.failure, SumFailure::None);
     QVERIFY(result.ok());
-    QCOMPARE(Bits(result.value), Bits(expected));
+    QCOMPARE(bitsOf(result.value), bitsOf(expected));
 
     // The steps a pass uses without touching the flags give the same bits and raise nothing.
     core::detail::ClearSumFlags();
-    QCOMPARE(Bits(core::detail::SumSteps(loanSum, accrualRate, taxRate, periods)), Bits(expected));
+    QCOMPARE(bitsOf(core::detail::SumSteps(loanSum, accrualRate, taxRate, periods)),
+             bitsOf(expected));
     QCOMPARE(core::detail::RaisedSumFailure(), SumFailure::None);
 }
 
@@ -162,7 +163,7 @@ void TestAccruedSum::failures_data()
         << 1e30f << 1e9f << 2.0f << 1.0f << SumFailure::Overflow;
     // t5 = 2^127 * (2 - 2^-24) is the midpoint itself; the tie goes to the even 2^128.
     QTest::newRow("overflow midpoint")
-        << std::ldexp(1.0f, 127) << FromBits(0x3F7FFFFFu) << 0.0f << 1.0f << SumFailure::Overflow;
+        << std::ldexp(1.0f, 127) << fromBits(0x3F7FFFFFu) << 0.0f << 1.0f << SumFailure::Overflow;
     QTest::newRow("infinite rate times zero periods")
         << 1000.0f << Inf << 0.13f << 0.0f << SumFailure::InvalidOperation;
     QTest::newRow("infinite loan times zero factor")
@@ -188,7 +189,7 @@ void TestAccruedSum::failures()
     core::detail::ClearSumFlags();
     const float unchecked = core::detail::SumSteps(loanSum, accrualRate, taxRate, periods);
     QVERIFY(std::isnan(result.value) ? std::isnan(unchecked)
-                                     : Bits(unchecked) == Bits(result.value));
+                                     : bitsOf(unchecked) == bitsOf(result.value));
     for (float later = 0.0f; later < 100.0f; later += 1.0f) {
         QVERIFY(core::detail::SumSteps(1000.0f, 0.1f, 0.13f, later) > 0.0f);
     }
@@ -214,10 +215,10 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
     std::mt19937_64 random(20240611);
     int failures = 0;
     for (int i = 0; i < 200000; ++i) {
-        const float loanSum = RandomArgument(random);
-        const float accrualRate = RandomArgument(random);
-        const float taxRate = RandomArgument(random);
-        const float periods = RandomArgument(random);
+        const float loanSum = randomArgument(random);
+        const float accrualRate = randomArgument(random);
+        const float taxRate = randomArgument(random);
+        const float periods = randomArgument(random);
         const reference::Sum expected =
             reference::AccruedSum(loanSum, accrualRate, taxRate, periods);
         const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
@@ -227,11 +228,12 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
 
         const bool sameValue = std::isnan(expected.value)
                                    ? std::isnan(actual.value)
-                                   : Bits(actual.value) == Bits(expected.value);
+                                   : bitsOf(actual.value) == bitsOf(expected.value);
         // Which NaN operand a step passes on is the compiler's choice, so NaNs match as NaNs.
-        const bool sameUnchecked = std::isnan(actual.value) ? std::isnan(unchecked)
-                                                            : Bits(unchecked) == Bits(actual.value);
-        const bool same = actual.failure == FailureOf(expected.failure) &&
+        const bool sameUnchecked = std::isnan(actual.value)
+                                       ? std::isnan(unchecked)
+                                       : bitsOf(unchecked) == bitsOf(actual.value);
+        const bool same = actual.failure == failureOf(expected.failure) &&
                           (!actual.ok() || sameValue) && raised == actual.failure && sameUnchecked;
         if (!same && ++failures <= 5) {
             qWarning("s(%a, %a, %a, %a): got %a failure %d, expected %a failure %d",
@@ -239,7 +241,7 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
                      static_cast<double>(taxRate), static_cast<double>(periods),
                      static_cast<double>(actual.value), static_cast<int>(actual.failure),
                      static_cast<double>(expected.value),
-                     static_cast<int>(FailureOf(expected.failure)));
+                     static_cast<int>(failureOf(expected.failure)));
         }
     }
     QCOMPARE(failures, 0);

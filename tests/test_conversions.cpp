@@ -28,16 +28,16 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-std::uint64_t Bits(double value)
+std::uint64_t bitsOf(double value)
 {
     return std::bit_cast<std::uint64_t>(value);
 }
-std::uint32_t Bits(float value)
+std::uint32_t bitsOf(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
 }
 
-std::u16string Utf16(const std::string &ascii)
+std::u16string utf16(const std::string &ascii)
 {
     return std::u16string(ascii.begin(), ascii.end());
 }
@@ -78,7 +78,7 @@ struct BigDecimal
 };
 
 // The exact value of mantissa * 2^exponent2 as digits and the power of ten of the last digit.
-std::pair<std::string, int> ExactDecimal(std::uint64_t mantissa, int exponent2)
+std::pair<std::string, int> exactDecimal(std::uint64_t mantissa, int exponent2)
 {
     BigDecimal value(mantissa);
     if (exponent2 >= 0) {
@@ -93,12 +93,12 @@ std::pair<std::string, int> ExactDecimal(std::uint64_t mantissa, int exponent2)
 
 // A finite nonzero single rounded to seven significant digits, half to even on its exact value:
 // the seven digits and the power of ten of the first.
-std::pair<std::string, int> SevenDigits(float value)
+std::pair<std::string, int> sevenDigits(float value)
 {
     int exponent2 = 0;
     const float fraction = std::frexp(std::fabs(value), &exponent2);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
-    auto [digits, lastPower] = ExactDecimal(mantissa, exponent2 - 24);
+    auto [digits, lastPower] = exactDecimal(mantissa, exponent2 - 24);
     int firstPower = lastPower + static_cast<int>(digits.size()) - 1;
     if (digits.size() <= 7)
         return {digits + std::string(7 - digits.size(), '0'), firstPower};
@@ -173,23 +173,23 @@ void TestConversions::textToNumber_data()
     QTest::newRow("just above a tie")
         << std::u16string(u"9007199254740993.0000000000000000000001") << 9007199254740994.0;
     QTest::newRow("largest double")
-        << Utf16("179769313486231570814527423731704356798070567525844996598917476803157260780028"
+        << utf16("179769313486231570814527423731704356798070567525844996598917476803157260780028"
                  "538760589558632766878171540458953514382464234321326889464182768467546703537516"
                  "986049910576551282076245490090389328944075868508455133942304583236903222948165"
                  "808559332123348274797826204144723168738177180919299881250404026184124858368")
         << std::numeric_limits<double>::max();
     QTest::newRow("smallest denormal")
-        << Utf16("0." + std::string(323, '0') + "5") << std::numeric_limits<double>::denorm_min();
+        << utf16("0." + std::string(323, '0') + "5") << std::numeric_limits<double>::denorm_min();
     QTest::newRow("below half the smallest denormal")
-        << Utf16("0." + std::string(323, '0') + "2") << 0.0;
-    QTest::newRow("beyond the double range") << Utf16("1" + std::string(309, '0')) << Inf;
+        << utf16("0." + std::string(323, '0') + "2") << 0.0;
+    QTest::newRow("beyond the double range") << utf16("1" + std::string(309, '0')) << Inf;
 }
 
 void TestConversions::textToNumber()
 {
     QFETCH(std::u16string, text);
     QFETCH(double, expected);
-    QCOMPARE(Bits(core::TextToNumber(text)), Bits(expected));
+    QCOMPARE(bitsOf(core::TextToNumber(text)), bitsOf(expected));
 }
 
 void TestConversions::textToNumberReadsOnlyTheLongestPrefix()
@@ -216,7 +216,8 @@ void TestConversions::textToNumberReadsOnlyTheLongestPrefix()
         std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
 
         const double whole = core::TextToNumber(text);
-        if (Bits(whole) != Bits(core::TextToNumber(prefix)) || Bits(whole) != Bits(expected))
+        if (bitsOf(whole) != bitsOf(core::TextToNumber(prefix)) ||
+            bitsOf(whole) != bitsOf(expected))
             QFAIL(qPrintable(QString::fromStdU16String(u"text \"" + text + u"\"")));
     }
 }
@@ -230,7 +231,7 @@ void TestConversions::textToNumberLongTexts_data()
     const std::string oneAndHalfUlp = "1.00000000000000011102230246251565404236316680908203125";
     // The midpoint of the even denormal (2^52 - 2) 2^-1074 and the odd one above it: with 768
     // significant digits it is as long as a midpoint of doubles gets.
-    const auto [digits, lastPower] = ExactDecimal((std::uint64_t{1} << 53) - 3, -1075);
+    const auto [digits, lastPower] = exactDecimal((std::uint64_t{1} << 53) - 3, -1075);
     const std::string denormalMidpoint =
         "0." + std::string(static_cast<std::size_t>(-lastPower) - digits.size(), '0') + digits;
     const double evenBelow = std::ldexp(static_cast<double>((std::uint64_t{1} << 52) - 2), -1074);
@@ -258,9 +259,9 @@ void TestConversions::textToNumberLongTexts()
     QVERIFY(text.size() <= 32766);
     // The text ends exactly where the view ends: anything read beyond it would be a bug that
     // the sanitizers catch.
-    const std::u16string wide = Utf16(text);
-    QCOMPARE(Bits(core::TextToNumber(std::u16string_view(wide.data(), wide.size()))),
-             Bits(expected));
+    const std::u16string wide = utf16(text);
+    QCOMPARE(bitsOf(core::TextToNumber(std::u16string_view(wide.data(), wide.size()))),
+             bitsOf(expected));
 }
 
 void TestConversions::textToNumberLongTextMatchesFromChars()
@@ -275,7 +276,7 @@ void TestConversions::textToNumberLongTextMatchesFromChars()
         double expected = 0.0;
         const auto read = std::from_chars(text.data(), text.data() + text.size(), expected);
         QCOMPARE(read.ptr, text.data() + text.size());
-        QCOMPARE(Bits(core::TextToNumber(Utf16(text))), Bits(expected));
+        QCOMPARE(bitsOf(core::TextToNumber(utf16(text))), bitsOf(expected));
     }
 }
 
@@ -295,10 +296,10 @@ void TestConversions::oracleCorpus()
         std::from_chars(line.data() + 14, line.data() + 30, doubleBits, 16);
         const std::string decimal = line.substr(31);
         const double expected = std::bit_cast<double>(doubleBits);
-        const double number = core::TextToNumber(Utf16(decimal));
+        const double number = core::TextToNumber(utf16(decimal));
         // The single is the double rounded again, not the decimal rounded directly.
-        const bool same = Bits(number) == doubleBits &&
-                          Bits(core::DoubleToSingle(number)) == Bits(static_cast<float>(expected));
+        const bool same = bitsOf(number) == doubleBits && bitsOf(core::DoubleToSingle(number)) ==
+                                                              bitsOf(static_cast<float>(expected));
         if (!same && ++mismatches <= 5)
             qWarning("%s: got %a", decimal.c_str(), number);
         ++lines;
@@ -341,7 +342,7 @@ void TestConversions::doubleToSingle()
 {
     QFETCH(double, value);
     QFETCH(std::uint32_t, expected);
-    QCOMPARE(Bits(core::DoubleToSingle(value)), expected);
+    QCOMPARE(bitsOf(core::DoubleToSingle(value)), expected);
 }
 
 void TestConversions::doubleToInteger_data()
@@ -507,7 +508,7 @@ void TestConversions::singleToTextOfRandomSingles()
             significant.erase(significant.find_last_not_of('0') + 1);
         significant.resize(7, '0');
 
-        const auto [expectedDigits, expectedPower] = SevenDigits(value);
+        const auto [expectedDigits, expectedPower] = sevenDigits(value);
         QVERIFY2(significant == expectedDigits && firstPower == expectedPower, where);
         QVERIFY2(exponentForm == (expectedPower >= 7 || expectedPower < -4), where);
         // No needless leading zero: a first digit 0 only as in "0.00123".

@@ -34,12 +34,12 @@ constexpr float FloatMax = std::numeric_limits<float>::max();
 
 // A step of q and a half ulps of the single binade that starts at 2^exponent: every sum in that
 // binade is a tie.
-double SingleTie(int exponent, double q)
+double singleTie(int exponent, double q)
 {
     return (q + 0.5) * std::ldexp(1.0, exponent - 23);
 }
 
-double DoubleTie(int exponent, double q)
+double doubleTie(int exponent, double q)
 {
     return (q + 0.5) * std::ldexp(1.0, exponent - 52);
 }
@@ -105,17 +105,17 @@ void TestPassBlocks::addChosenRows(const std::string &target, bool best)
                                                         .accrualRate = 0.05f,
                                                         .taxRate = 0.2f,
                                                         .limit = 100.0,
-                                                        .step = SingleTie(6, 1000.0)};
+                                                        .step = singleTie(6, 1000.0)};
     row("every double sum from 64 a tie") << PassInputs{.loanSum = 100.0f,
                                                         .accrualRate = 0.05f,
                                                         .taxRate = 0.2f,
                                                         .limit = 100.0,
-                                                        .step = DoubleTie(6, 68719476736.0)};
+                                                        .step = doubleTie(6, 68719476736.0)};
     row("tie of one and a half ulps from 1") << PassInputs{.loanSum = 100.0f,
                                                            .accrualRate = 0.05f,
                                                            .taxRate = 0.2f,
                                                            .limit = 2.0,
-                                                           .step = SingleTie(0, 1.0) * 1024.0};
+                                                           .step = singleTie(0, 1.0) * 1024.0};
     if (best) {
         row("single counter stops moving at 2^23 steps") << PassInputs{.loanSum = 100.0f,
                                                                        .accrualRate = 0.05f,

@@ -3,7 +3,7 @@
 
 // The real platform layer, where the window tests use a fake: the Qt message box and the
 // save dialog behind FormServices, the folder a save starts in, and the painting of a
-// frame's caption.
+// frame's caption. The atomic save is tested with the other failed saves (test_failed_saves).
 
 #include "app/window/form1.h"
 #include "app/window/graph_reader.h"
@@ -32,15 +32,9 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
@@ -62,10 +56,11 @@ struct SeenBox
     QString titleCut; // titleCutOff
 };
 
-// Where the box's title would be cut off, or nothing when it is whole: window managers centre
-// the title on the bar, so the whole title centred on the box's width must lie between the
-// buttons. The bar is the style's title bar drawn as Openbox draws one: the title bold, every
-// button whatever the box's flags ask, each square to a bar half again as high as the text.
+// Returns where the box's title would be cut off, or an empty text when it is whole: window
+// managers centre the title on the bar, so the whole title centred on the box's width must lie
+// between the buttons. The bar is the style's title bar drawn as Openbox draws one: the title
+// bold, every button whatever the box's flags ask, each square to a bar half again as high as
+// the text.
 QString titleCutOff(const QMessageBox &box)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -291,10 +286,6 @@ private slots:
     void messageBox();
     void messageBoxShowsWholeTitle_data();
     void messageBoxShowsWholeTitle();
-    void saveWhole_data();
-    void saveWhole();
-    void saveFailingOnTheDiskGivesTheDisksReason_data();
-    void saveFailingOnTheDiskGivesTheDisksReason();
     void defaultSavePath_data();
     void defaultSavePath();
     void saveDialog_data();
@@ -333,20 +324,14 @@ void TestPlatformLayer::messageBox()
     QFETCH(QString, focus);
 
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
-    app::Form1 form(services);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.buttons().Command1, Qt::LeftButton);
-    const app::Form1::TextBoxes &t = form.textBoxes();
-    t.Text1->setText(texts[0]);
-    t.Text2->setText(texts[1]);
-    t.Text3->setText(texts[2]);
-    t.Text9->setText(texts[3]);
+    WindowFixture w(services);
+    app::Form1 &form = *w.form;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.fillCalculation(texts[0], texts[1], texts[2], texts[3]);
 
     const auto shared = std::make_shared<SeenBox>();
     inspectNextBox(shared);
-    QTest::mouseClick(form.buttons().Command3, Qt::LeftButton);
+    WindowFixture::click(w.buttons().Command3);
     const SeenBox &seen = *shared;
 
     QVERIFY(seen.seen);
@@ -414,113 +399,6 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
     QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
     QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
-}
-
-void TestPlatformLayer::saveWhole_data()
-{
-    QTest::addColumn<QByteArray>("earlier");    // the file before the save; null: none
-    QTest::addColumn<QString>("writerFailure"); // null: the writer writes it all
-    QTest::addColumn<QByteArray>("after");
-    QTest::newRow("a new file written whole") << QByteArray() << QString() << QByteArray("новое");
-    QTest::newRow("an earlier file replaced whole")
-        << QByteArray("прежнее") << QString() << QByteArray("новое");
-    QTest::newRow("a writer that fails halfway leaves the earlier file")
-        << QByteArray("прежнее") << QStringLiteral("нет места") << QByteArray("прежнее");
-    QTest::newRow("a writer that fails halfway leaves no file")
-        << QByteArray() << QStringLiteral("нет места") << QByteArray();
-}
-
-// The file is the writer's whole output or what it was before; nothing is left beside it.
-void TestPlatformLayer::saveWhole()
-{
-    QFETCH(QByteArray, earlier);
-    QFETCH(QString, writerFailure);
-    QFETCH(QByteArray, after);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("файл.bin"));
-    if (!earlier.isNull()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
-    }
-    const std::optional<QString> failure =
-        platform::SaveWhole(path, [&](QIODevice &file) -> std::optional<QString> {
-            file.write(QByteArray("новое"));
-            if (writerFailure.isNull()) {
-                return std::nullopt;
-            }
-            return writerFailure;
-        });
-
-    QCOMPARE(failure.value_or(QString()), writerFailure);
-    QCOMPARE(failure.has_value(), !writerFailure.isNull());
-    QFile file(path);
-    QCOMPARE(file.exists(), !after.isNull());
-    if (!after.isNull()) {
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), after);
-    }
-    const QStringList left =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("файл.bin")});
-}
-
-void TestPlatformLayer::saveFailingOnTheDiskGivesTheDisksReason_data()
-{
-    QTest::addColumn<int>("bytes"); // what the writer writes, past the 4 KiB the disk allows
-    QTest::addColumn<bool>("writerFails");
-    QTest::newRow("too large while the writer writes: the disk's reason, not the writer's")
-        << 256 * 1024 << true;
-    QTest::newRow("too large only when the last buffer is written out") << 8 * 1024 << false;
-}
-
-// A real device error: a child process may write no file past 4 KiB (RLIMIT_FSIZE), so its
-// writes fail with EFBIG. The reason given is the system's, as the device reported it.
-void TestPlatformLayer::saveFailingOnTheDiskGivesTheDisksReason()
-{
-    QFETCH(int, bytes);
-    QFETCH(bool, writerFails);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("файл.png"));
-    int pipeEnds[2];
-    QCOMPARE(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const rlimit limit{4096, 4096};
-        ::signal(SIGXFSZ, SIG_IGN);
-        QByteArray answer("no limit");
-        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
-            const std::optional<QString> failure =
-                platform::SaveWhole(path, [&](QIODevice &file) -> std::optional<QString> {
-                    const QByteArray data(bytes, 'x');
-                    if (file.write(data) != data.size() && writerFails) {
-                        return QStringLiteral("the writer's own words");
-                    }
-                    return std::nullopt;
-                });
-            answer = failure ? failure->toUtf8() : QByteArray("saved");
-        }
-        const auto written = ::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
-        ::_exit(written == answer.size() ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    QByteArray answer;
-    char buffer[512];
-    for (ssize_t got = 0; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        answer.append(buffer, got);
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QCOMPARE(QString::fromUtf8(answer), qt_error_string(EFBIG));
-    const QStringList left =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QCOMPARE(left, QStringList());
 }
 
 void TestPlatformLayer::defaultSavePath_data()
@@ -773,18 +651,11 @@ void TestPlatformLayer::saveFromTheWindow()
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
     }
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
-    app::Form1 form(services);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    WindowFixture::click(form.buttons().Command2);
-    const app::Form1::TextBoxes &t = form.textBoxes();
-    WindowFixture::type(t.Text4, QStringLiteral("100"));
-    WindowFixture::type(t.Text5, QStringLiteral("0.2"));
-    WindowFixture::type(t.Text6, QStringLiteral("12"));
-    WindowFixture::type(t.Text10, QStringLiteral("0.05"));
-    WindowFixture::type(t.Text7, QStringLiteral("1"));
-    WindowFixture::click(form.buttons().Command4);
+    WindowFixture w(services);
+    app::Form1 &form = *w.form;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+            QStringLiteral("0.05"), QStringLiteral("1"));
     QVERIFY(form.graphReader()->hasGraph());
 
     SeenDialog seen;
@@ -823,14 +694,12 @@ void TestPlatformLayer::frameCaptionIsPainted()
     QFETCH(bool, enabled);
 
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
-    app::Form1 form(services);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WindowFixture w(services);
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     if (enabled) {
-        QTest::mouseClick(graphFrame ? form.buttons().Command2 : form.buttons().Command1,
-                          Qt::LeftButton);
+        w.enterMode(graphFrame ? WindowFixture::Mode::Graph : WindowFixture::Mode::Calculation);
     }
-    platform::Frame *frame = graphFrame ? form.frames().Frame2 : form.frames().Frame1;
+    platform::Frame *frame = graphFrame ? w.frames().Frame2 : w.frames().Frame1;
     QCOMPARE(frame->isEnabled(), enabled);
 
     // A window-text colour found nowhere else in the frame's own painting.

@@ -16,10 +16,9 @@
 //
 // (one command line).
 
+#include "app/result_text.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
-
-#include "core/conversions.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -53,7 +52,7 @@ const QString SumPrompt = QStringLiteral("Ошибка при вычислени
 const QString OverflowTitle = QStringLiteral("Переполнение");
 const QString InvalidTitle = QStringLiteral("Недопустимая операция");
 
-bool OnlyDigitsAndPoints(const QString &text)
+bool onlyDigitsAndPoints(const QString &text)
 {
     for (const QChar c : text) {
         if (c != u'.' && (c < u'0' || c > u'9'))
@@ -63,16 +62,11 @@ bool OnlyDigitsAndPoints(const QString &text)
 }
 
 // The number an entry field's text stands for, read by the C library.
-double NumberOf(const QString &text)
+double numberOf(const QString &text)
 {
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
     return reference::ReadDecimal(view.substr(0, reference::NumberPrefixLength(view)));
-}
-
-QString Printed(float value)
-{
-    return QString::fromStdString(core::SingleToText(value));
 }
 
 // What one "ОК" must do.
@@ -94,7 +88,7 @@ struct Outcome
 
 // The window's own wording, which the graph tests pin; each figure takes a few exact vertex
 // counts, so the session works out each one once.
-QString TinyStepPrompt(std::int16_t periods)
+QString tinyStepPrompt(std::int16_t periods)
 {
     static std::map<std::int16_t, QString> known;
     if (const auto found = known.find(periods); found != known.end())
@@ -104,7 +98,7 @@ QString TinyStepPrompt(std::int16_t periods)
 
 // The curve's vertex count: the division is one off at most, so only next to the bound
 // is the step summed the way the curve's loop sums it.
-double CurveVertices(std::int16_t periods, double step)
+double curveVertices(std::int16_t periods, double step)
 {
     const double estimate = std::floor(periods / step) + 1;
     if (std::abs(estimate - 1e7) > 2)
@@ -115,7 +109,7 @@ double CurveVertices(std::int16_t periods, double step)
     return count;
 }
 
-Outcome Warn(const QString &prompt, QLineEdit *field)
+Outcome warn(const QString &prompt, QLineEdit *field)
 {
     Outcome o;
     o.prompt = prompt;
@@ -124,7 +118,7 @@ Outcome Warn(const QString &prompt, QLineEdit *field)
     return o;
 }
 
-Outcome FailedSum(reference::Failure failure, QLineEdit *firstField)
+Outcome failedSum(reference::Failure failure, QLineEdit *firstField)
 {
     Outcome o;
     o.kind = Outcome::SumFailure;
@@ -135,10 +129,10 @@ Outcome FailedSum(reference::Failure failure, QLineEdit *firstField)
 }
 
 // The first field that is empty or reads 0, in the order the check takes them.
-QLineEdit *FirstMissing(std::initializer_list<QLineEdit *> fields)
+QLineEdit *firstMissing(std::initializer_list<QLineEdit *> fields)
 {
     for (QLineEdit *field : fields) {
-        if (field->text().isEmpty() || NumberOf(field->text()) == 0.0)
+        if (field->text().isEmpty() || numberOf(field->text()) == 0.0)
             return field;
     }
     return nullptr;
@@ -291,55 +285,55 @@ QString TestRandomSession::pasteText()
 
 Outcome TestRandomSession::calculationOutcome() const
 {
-    if (QLineEdit *missing = FirstMissing(
+    if (QLineEdit *missing = firstMissing(
             {textBoxes().Text1, textBoxes().Text2, textBoxes().Text3, textBoxes().Text9}))
-        return Warn(MissingPrompt, missing);
+        return warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(NumberOf(textBoxes().Text3->text()));
+        reference::RoundToInteger(numberOf(textBoxes().Text3->text()));
     if (!periods)
-        return Warn(PeriodsPrompt, textBoxes().Text3);
+        return warn(PeriodsPrompt, textBoxes().Text3);
     const reference::Sum sum =
-        reference::AccruedSum(reference::RoundToSingle(NumberOf(textBoxes().Text1->text())),
-                              reference::RoundToSingle(NumberOf(textBoxes().Text9->text())),
-                              reference::RoundToSingle(NumberOf(textBoxes().Text2->text())),
+        reference::AccruedSum(reference::RoundToSingle(numberOf(textBoxes().Text1->text())),
+                              reference::RoundToSingle(numberOf(textBoxes().Text9->text())),
+                              reference::RoundToSingle(numberOf(textBoxes().Text2->text())),
                               static_cast<float>(*periods));
     if (sum.failure != reference::Failure::None)
-        return FailedSum(sum.failure, textBoxes().Text1);
+        return failedSum(sum.failure, textBoxes().Text1);
     Outcome o;
     o.kind = Outcome::Success;
-    o.result = Printed(sum.value);
+    o.result = app::ResultText(sum.value);
     return o;
 }
 
 Outcome TestRandomSession::graphOutcome() const
 {
-    if (QLineEdit *missing = FirstMissing({textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
+    if (QLineEdit *missing = firstMissing({textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
                                            textBoxes().Text7, textBoxes().Text10}))
-        return Warn(MissingPrompt, missing);
+        return warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(NumberOf(textBoxes().Text6->text()));
+        reference::RoundToInteger(numberOf(textBoxes().Text6->text()));
     if (!periods)
-        return Warn(PeriodsPrompt, textBoxes().Text6);
-    const double step = NumberOf(textBoxes().Text7->text());
-    const double vertices = CurveVertices(*periods, step);
+        return warn(PeriodsPrompt, textBoxes().Text6);
+    const double step = numberOf(textBoxes().Text7->text());
+    const double vertices = curveVertices(*periods, step);
     if (vertices > 1e7)
-        return Warn(TinyStepPrompt(*periods), textBoxes().Text7);
+        return warn(tinyStepPrompt(*periods), textBoxes().Text7);
 
-    const float loan = reference::RoundToSingle(NumberOf(textBoxes().Text4->text()));
-    const float rate = reference::RoundToSingle(NumberOf(textBoxes().Text10->text()));
-    const float tax = reference::RoundToSingle(NumberOf(textBoxes().Text5->text()));
+    const float loan = reference::RoundToSingle(numberOf(textBoxes().Text4->text()));
+    const float rate = reference::RoundToSingle(numberOf(textBoxes().Text10->text()));
+    const float tax = reference::RoundToSingle(numberOf(textBoxes().Text5->text()));
     // The sampling starts from the sum at the last period, then takes the sums from 0 on.
     const reference::Sum atEnd = reference::AccruedSum(loan, rate, tax, float(*periods));
     if (atEnd.failure != reference::Failure::None)
-        return FailedSum(atEnd.failure, textBoxes().Text4);
+        return failedSum(atEnd.failure, textBoxes().Text4);
     const reference::Sum atStart = reference::AccruedSum(loan, rate, tax, 0.0f);
     if (atStart.failure != reference::Failure::None)
-        return FailedSum(atStart.failure, textBoxes().Text4);
+        return failedSum(atStart.failure, textBoxes().Text4);
     Outcome o;
     o.kind = Outcome::Success;
     // Every step of s is a monotone function of the periods, so the sums sampled in between
     // lie between the two ends, and the largest is the larger end.
-    o.result = Printed(std::max(atStart.value, atEnd.value));
+    o.result = app::ResultText(std::max(atStart.value, atEnd.value));
     o.mayFail = !std::isfinite(loan) || !std::isfinite(rate) || !std::isfinite(tax);
     o.vertices = vertices;
     o.focus = textBoxes().Text4; // where a failure inside the curve leaves it
@@ -672,7 +666,7 @@ bool TestRandomSession::checkInvariants(QWidget *pressed)
     for (QLineEdit *field : {textBoxes().Text1, textBoxes().Text2, textBoxes().Text3,
                              textBoxes().Text4, textBoxes().Text5, textBoxes().Text6,
                              textBoxes().Text7, textBoxes().Text9, textBoxes().Text10}) {
-        if (!OnlyDigitsAndPoints(field->text()))
+        if (!onlyDigitsAndPoints(field->text()))
             return fail(
                 QStringLiteral("%1 holds \"%2\"").arg(field->objectName(), field->text().left(40)));
     }

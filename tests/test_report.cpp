@@ -10,6 +10,7 @@
 #include "core/loan_terms.h"
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
+#include "tests/support/sample_reports.h"
 #include "tests/support/window_fixture.h"
 
 #include <QApplication>
@@ -41,35 +42,14 @@
 
 namespace {
 
-// 2026-12-25 12:00 UTC.
-constexpr qint64 FixedDate = 1798200000;
+using Graph = support::ReportedGraph;
+constexpr qint64 FixedDate = support::FixedReportDate;
 const QLocale Russian(QLocale::Russian, QLocale::Russia);
-const QColor Red(255, 0, 0);
 
-struct Graph
-{
-    support::GraphNumbers numbers;
-    app::TypedGraphTexts typed;
-};
+using support::ReportOf;
 
-app::Report reportOf(const Graph &graph, const QLocale &locale, const QColor &curve = Red)
-{
-    app::Report report;
-    report.setup = support::SampledGraphSetupOf(graph.numbers);
-    report.typed = graph.typed;
-    report.values = app::GraphReadout(report.setup, 0).values();
-    report.curveColour = curve;
-    report.locale = locale;
-    report.date = QDateTime::fromSecsSinceEpoch(FixedDate, QTimeZone::utc());
-    return report;
-}
-
-const Graph Known{{{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
-                  {"100", "0.2", "12", "0.05", "1"}};
-// Sums with decimals, periods typed with a fraction and a tax rate typed with two points.
-const Graph Fractional{
-    {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 10, .accrualRate = 0.035f}, 0.5},
-    {"100", "0.13.5", "10.4", "0.035", "0.5"}};
+const Graph &Known = support::KnownGraph;
+const Graph &Fractional = support::FractionalGraph;
 const Graph Longest{
     {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
     {"100", "0.2", "32767", "0.05", "1"}};
@@ -246,19 +226,11 @@ Run longestRun(const QImage &image, bool horizontal)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Graph)
-
 namespace {
 
 void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
 {
     w.graph(typed.loanSum, typed.taxRate, typed.periods, typed.accrualRate, typed.step);
-}
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QString();
 }
 
 } // namespace
@@ -307,14 +279,10 @@ private slots:
     void dateFromSourceDateEpoch();
     void pageLayoutFollowsTheLocale_data();
     void pageLayoutFollowsTheLocale();
-    void failedWriteChangesNothing_data();
-    void failedWriteChangesNothing();
 
     void menuSavesTheGraphShown();
     void defaultFolder_data();
     void defaultFolder();
-    void failedSaveFromTheMenu_data();
-    void failedSaveFromTheMenu();
     void menuPrints_data();
     void menuPrints();
     void shortcutsWorkFromThePicture();
@@ -488,7 +456,7 @@ void TestReport::textOfASmallGraph()
     QFETCH(QLocale, locale);
     QFETCH(QStringList, expected);
 
-    const app::Report report = reportOf(graph, locale);
+    const app::Report report = ReportOf(graph, locale);
     const QString path = m_dir.filePath(QStringLiteral("отчёт.pdf"));
     QCOMPARE(app::SaveReportPdf(path, report), QString());
     const QString text = pdfText(path);
@@ -513,7 +481,7 @@ void TestReport::textOfASmallGraph()
 void TestReport::fontsAreEmbedded()
 {
     const QString path = m_dir.filePath(QStringLiteral("fonts.pdf"));
-    QCOMPARE(app::SaveReportPdf(path, reportOf(Known, Russian)), QString());
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Known, Russian)), QString());
     // name, type, encoding, emb, sub, uni, object, ID: emb is the fourth column from the end.
     const QStringList lines =
         run(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts);
@@ -528,7 +496,7 @@ void TestReport::fontsAreEmbedded()
 
 void TestReport::longTableFlowsOntoPages()
 {
-    const app::Report report = reportOf(Longest, Russian);
+    const app::Report report = ReportOf(Longest, Russian);
     const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
     QCOMPARE(app::SaveReportPdf(path, report), QString());
     const int pages = pdfPages(path);
@@ -561,7 +529,7 @@ void TestReport::longTableFlowsOntoPages()
 
 void TestReport::curveLiesBetweenTheAxes()
 {
-    const app::Report report = reportOf(Known, Russian);
+    const app::Report report = ReportOf(Known, Russian);
     const QString path = m_dir.filePath(QStringLiteral("chart.pdf"));
     QCOMPARE(app::SaveReportPdf(path, report), QString());
     const QImage page = renderFirstPage(path, 100);
@@ -630,7 +598,7 @@ void TestReport::curveLiesBetweenTheAxes()
 
 void TestReport::printerInPdfModeDrawsTheSameReport()
 {
-    const app::Report report = reportOf(Fractional, Russian);
+    const app::Report report = ReportOf(Fractional, Russian);
     const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
     QCOMPARE(app::SaveReportPdf(saved, report), QString());
     const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -695,37 +663,6 @@ void TestReport::pageLayoutFollowsTheLocale()
                             .arg(margins.bottom())));
 }
 
-void TestReport::failedWriteChangesNothing_data()
-{
-    QTest::addColumn<QString>("relative");
-    QTest::newRow("folder is a regular file") << QStringLiteral("earlier.pdf/отчёт.pdf");
-    QTest::newRow("folder does not exist") << QStringLiteral("missing/отчёт.pdf");
-    QTest::newRow("path is a folder") << QStringLiteral("folder");
-}
-
-void TestReport::failedWriteChangesNothing()
-{
-    QFETCH(QString, relative);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString earlier = dir.filePath(QStringLiteral("earlier.pdf"));
-    QCOMPARE(app::SaveReportPdf(earlier, reportOf(Known, Russian)), QString());
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    QFile file(earlier);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
-
-    const QString reason =
-        app::SaveReportPdf(dir.filePath(relative), reportOf(Fractional, Russian));
-    QVERIFY(!reason.isEmpty());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
-    QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
-}
-
 void TestReport::menuSavesTheGraphShown()
 {
     WindowFixture w;
@@ -755,7 +692,7 @@ void TestReport::menuSavesTheGraphShown()
         QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
     }
     // The rows of the graph shown, in the locale the window runs in.
-    const QStringList rows = tsvRows(reportOf(Fractional, locale));
+    const QStringList rows = tsvRows(ReportOf(Fractional, locale));
     QCOMPARE(rows.size(), 11);
     for (const QString &row : rows) {
         QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
@@ -797,52 +734,6 @@ void TestReport::defaultFolder()
     const QString folder = documentsExist ? documents : QDir::homePath();
     QCOMPARE(w.services.saveQuestions.front().path,
              QDir(folder).filePath(QStringLiteral("отчёт.pdf")));
-}
-
-void TestReport::failedSaveFromTheMenu_data()
-{
-    QTest::addColumn<QString>("relative");
-    QTest::addColumn<bool>("goneAtTheEnd"); // the folder, once the report is written
-    QTest::newRow("folder is a regular file") << QStringLiteral("earlier.pdf/отчёт.pdf") << false;
-    QTest::newRow("folder does not exist") << QStringLiteral("missing/отчёт.pdf") << false;
-    QTest::newRow("folder removed before the report takes its name")
-        << QStringLiteral("later/отчёт.pdf") << true;
-}
-
-void TestReport::failedSaveFromTheMenu()
-{
-    QFETCH(QString, relative);
-    QFETCH(bool, goneAtTheEnd);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    WindowFixture w;
-    drawGraph(w, Known.typed);
-    w.services.saveFileAnswer = dir.filePath(QStringLiteral("earlier.pdf"));
-    w.form->graphReader()->saveReportAction()->trigger();
-    const QString before = readAll(w.services.saveFileAnswer);
-    QVERIFY(!before.isEmpty());
-    const QImage drawn = w.picture()->image();
-
-    const QString path = dir.filePath(relative);
-    if (goneAtTheEnd) {
-        const QString folder = QFileInfo(path).path();
-        QVERIFY(QDir().mkdir(folder));
-        w.services.beforeCommit = [folder] { QDir(folder).removeRecursively(); };
-    }
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveReportAction()->trigger();
-    QCOMPARE(w.services.boxes.size(), 1);
-    const FakeServices::Box &box = w.services.boxes.front();
-    QVERIFY2(box.prompt.startsWith(
-                 QStringLiteral("Не удалось сохранить отчёт в файл «%1»: ").arg(path)) &&
-                 box.prompt.size() > path.size() + 40,
-             qPrintable(box.prompt));
-    QCOMPARE(box.title, QStringLiteral("Ошибка при сохранении"));
-    QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.pdf"))), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"earlier.pdf"});
-    QCOMPARE(w.picture()->image(), drawn);
 }
 
 void TestReport::menuPrints_data()
@@ -900,7 +791,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted_data()
 void TestReport::printDialogPrintsOnlyWhenAccepted()
 {
     QFETCH(bool, accept);
-    const app::Report report = reportOf(Known, Russian);
+    const app::Report report = ReportOf(Known, Russian);
     const QString path = m_dir.filePath(QStringLiteral("диалог.pdf"));
     QFile::remove(path);
     QPrinter printer(QPrinter::HighResolution);
@@ -1032,7 +923,7 @@ void TestReport::breakdownAddsUp()
     for (const QLocale &locale : {Russian, American}) {
         Graph small = graph;
         // The table of a long graph adds nothing here.
-        const app::Report report = reportOf(small, locale);
+        const app::Report report = ReportOf(small, locale);
         const QString path = m_dir.filePath(QStringLiteral("breakdown.pdf"));
         QCOMPARE(app::SaveReportPdf(path, report), QString());
         const QString text = pdfPageText(path, 1);
@@ -1074,7 +965,7 @@ void TestReport::longestReportHasNoExponent()
     QFETCH(QString, largest);
     QFETCH(QString, row);
     const QString path = m_dir.filePath(QStringLiteral("large.pdf"));
-    QCOMPARE(app::SaveReportPdf(path, reportOf(LargeSums, locale)), QString());
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(LargeSums, locale)), QString());
     QString text = pdfText(path);
     text.replace(QChar(0x00a0), u' ');
     QVERIFY(!text.contains(QRegularExpression("\\d[eE][+-]?\\d")));
@@ -1095,7 +986,7 @@ void TestReport::tableStaysAboveTheFooterAndAlignsDecimals()
         {{.loanSum = 100.0f, .taxRate = 3.0f, .periods = 400, .accrualRate = 0.5f}, 1.0},
         {"100", "3", "400", "0.5", "1"}};
     const QString path = m_dir.filePath(QStringLiteral("aligned.pdf"));
-    QCOMPARE(app::SaveReportPdf(path, reportOf(graph, Russian)), QString());
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
     const QString html =
         run(QStringLiteral("pdftotext"), {"-bbox", "-f", "2", "-l", "2", path, "-"});
     const QRegularExpression word(
@@ -1235,7 +1126,7 @@ void TestReport::lastVertexIsMarkedWithItsValue()
     QCOMPARE(end.y, core::s(100.0f, 0.05f, 0.2f, end.x).value);
     QCOMPARE(lines.back().back(), scale.device(end.x, end.y));
 
-    const app::Report report = reportOf(Fractional, Russian);
+    const app::Report report = ReportOf(Fractional, Russian);
     const QString path = m_dir.filePath(QStringLiteral("last.pdf"));
     QCOMPARE(app::SaveReportPdf(path, report), QString());
     // The largest sum, the last period's sum, its table row and the label at the chart's end.
@@ -1266,7 +1157,7 @@ void TestReport::dateInAnyTimeZone()
     qputenv("TZ", zone);
     tzset();
     qputenv("SOURCE_DATE_EPOCH", QByteArray::number(epoch));
-    app::Report report = reportOf(Known, Russian);
+    app::Report report = ReportOf(Known, Russian);
     report.date = app::ReportDate();
     const QString path = m_dir.filePath(QStringLiteral("date.pdf"));
     const QString reason = app::SaveReportPdf(path, report);
@@ -1281,7 +1172,7 @@ void TestReport::dateInAnyTimeZone()
 void TestReport::pdfMetadata()
 {
     const QString path = m_dir.filePath(QStringLiteral("metadata.pdf"));
-    QCOMPARE(app::SaveReportPdf(path, reportOf(Known, Russian)), QString());
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Known, Russian)), QString());
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(
         info.contains(QRegularExpression(QStringLiteral("^Title:\\s+%1$").arg(app::ReportTitle()),
@@ -1316,7 +1207,7 @@ void TestReport::printerPagesCopiesAndCollation()
     QFETCH(int, copies);
     QFETCH(bool, collate);
     QFETCH(QList<int>, pages);
-    const app::Report report = reportOf(Longest, Russian);
+    const app::Report report = ReportOf(Longest, Russian);
     const QString path = m_dir.filePath(QStringLiteral("range.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -1350,7 +1241,7 @@ void TestReport::printerPagesCopiesAndCollation()
 
 void TestReport::printDialogPrintsTheRangeChosen()
 {
-    const app::Report report = reportOf(Longest, Russian);
+    const app::Report report = ReportOf(Longest, Russian);
     const QString path = m_dir.filePath(QStringLiteral("диапазон.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -1436,7 +1327,7 @@ void TestReport::menuPreviewsEveryPageOnTheOnePrinter()
 
 void TestReport::previewWindowShowsThePages()
 {
-    const app::Report report = reportOf(Longest, Russian);
+    const app::Report report = ReportOf(Longest, Russian);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(app::ReportPageLayout(report.locale));

@@ -24,7 +24,7 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Equal as values, or both NaN.
-bool Same(float a, float b)
+bool same(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
            (std::isnan(a) && std::isnan(b));
@@ -193,8 +193,8 @@ void TestSampling::samplingPassFromGivenStart()
     setup.smallestSum = startSmallest;
     setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
     QCOMPARE(core::SamplingPass(setup), SumFailure::None);
-    QVERIFY(Same(setup.largestSum, largestSum));
-    QVERIFY(Same(setup.smallestSum, smallestSum));
+    QVERIFY(same(setup.largestSum, largestSum));
+    QVERIFY(same(setup.smallestSum, smallestSum));
     QCOMPARE(setup.smallestAt, smallestAt);
 }
 
@@ -311,8 +311,8 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::PassMode::CheckEveryCall),
              failure);
     QCOMPARE(quint64(onceCount), quint64(everyCallCount));
-    QVERIFY(Same(once.largestSum, everyCall.largestSum));
-    QVERIFY(Same(once.smallestSum, everyCall.smallestSum));
+    QVERIFY(same(once.largestSum, everyCall.largestSum));
+    QVERIFY(same(once.smallestSum, everyCall.smallestSum));
     QCOMPARE(once.smallestAt, everyCall.smallestAt);
 }
 

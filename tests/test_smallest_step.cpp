@@ -12,21 +12,21 @@
 
 namespace {
 
-double Read(const QString &text)
+double read(const QString &text)
 {
     const std::u16string chars = text.toStdU16String();
     return core::TextToNumber(chars);
 }
 
 // One unit less in the last digit written; empty when that leaves no step at all.
-QString UnitBelow(QString text)
+QString unitBelow(QString text)
 {
     const qsizetype last = text.size() - 1;
     text[last] = QChar(text[last].unicode() - 1);
-    return Read(text) > 0.0 ? text : QString();
+    return read(text) > 0.0 ? text : QString();
 }
 
-int SignificantDigits(QString text)
+int significantDigits(QString text)
 {
     text.remove(u'.');
     while (text.startsWith(u'0')) {
@@ -66,14 +66,14 @@ void TestSmallestStep::shownStepIsTheSmallestAccepted()
                  .match(shown)
                  .hasMatch(),
              qPrintable(shown));
-    QVERIFY2(SignificantDigits(shown) <= 7, qPrintable(shown));
-    QVERIFY2(core::WithinVertexBound(p, Read(shown)), qPrintable(shown));
+    QVERIFY2(significantDigits(shown) <= 7, qPrintable(shown));
+    QVERIFY2(core::WithinVertexBound(p, read(shown)), qPrintable(shown));
     // Close to the bound, not merely within it.
-    QVERIFY2(core::GraphVertexCount(p, Read(shown)) > core::MaxGraphVertices * (1.0 - 2e-6),
+    QVERIFY2(core::GraphVertexCount(p, read(shown)) > core::MaxGraphVertices * (1.0 - 2e-6),
              qPrintable(shown));
-    const QString below = UnitBelow(shown);
+    const QString below = unitBelow(shown);
     if (!below.isEmpty()) {
-        QVERIFY2(!core::WithinVertexBound(p, Read(below)), qPrintable(below));
+        QVERIFY2(!core::WithinVertexBound(p, read(below)), qPrintable(below));
     }
 }
 

@@ -26,8 +26,8 @@ namespace app {
 namespace {
 
 // A longer line is refused, so that memory stays bounded whatever the input.
-constexpr std::size_t kLongestLine = 4096;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t LongestLine = 4096;
+constexpr std::size_t Chunk = 64 * 1024;
 
 class Batch
 {
@@ -36,7 +36,7 @@ public:
         : m_output(output), m_errors(errors), m_form(form), m_language(language),
           m_separator(form.csv ? ',' : '\t')
     {
-        m_out.reserve(2 * kChunk);
+        m_out.reserve(2 * Chunk);
         for (std::size_t i = 0; i < m_names.size(); ++i)
             m_names[i] = QLatin1String(ValueOptions[i]);
     }
@@ -53,12 +53,12 @@ public:
             return true;
         if (tooLong) {
             m_fields.clear();
-            refuse(LineTooLongText(qsizetype(kLongestLine), m_language));
+            refuse(LineTooLongText(qsizetype(LongestLine), m_language));
         } else if (m_fields.size() != 4)
             refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
         else
             compute();
-        return m_out.size() < kChunk || flush();
+        return m_out.size() < Chunk || flush();
     }
 
     // Writes what is waiting; false when it cannot, the failure reported.
@@ -239,7 +239,7 @@ int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
              MessageLanguage language)
 {
     Batch batch(output, errors, form, language);
-    std::vector<char> buffer(kChunk + kLongestLine);
+    std::vector<char> buffer(Chunk + LongestLine);
     std::size_t held = 0;    // the start of a line not yet ended
     bool discarding = false; // the rest of a line too long to hold
     while (true) {
@@ -264,13 +264,13 @@ int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
             if (buffer[i] != '\n')
                 continue;
             const std::string_view text(buffer.data() + start, i - start);
-            if (!discarding && !batch.line(text, text.size() > kLongestLine))
+            if (!discarding && !batch.line(text, text.size() > LongestLine))
                 return 1;
             discarding = false;
             start = i + 1;
         }
         held = end - start;
-        if (held > kLongestLine) {
+        if (held > LongestLine) {
             if (!discarding && !batch.line(std::string_view(), true))
                 return 1;
             discarding = true;

@@ -21,31 +21,31 @@ namespace app {
 namespace {
 
 // Options QGuiApplication, QApplication and the xcb platform take out of argv themselves.
-constexpr std::array kQtOptionsWithValue = {"platform",
-                                            "platformpluginpath",
-                                            "platformtheme",
-                                            "plugin",
-                                            "qwindowgeometry",
-                                            "geometry",
-                                            "qwindowtitle",
-                                            "title",
-                                            "qwindowicon",
-                                            "icon",
-                                            "session",
-                                            "display",
-                                            "name",
-                                            "visual",
-                                            "style",
-                                            "stylesheet",
-                                            "qmljsdebugger"};
-constexpr std::array kQtFlags = {"reverse", "widgetcount", "nograb",
-                                 "dograb",  "sync",        "testability"};
-constexpr std::array kAnswerFlags = {"sum", "values", "batch"};
+constexpr std::array QtOptionsWithValue = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "geometry",
+                                           "qwindowtitle",
+                                           "title",
+                                           "qwindowicon",
+                                           "icon",
+                                           "session",
+                                           "display",
+                                           "name",
+                                           "visual",
+                                           "style",
+                                           "stylesheet",
+                                           "qmljsdebugger"};
+constexpr std::array QtFlags = {"reverse", "widgetcount", "nograb",
+                                "dograb",  "sync",        "testability"};
+constexpr std::array AnswerFlags = {"sum", "values", "batch"};
 // The options that say how an answer is written.
-constexpr std::array kFormFlags = {"csv", "no-header", "exact", "json"};
-constexpr std::array kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+constexpr std::array FormFlags = {"csv", "no-header", "exact", "json"};
+constexpr std::array DisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
 
-const QString kProgram = QStringLiteral("accrual");
+const QString ProgramName = QStringLiteral("accrual");
 
 // "--style=fusion" -> "style"
 QString optionName(const QString &argument)
@@ -60,7 +60,7 @@ bool isOptionWithValue(const QString &argument)
 {
     const QString name = optionName(argument);
     const auto named = [&](const char *option) { return name == QLatin1String(option); };
-    return std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), named) ||
+    return std::any_of(QtOptionsWithValue.begin(), QtOptionsWithValue.end(), named) ||
            std::any_of(ValueOptions.begin(), ValueOptions.end(), named);
 }
 
@@ -69,7 +69,7 @@ CommandLineOutcome usageError(const QString &problem, MessageLanguage language)
     CommandLineOutcome outcome;
     outcome.startWindow = false;
     outcome.exitCode = 2;
-    outcome.standardError = kProgram + QStringLiteral(": ") + problem + HelpHint(language);
+    outcome.standardError = ProgramName + QStringLiteral(": ") + problem + HelpHint(language);
     return outcome;
 }
 
@@ -95,8 +95,8 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
     const bool batch = set("batch");
     const AnswerForm form{set("csv"), !set("no-header"), set("exact"), set("json")};
     const auto given = std::find_if(ValueOptions.begin(), ValueOptions.end(), set);
-    const auto flag = std::find_if(kFormFlags.begin(), kFormFlags.end(), set);
-    if (!sum && !values && !batch && flag == kFormFlags.end() && given == ValueOptions.end())
+    const auto flag = std::find_if(FormFlags.begin(), FormFlags.end(), set);
+    if (!sum && !values && !batch && flag == FormFlags.end() && given == ValueOptions.end())
         return std::nullopt;
 
     if (sum && values)
@@ -113,7 +113,7 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
         return usageError(WorksOnlyWithText(option("no-header"), option("values"), language),
                           language);
     if (!sum && !values) {
-        const char *alone = flag != kFormFlags.end() ? *flag : *given;
+        const char *alone = flag != FormFlags.end() ? *flag : *given;
         return usageError(
             WorksOnlyWithEitherText(option(alone), option("sum"), option("values"), language),
             language);
@@ -157,9 +157,9 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
     }
     QString warnings;
     for (const QString &warning : reading.warnings)
-        warnings += kProgram + QStringLiteral(": ") + warning + u'\n';
+        warnings += ProgramName + QStringLiteral(": ") + warning + u'\n';
     if (reading.kind == LoanReading::Kind::Refused)
-        warnings += kProgram + QStringLiteral(": ") + reading.message + u'\n';
+        warnings += ProgramName + QStringLiteral(": ") + reading.message + u'\n';
     outcome.standardError.prepend(warnings);
     return outcome;
 }
@@ -186,13 +186,13 @@ MessageLanguage UserMessageLanguage()
 
 QString OutputFailureText(MessageLanguage language, const QString &reason)
 {
-    return kProgram + QStringLiteral(": ") + OutputFailureReasonText(reason, language) + u'\n';
+    return ProgramName + QStringLiteral(": ") + OutputFailureReasonText(reason, language) + u'\n';
 }
 
 bool DisplayInEnvironment()
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    return std::any_of(kDisplayVariables.begin(), kDisplayVariables.end(), [&](const char *name) {
+    return std::any_of(DisplayVariables.begin(), DisplayVariables.end(), [&](const char *name) {
         return !environment.value(QLatin1String(name)).isEmpty();
     });
 }
@@ -207,19 +207,19 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
-    for (const char *name : kAnswerFlags)
+    for (const char *name : AnswerFlags)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
-    for (const char *name : kFormFlags)
+    for (const char *name : FormFlags)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
     for (const char *name : ValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    for (const char *name : kQtOptionsWithValue) {
+    for (const char *name : QtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    for (const char *name : kQtFlags) {
+    for (const char *name : QtFlags) {
         QCommandLineOption option(QString::fromLatin1(name));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
@@ -261,7 +261,7 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage
     if (parser.isSet(help))
         return printed(HelpText(language));
     if (parser.isSet(version)) {
-        return printed(kProgram + QLatin1Char(' ') + ApplicationVersion() +
+        return printed(ProgramName + QLatin1Char(' ') + ApplicationVersion() +
                        QStringLiteral("\nCopyright (C) 2026 The Accrual developers\n") +
                        LicenceText(language));
     }

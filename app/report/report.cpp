@@ -7,6 +7,7 @@
 #include "app/report/money.h"
 #include "app/report/table.h"
 #include "app/report/units.h"
+#include "app/result_text.h"
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "core/loan_terms.h"
@@ -64,7 +65,7 @@ QFont reportFont(double points, bool bold = false)
 template <typename Number> QString exactText(Number value)
 {
     if (!std::isfinite(value)) {
-        return QString::fromStdString(core::SingleToText(float(value)));
+        return ResultText(float(value));
     }
     std::array<char, 400> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
@@ -77,9 +78,7 @@ QString rateText(float rate, const QLocale &locale)
 {
     return QStringLiteral("%1 (%2 %)")
         .arg(LocaleNumber(exactText(rate), locale),
-             LocaleNumber(QString::fromStdString(
-                              core::SingleToText(core::DoubleToSingle(double(rate) * 100.0))),
-                          locale));
+             LocaleNumber(ResultText(core::DoubleToSingle(double(rate) * 100.0)), locale));
 }
 
 // One input: its name, the value the graph used, and the text typed when it differs.

@@ -71,11 +71,11 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report,
 // printer does not make them itself) and their collation.
 bool PrintReport(QPrinter &printer, const Report &report);
 
-// Writes the report as a PDF into a file being saved; gives why it could not, or nothing.
+// Writes the report as a PDF into a file being saved. Returns the error, or nothing on success.
 [[nodiscard]] std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report);
 
 // Writes the report as a PDF through a file beside `path` renamed over it, so a failure
-// leaves an earlier file whole. Empty when it is written, else why not.
+// leaves an earlier file whole. Returns the error, or an empty text on success.
 [[nodiscard]] QString SaveReportPdf(const QString &path, const Report &report);
 
 } // namespace app

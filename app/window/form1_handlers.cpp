@@ -7,9 +7,9 @@
 #include "app/window/form1.h"
 
 #include "app/captions.h"
+#include "app/result_text.h"
 #include "app/window/graph_command.h"
 #include "app/window/graph_reader.h"
-#include "core/conversions.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
 #include "input/messages.h"
@@ -95,7 +95,7 @@ void Form1::Command3_Click()
         showSumFailure(m_calculation, result.failure);
         return;
     }
-    m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
+    m_text.Text8->setText(ResultText(result.value));
     // ReturnToStartMode in its two halves, with an earlier graph erased between them.
     reopenModeButtons();
     picture()->Cls();
@@ -130,7 +130,7 @@ void Form1::Command4_Click()
     const core::GraphSetup &setup = graph.setup;
     const std::uint64_t vertices = graph.vertexCount;
 
-    const QString largest = QString::fromStdString(core::SingleToText(setup.largestSum));
+    const QString largest = ResultText(setup.largestSum);
     m_labels.Label11->setText(largest);
     m_labels.Label12->setVisible(true);
     ReturnToStartMode();

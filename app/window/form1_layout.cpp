@@ -14,24 +14,24 @@ namespace app {
 
 namespace {
 
-using B = Form1Controls::Buttons;
-using F = Form1Controls::Frames;
-using L = Form1Controls::Labels;
-using T = Form1Controls::TextBoxes;
-using P = Form1Controls::Pictures;
+using Buttons = Form1Controls::Buttons;
+using Frames = Form1Controls::Frames;
+using Labels = Form1Controls::Labels;
+using TextBoxes = Form1Controls::TextBoxes;
+using Pictures = Form1Controls::Pictures;
 using Font = FontId;
 
-constexpr platform::Frame *F::*Window = nullptr;
+constexpr platform::Frame *Frames::*Window = nullptr;
 
 // ControlLayout::kind() reads the kind from the slot's alternative.
 template <ControlKind kind, typename Slot>
 constexpr bool KindIs =
     std::is_same_v<std::variant_alternative_t<std::size_t(kind), ControlSlot>, Slot>;
-static_assert(KindIs<ControlKind::CommandButton, platform::CommandButton * B::*>);
-static_assert(KindIs<ControlKind::Frame, platform::Frame * F::*>);
-static_assert(KindIs<ControlKind::Label, platform::Label * L::*>);
-static_assert(KindIs<ControlKind::TextBox, platform::TextBox * T::*>);
-static_assert(KindIs<ControlKind::PictureBox, platform::PictureBox * P::*>);
+static_assert(KindIs<ControlKind::CommandButton, platform::CommandButton * Buttons::*>);
+static_assert(KindIs<ControlKind::Frame, platform::Frame * Frames::*>);
+static_assert(KindIs<ControlKind::Label, platform::Label * Labels::*>);
+static_assert(KindIs<ControlKind::TextBox, platform::TextBox * TextBoxes::*>);
+static_assert(KindIs<ControlKind::PictureBox, platform::PictureBox * Pictures::*>);
 
 // The captions, each once, marked for Qt's translation system under the window's context;
 // Form1 reads them through tr(). The two "ОК" are Cyrillic.
@@ -49,46 +49,54 @@ constexpr char StepCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Шаг");
 constexpr char OkCaption[] = QT_TRANSLATE_NOOP("app::Form1", "ОК");
 
 // The control's name and its slot, from one spelling.
-#define CONTROL(Group, control) #control, &Group::control
+#define BUTTON(control) #control, &Buttons::control
+#define FRAME(control) #control, &Frames::control
+#define LABEL(control) #control, &Labels::control
+#define TEXT_BOX(control) #control, &TextBoxes::control
+#define PICTURE(control) #control, &Pictures::control
 
 constexpr std::array<ControlLayout, 30> layout{{
-    {CONTROL(B, Command1), Window, CalculationCaption, 240, 120, 2295, 375, 0, Font::Bold},
-    {CONTROL(F, Frame1), Window, CalculationCaption, 240, 600, 2295, 3255, 1, Font::FrameCaption},
-    {CONTROL(B, Command2), Window, GraphCaption, 240, 3960, 2295, 375, 16, Font::Bold},
-    {CONTROL(F, Frame2), Window, GraphCaption, 240, 4440, 2295, 3855, 2, Font::FrameCaption},
-    {CONTROL(L, Label8), Window, AccruedSumHeading, 2880, 120, 2295, 375, 23, Font::ResultHeading},
-    {CONTROL(T, Text8), Window, nullptr, 5280, 120, 4695, 405, 15, Font::Window},
-    {CONTROL(P, Picture1), Window, nullptr, 2880, 720, 7095, 6375, 14, Font::Window},
-    {CONTROL(L, Label12), Window, AccruedSumHeading, 2880, 7200, 1935, 375, 29, Font::Bold},
-    {CONTROL(L, Label11), Window, "", 4920, 7200, 1335, 375, 28, Font::Window},
-    {CONTROL(B, Command5), Window, ExitCaption, 5280, 7680, 2295, 615, 13, Font::ExitButton},
-    {CONTROL(L, Label1), &F::Frame1, LoanSumCaption, 240, 360, 1335, 255, 10, Font::Window},
-    {CONTROL(T, Text1), &F::Frame1, nullptr, 240, 600, 1815, 285, 3, Font::Window},
-    {CONTROL(L, Label2), &F::Frame1, TaxRateCaption, 240, 960, 1815, 255, 11, Font::Window},
-    {CONTROL(T, Text2), &F::Frame1, nullptr, 240, 1200, 1815, 285, 4, Font::Window},
-    {CONTROL(L, Label3), &F::Frame1, CalculationPeriodsCaption, 240, 1560, 1935, 255, 12,
+    {BUTTON(Command1), Window, CalculationCaption, 240, 120, 2295, 375, 0, Font::Bold},
+    {FRAME(Frame1), Window, CalculationCaption, 240, 600, 2295, 3255, 1, Font::FrameCaption},
+    {BUTTON(Command2), Window, GraphCaption, 240, 3960, 2295, 375, 16, Font::Bold},
+    {FRAME(Frame2), Window, GraphCaption, 240, 4440, 2295, 3855, 2, Font::FrameCaption},
+    {LABEL(Label8), Window, AccruedSumHeading, 2880, 120, 2295, 375, 23, Font::ResultHeading},
+    {TEXT_BOX(Text8), Window, nullptr, 5280, 120, 4695, 405, 15, Font::Window},
+    {PICTURE(Picture1), Window, nullptr, 2880, 720, 7095, 6375, 14, Font::Window},
+    {LABEL(Label12), Window, AccruedSumHeading, 2880, 7200, 1935, 375, 29, Font::Bold},
+    {LABEL(Label11), Window, "", 4920, 7200, 1335, 375, 28, Font::Window},
+    {BUTTON(Command5), Window, ExitCaption, 5280, 7680, 2295, 615, 13, Font::ExitButton},
+    {LABEL(Label1), &Frames::Frame1, LoanSumCaption, 240, 360, 1335, 255, 10, Font::Window},
+    {TEXT_BOX(Text1), &Frames::Frame1, nullptr, 240, 600, 1815, 285, 3, Font::Window},
+    {LABEL(Label2), &Frames::Frame1, TaxRateCaption, 240, 960, 1815, 255, 11, Font::Window},
+    {TEXT_BOX(Text2), &Frames::Frame1, nullptr, 240, 1200, 1815, 285, 4, Font::Window},
+    {LABEL(Label3), &Frames::Frame1, CalculationPeriodsCaption, 240, 1560, 1935, 255, 12,
      Font::Window},
-    {CONTROL(T, Text3), &F::Frame1, nullptr, 240, 1800, 1815, 285, 5, Font::Window},
-    {CONTROL(L, Label9), &F::Frame1, AccrualRateCaption, 240, 2160, 1815, 255, 25, Font::Window},
-    {CONTROL(T, Text9), &F::Frame1, nullptr, 240, 2400, 1815, 285, 24, Font::Window},
-    {CONTROL(B, Command3), &F::Frame1, OkCaption, 600, 2760, 1095, 375, 17, Font::OkButton},
-    {CONTROL(L, Label4), &F::Frame2, LoanSumCaption, 240, 360, 1455, 255, 19, Font::Window},
-    {CONTROL(T, Text4), &F::Frame2, nullptr, 240, 600, 1815, 285, 6, Font::Window},
-    {CONTROL(L, Label5), &F::Frame2, TaxRateCaption, 240, 960, 1575, 255, 20, Font::Window},
-    {CONTROL(T, Text5), &F::Frame2, nullptr, 240, 1200, 1815, 285, 7, Font::Window},
-    {CONTROL(L, Label6), &F::Frame2, GraphPeriodsCaption, 240, 1560, 1575, 255, 21, Font::Window},
-    {CONTROL(T, Text6), &F::Frame2, nullptr, 240, 1800, 1815, 285, 8, Font::Window},
-    {CONTROL(L, Label10), &F::Frame2, AccrualRateCaption, 240, 2160, 1695, 255, 27, Font::Window},
-    {CONTROL(T, Text10), &F::Frame2, nullptr, 240, 2400, 1815, 285, 26, Font::Window},
-    {CONTROL(L, Label7), &F::Frame2, StepCaption, 240, 2760, 1095, 255, 22, Font::Window},
-    {CONTROL(T, Text7), &F::Frame2, nullptr, 240, 3000, 1815, 285, 9, Font::Window},
-    {CONTROL(B, Command4), &F::Frame2, OkCaption, 600, 3360, 1095, 375, 18, Font::OkButton},
+    {TEXT_BOX(Text3), &Frames::Frame1, nullptr, 240, 1800, 1815, 285, 5, Font::Window},
+    {LABEL(Label9), &Frames::Frame1, AccrualRateCaption, 240, 2160, 1815, 255, 25, Font::Window},
+    {TEXT_BOX(Text9), &Frames::Frame1, nullptr, 240, 2400, 1815, 285, 24, Font::Window},
+    {BUTTON(Command3), &Frames::Frame1, OkCaption, 600, 2760, 1095, 375, 17, Font::OkButton},
+    {LABEL(Label4), &Frames::Frame2, LoanSumCaption, 240, 360, 1455, 255, 19, Font::Window},
+    {TEXT_BOX(Text4), &Frames::Frame2, nullptr, 240, 600, 1815, 285, 6, Font::Window},
+    {LABEL(Label5), &Frames::Frame2, TaxRateCaption, 240, 960, 1575, 255, 20, Font::Window},
+    {TEXT_BOX(Text5), &Frames::Frame2, nullptr, 240, 1200, 1815, 285, 7, Font::Window},
+    {LABEL(Label6), &Frames::Frame2, GraphPeriodsCaption, 240, 1560, 1575, 255, 21, Font::Window},
+    {TEXT_BOX(Text6), &Frames::Frame2, nullptr, 240, 1800, 1815, 285, 8, Font::Window},
+    {LABEL(Label10), &Frames::Frame2, AccrualRateCaption, 240, 2160, 1695, 255, 27, Font::Window},
+    {TEXT_BOX(Text10), &Frames::Frame2, nullptr, 240, 2400, 1815, 285, 26, Font::Window},
+    {LABEL(Label7), &Frames::Frame2, StepCaption, 240, 2760, 1095, 255, 22, Font::Window},
+    {TEXT_BOX(Text7), &Frames::Frame2, nullptr, 240, 3000, 1815, 285, 9, Font::Window},
+    {BUTTON(Command4), &Frames::Frame2, OkCaption, 600, 3360, 1095, 375, 18, Font::OkButton},
 }};
 
-#undef CONTROL
+#undef BUTTON
+#undef FRAME
+#undef LABEL
+#undef TEXT_BOX
+#undef PICTURE
 
 // A control's frame is created before it, so that the frame is there to hold it.
-constexpr bool ContainersComeFirst()
+constexpr bool containersComeFirst()
 {
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!layout[i].container) {
@@ -96,7 +104,7 @@ constexpr bool ContainersComeFirst()
         }
         bool found = false;
         for (std::size_t j = 0; j < i; ++j) {
-            const auto *frame = std::get_if<platform::Frame * F::*>(&layout[j].slot);
+            const auto *frame = std::get_if<platform::Frame * Frames::*>(&layout[j].slot);
             found = found || (frame && *frame == layout[i].container);
         }
         if (!found) {
@@ -105,7 +113,7 @@ constexpr bool ContainersComeFirst()
     }
     return true;
 }
-static_assert(ContainersComeFirst());
+static_assert(containersComeFirst());
 
 // What each entry field takes. The rate captions say per cent while the sum takes fractions,
 // and only a point separates decimals: the two commonest mistakes.
@@ -122,22 +130,26 @@ constexpr char StepHint[] =
 using Role = ParameterRole;
 
 // The check reads the fields in the order of the table, Enter walks them by enterPlace.
-constexpr EntryFieldLayout calculationFields[] = {{&T::Text1, &L::Label1, Role::LoanSum, 0},
-                                                  {&T::Text2, &L::Label2, Role::TaxRate, 1},
-                                                  {&T::Text3, &L::Label3, Role::Periods, 2},
-                                                  {&T::Text9, &L::Label9, Role::AccrualRate, 3}};
-constexpr ModeLayout calculationMode{&B::Command1, &F::Frame1, calculationFields, &B::Command3};
+constexpr EntryFieldLayout calculationFields[] = {
+    {&TextBoxes::Text1, &Labels::Label1, Role::LoanSum, 0},
+    {&TextBoxes::Text2, &Labels::Label2, Role::TaxRate, 1},
+    {&TextBoxes::Text3, &Labels::Label3, Role::Periods, 2},
+    {&TextBoxes::Text9, &Labels::Label9, Role::AccrualRate, 3}};
+constexpr ModeLayout calculationMode{&Buttons::Command1, &Frames::Frame1, calculationFields,
+                                     &Buttons::Command3};
 
 // The step is checked before the accrual rate, although Enter visits the rate first.
-constexpr EntryFieldLayout graphFields[] = {{&T::Text4, &L::Label4, Role::LoanSum, 0},
-                                            {&T::Text5, &L::Label5, Role::TaxRate, 1},
-                                            {&T::Text6, &L::Label6, Role::Periods, 2},
-                                            {&T::Text7, &L::Label7, Role::Step, 4},
-                                            {&T::Text10, &L::Label10, Role::AccrualRate, 3}};
-constexpr ModeLayout graphMode{&B::Command2, &F::Frame2, graphFields, &B::Command4};
+constexpr EntryFieldLayout graphFields[] = {
+    {&TextBoxes::Text4, &Labels::Label4, Role::LoanSum, 0},
+    {&TextBoxes::Text5, &Labels::Label5, Role::TaxRate, 1},
+    {&TextBoxes::Text6, &Labels::Label6, Role::Periods, 2},
+    {&TextBoxes::Text7, &Labels::Label7, Role::Step, 4},
+    {&TextBoxes::Text10, &Labels::Label10, Role::AccrualRate, 3}};
+constexpr ModeLayout graphMode{&Buttons::Command2, &Frames::Frame2, graphFields,
+                               &Buttons::Command4};
 
 // Each role once a task, and the Enter places a run from 0.
-constexpr bool WellFormed(std::span<const EntryFieldLayout> fields)
+constexpr bool wellFormed(std::span<const EntryFieldLayout> fields)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].enterPlace < 0 || std::size_t(fields[i].enterPlace) >= fields.size()) {
@@ -151,7 +163,7 @@ constexpr bool WellFormed(std::span<const EntryFieldLayout> fields)
     }
     return true;
 }
-static_assert(WellFormed(calculationFields) && WellFormed(graphFields));
+static_assert(wellFormed(calculationFields) && wellFormed(graphFields));
 
 // One font entry of the layout.
 struct LayoutFont

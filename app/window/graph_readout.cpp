@@ -3,9 +3,9 @@
 
 #include "app/window/graph_readout.h"
 
+#include "app/result_text.h"
 #include "app/values_table.h"
 #include "core/accrued_sum.h"
-#include "core/conversions.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -14,15 +14,6 @@
 #include <cmath>
 
 namespace app {
-
-namespace {
-
-QString numberText(float value)
-{
-    return QString::fromStdString(core::SingleToText(value));
-}
-
-} // namespace
 
 GraphReadout::GraphReadout(const core::GraphSetup &setup, std::uint64_t vertexCount)
     : m_setup(setup), m_last(vertexCount > 0 ? static_cast<std::int64_t>(vertexCount - 1) : 0)
@@ -60,7 +51,7 @@ std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
 QString GraphReadout::text(const CurveVertex &vertex)
 {
     return QCoreApplication::translate("app::GraphReadout", "Период: %1 · Наращенная сумма: %2")
-        .arg(numberText(vertex.period), numberText(vertex.sum));
+        .arg(ResultText(vertex.period), ResultText(vertex.sum));
 }
 
 ValuesTable GraphReadout::values() const

@@ -17,7 +17,7 @@ namespace core::testing {
 
 namespace {
 
-std::int64_t TargetNamed(const std::string &name)
+std::int64_t targetNamed(const std::string &name)
 {
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         if (name == hwy::TargetName(target)) {
@@ -27,7 +27,7 @@ std::int64_t TargetNamed(const std::string &name)
     return 0;
 }
 
-void Choose(std::int64_t targets)
+void choose(std::int64_t targets)
 {
     hwy::SetSupportedTargetsForTest(targets);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());
@@ -48,12 +48,12 @@ std::vector<std::string> VectorTargets()
 
 VectorTarget::VectorTarget(const std::string &name)
 {
-    Choose(TargetNamed(name));
+    choose(targetNamed(name));
 }
 
 VectorTarget::~VectorTarget()
 {
-    Choose(0);
+    choose(0);
 }
 
 #else

@@ -27,7 +27,7 @@ struct Recorder
     void operator()(float x, float y)
     {
         for (const float v : {x, y}) {
-            // One NaN for all: see Same.
+            // One NaN for all: see same().
             hash = (hash ^ (std::isnan(v) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(v))) *
                    1099511628211u;
         }
@@ -42,7 +42,7 @@ struct CurveRun
     Recorder received;
 };
 
-template <core::Counter C> CurveRun Curve(const PassInputs &in, core::PassMode mode)
+template <core::Counter C> CurveRun curve(const PassInputs &in, core::PassMode mode)
 {
     CurveRun run{};
     run.end = core::GraphPass<C>(core::SumArguments{.loanSum = in.loanSum,
@@ -59,7 +59,7 @@ struct SamplingRun
     core::GraphSetup setup;
 };
 
-SamplingRun Sampling(const PassInputs &in, core::PassMode mode)
+SamplingRun sampling(const PassInputs &in, core::PassMode mode)
 {
     SamplingRun run{};
     run.setup.periods = static_cast<std::int16_t>(in.limit);
@@ -75,41 +75,41 @@ SamplingRun Sampling(const PassInputs &in, core::PassMode mode)
 
 // The same bits, or both NaN: which payload a NaN carries depends on the order the compiler
 // gives two NaN operands, and nothing reads it.
-bool Same(float a, float b)
+bool same(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
            (std::isnan(a) && std::isnan(b));
 }
 
-std::string Describe(const char *what, double a, double b)
+std::string describe(const char *what, double a, double b)
 {
     char text[160];
     std::snprintf(text, sizeof text, "%s: %a against %a serially", what, a, b);
     return text;
 }
 
-template <core::Counter C> std::string CurvesDisagree(const PassInputs &in, const char *name)
+template <core::Counter C> std::string curvesDisagree(const PassInputs &in, const char *name)
 {
-    const CurveRun fast = Curve<C>(in, core::PassMode::Blocks);
-    const CurveRun serial = Curve<C>(in, core::PassMode::Serial);
+    const CurveRun fast = curve<C>(in, core::PassMode::Blocks);
+    const CurveRun serial = curve<C>(in, core::PassMode::Serial);
     const std::string counter(name);
     if (fast.end.failure != serial.end.failure) {
-        return Describe((counter + " failure").c_str(), int(fast.end.failure),
+        return describe((counter + " failure").c_str(), int(fast.end.failure),
                         int(serial.end.failure));
     }
     if (fast.end.values != serial.end.values) {
-        return Describe((counter + " values").c_str(), double(fast.end.values),
+        return describe((counter + " values").c_str(), double(fast.end.values),
                         double(serial.end.values));
     }
     if (fast.received.count != serial.received.count) {
-        return Describe((counter + " vertices received").c_str(), double(fast.received.count),
+        return describe((counter + " vertices received").c_str(), double(fast.received.count),
                         double(serial.received.count));
     }
     if (fast.received.hash != serial.received.hash) {
         char what[120];
         std::snprintf(what, sizeof what, "%s vertices (last y %a against %a), last x", name,
                       double(fast.received.last.second), double(serial.received.last.second));
-        return Describe(what, fast.received.last.first, serial.received.last.first);
+        return describe(what, fast.received.last.first, serial.received.last.first);
     }
     return {};
 }
@@ -121,33 +121,33 @@ std::string PassesDisagree(const PassInputs &in)
     // The double counter runs to the limit however small the step; the single one stops
     // within some 2^24 steps at most, when the step no longer moves x.
     if (in.limit / in.step < 0x1p26) {
-        if (std::string d = CurvesDisagree<core::Counter::Double>(in, "double counter");
+        if (std::string d = curvesDisagree<core::Counter::Double>(in, "double counter");
             !d.empty()) {
             return d;
         }
     }
-    if (std::string d = CurvesDisagree<core::Counter::Single>(in, "single counter"); !d.empty()) {
+    if (std::string d = curvesDisagree<core::Counter::Single>(in, "single counter"); !d.empty()) {
         return d;
     }
     if (!(in.limit >= 0.0 && in.limit <= 32767.0 && in.limit == std::floor(in.limit))) {
         return {};
     }
-    const SamplingRun fast = Sampling(in, core::PassMode::Blocks);
-    const SamplingRun serial = Sampling(in, core::PassMode::Serial);
+    const SamplingRun fast = sampling(in, core::PassMode::Blocks);
+    const SamplingRun serial = sampling(in, core::PassMode::Serial);
     if (fast.failure != serial.failure) {
-        return Describe("sampling failure", int(fast.failure), int(serial.failure));
+        return describe("sampling failure", int(fast.failure), int(serial.failure));
     }
     if (fast.count != serial.count) {
-        return Describe("sampling values", double(fast.count), double(serial.count));
+        return describe("sampling values", double(fast.count), double(serial.count));
     }
-    if (!Same(fast.setup.largestSum, serial.setup.largestSum)) {
-        return Describe("largest sum", fast.setup.largestSum, serial.setup.largestSum);
+    if (!same(fast.setup.largestSum, serial.setup.largestSum)) {
+        return describe("largest sum", fast.setup.largestSum, serial.setup.largestSum);
     }
-    if (!Same(fast.setup.smallestSum, serial.setup.smallestSum)) {
-        return Describe("smallest sum", fast.setup.smallestSum, serial.setup.smallestSum);
+    if (!same(fast.setup.smallestSum, serial.setup.smallestSum)) {
+        return describe("smallest sum", fast.setup.smallestSum, serial.setup.smallestSum);
     }
-    if (!Same(fast.setup.smallestAt, serial.setup.smallestAt)) {
-        return Describe("smallest at", fast.setup.smallestAt, serial.setup.smallestAt);
+    if (!same(fast.setup.smallestAt, serial.setup.smallestAt)) {
+        return describe("smallest at", fast.setup.smallestAt, serial.setup.smallestAt);
     }
     return {};
 }

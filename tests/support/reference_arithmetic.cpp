@@ -26,7 +26,7 @@ using Wide = long double;
 // One step at double precision: the exact result in binary128 (its 113 bits are more than
 // 2 * 53 + 2, so rounding that to double is the correctly rounded double). The flags come
 // from the values: NaN out of numbers is invalid, infinity out of finite numbers an overflow.
-double Step(double a, double b, char op, bool &overflow, bool &invalid)
+double step(double a, double b, char op, bool &overflow, bool &invalid)
 {
     const Wide wa = a, wb = b;
     const Wide exact = op == '*' ? wa * wb : op == '+' ? wa + wb : wa - wb;
@@ -41,7 +41,7 @@ double Step(double a, double b, char op, bool &overflow, bool &invalid)
 }
 
 // The "C" locale, for the C library's conversions whatever the process locale says.
-locale_t CLocale()
+locale_t cLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
@@ -103,11 +103,11 @@ Sum AccruedSum(float loanSum, float accrualRate, float taxRate, float periods)
     // Widening quiets a signalling NaN and raises invalid; nothing else in it is inexact.
     bool invalid = IsSignalling(loanSum) || IsSignalling(accrualRate) || IsSignalling(taxRate) ||
                    IsSignalling(periods);
-    const double t1 = Step(accrualRate, periods, '*', overflow, invalid);
-    const double t2 = Step(1.0, taxRate, '-', overflow, invalid);
-    const double t3 = Step(t1, t2, '*', overflow, invalid);
-    const double t4 = Step(t3, 1.0, '+', overflow, invalid);
-    const double t5 = Step(t4, loanSum, '*', overflow, invalid);
+    const double t1 = step(accrualRate, periods, '*', overflow, invalid);
+    const double t2 = step(1.0, taxRate, '-', overflow, invalid);
+    const double t3 = step(t1, t2, '*', overflow, invalid);
+    const double t4 = step(t3, 1.0, '+', overflow, invalid);
+    const double t5 = step(t4, loanSum, '*', overflow, invalid);
     const float result = RoundToSingle(t5);
     if (std::isfinite(t5) && std::isinf(result))
         overflow = true;
@@ -140,24 +140,24 @@ double ReadDecimal(std::u16string_view prefix)
     }
     if (!digit)
         return 0.0;
-    return strtod_l(ascii.c_str(), nullptr, CLocale());
+    return strtod_l(ascii.c_str(), nullptr, cLocale());
 }
 
 double ReadBack(const std::string &text, std::size_t *used)
 {
     char *end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, CLocale());
+    const double value = strtod_l(text.c_str(), &end, cLocale());
     *used = static_cast<std::size_t>(end - text.c_str());
     return value;
 }
 
 double SevenDigits(float value)
 {
-    const locale_t previous = uselocale(CLocale());
+    const locale_t previous = uselocale(cLocale());
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
     uselocale(previous);
-    return strtod_l(buffer, nullptr, CLocale());
+    return strtod_l(buffer, nullptr, cLocale());
 }
 
 std::optional<std::int16_t> RoundToInteger(double value)

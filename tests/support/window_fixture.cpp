@@ -12,8 +12,10 @@
 #include <initializer_list>
 #include <utility>
 
-WindowFixture::WindowFixture(qreal pictureRatio)
-    : form(std::make_unique<app::Form1>(services, nullptr, pictureRatio))
+WindowFixture::WindowFixture(qreal pictureRatio) : WindowFixture(services, pictureRatio) {}
+
+WindowFixture::WindowFixture(platform::FormServices &runtime, qreal pictureRatio)
+    : form(std::make_unique<app::Form1>(runtime, nullptr, pictureRatio))
 {
     form->show();
     form->activateWindow();
@@ -113,6 +115,11 @@ void WindowFixture::graph(const QString &loan, const QString &tax, const QString
 {
     fillGraph(loan, tax, periods, rate, step);
     click(buttons().Command4);
+}
+
+void WindowFixture::graph(const QStringList &texts) const
+{
+    graph(texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4));
 }
 
 QString WindowFixture::focusName() const

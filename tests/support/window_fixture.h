@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-// A shown, active Form1 on a fake runtime, and what a user does to it.
+// A shown, active Form1 on a runtime, the recording fake unless another is given, and what a
+// user does to it.
 struct WindowFixture
 {
     enum class Mode
@@ -25,11 +27,15 @@ struct WindowFixture
         Broken
     };
 
+    // What the window asked of its runtime; empty when it runs on other services.
     FakeServices services;
     std::unique_ptr<app::Form1> form;
 
-    // pictureRatio fixes Picture1's device pixel ratio (0 follows the screen).
+    // The window on `services`. pictureRatio fixes Picture1's device pixel ratio (0 follows
+    // the screen).
     explicit WindowFixture(qreal pictureRatio = 0);
+    // The window on other services, such as the real ones.
+    explicit WindowFixture(platform::FormServices &runtime, qreal pictureRatio = 0);
 
     [[nodiscard]] const app::Form1::Buttons &buttons() const { return form->buttons(); }
     [[nodiscard]] const app::Form1::TextBoxes &textBoxes() const { return form->textBoxes(); }
@@ -58,6 +64,8 @@ struct WindowFixture
     // The same, then "ОК".
     void graph(const QString &loan, const QString &tax, const QString &periods, const QString &rate,
                const QString &step) const;
+    // The same with the five texts in that order: loan sum, tax rate, periods, accrual rate, step.
+    void graph(const QStringList &texts) const;
 
     // The object name of the focused widget; empty when nothing has the focus.
     [[nodiscard]] QString focusName() const;

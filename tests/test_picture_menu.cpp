@@ -1,0 +1,431 @@
+// SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The picture's menu and its shortcuts: when its entries act, copying the image and the values,
+// and saving the image. The report's entries print and save in test_report.
+
+#include "app/window/graph_reader.h"
+#include "app/window/graph_readout.h"
+#include "platform/picture_box.h"
+#include "tests/support/graph_setup_builder.h"
+#include "tests/support/picture_screen.h"
+#include "tests/support/reference_arithmetic.h"
+#include "tests/support/temporary_home.h"
+#include "tests/support/window_fixture.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+using support::At;
+using support::Hover;
+using support::InnerPoint;
+using support::Rgb;
+using support::RightClick;
+
+// Text4, Text5, Text6, Text10, Text7: loan sum, tax rate, periods, accrual rate, step.
+const QStringList Known{"100", "0.2", "12", "0.05", "1"};
+
+// The menu's save entry, the dialog answered with `path` (empty: cancelled).
+void saveAs(WindowFixture &w, const QString &path)
+{
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveImageAction()->trigger();
+}
+
+// The same, with a file of that name in dir; returns the file's path.
+QString saveInto(WindowFixture &w, const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    saveAs(w, path);
+    return path;
+}
+
+} // namespace
+
+class TestPictureMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void menuOpens_data();
+    void menuOpens();
+    void menuEntriesNeedAGraph_data();
+    void menuEntriesNeedAGraph();
+    void keyboardMenuKeepsTheReadout();
+    void shortcutsWhileFocused();
+
+    void copyImage_data();
+    void copyImage();
+    void copyValues_data();
+    void copyValues();
+    void valuesMatchTheReferenceSum();
+
+    void saveImage();
+    void saveCancelled();
+    void saveStartsWhereTheLastOneOfItsKindWent_data();
+    void saveStartsWhereTheLastOneOfItsKindWent();
+};
+
+void TestPictureMenu::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestPictureMenu::init()
+{
+    QLocale::setDefault(QLocale::c());
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestPictureMenu::menuOpens_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right click") << "right click";
+    QTest::newRow("Menu key") << "Menu key";
+    QTest::newRow("Shift+F10") << "Shift+F10";
+}
+
+void TestPictureMenu::menuOpens()
+{
+    QFETCH(QString, how);
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    w.graph(Known);
+    QMenu *menu = w.form->graphReader()->menu();
+    QVERIFY(!menu->isVisible());
+    const QPoint at = InnerPoint(*box, At::Middle);
+    if (how == "right click") {
+        RightClick(box, at);
+    } else if (how == "Menu key") {
+        // The platform turns the Menu key into a context menu event from the keyboard.
+        w.services.SetFocus(box);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, box->mapToGlobal(at));
+        QCoreApplication::sendEvent(box, &event);
+    } else {
+        w.services.SetFocus(box);
+        QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        texts << action->text();
+        QVERIFY(action->isEnabled());
+    }
+    // The report's two entries stand apart, below a separator (an action without text).
+    QCOMPARE(texts,
+             (QStringList{"Копировать изображение", "Сохранить изображение…", "Копировать значения",
+                          "", "Печать…", "Предварительный просмотр…", "Сохранить отчёт (PDF)…"}));
+    QVERIFY(menu->actions()[3]->isSeparator());
+    QCOMPARE(w.form->graphReader()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.form->graphReader()->saveReportAction()->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(w.form->graphReader()->copyImageAction()->shortcut(),
+             QKeySequence(QKeySequence::Copy));
+    QCOMPARE(w.form->graphReader()->saveImageAction()->shortcut(),
+             QKeySequence(QKeySequence::Save));
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestPictureMenu::menuEntriesNeedAGraph_data()
+{
+    QTest::addColumn<QString>("before"); // what the window has been through
+    QTest::addColumn<bool>("act");
+    QTest::newRow("a fresh window: nothing to copy or save") << "nothing" << false;
+    QTest::newRow("after a calculation cleared the graph: nothing") << "calculation" << false;
+    QTest::newRow("with a graph: every entry acts") << "graph" << true;
+}
+
+void TestPictureMenu::menuEntriesNeedAGraph()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, act);
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    QMenu *menu = w.form->graphReader()->menu();
+    if (before != QStringLiteral("nothing")) {
+        w.graph(Known);
+    }
+    if (before == QStringLiteral("calculation")) {
+        w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
+                    QStringLiteral("0.05"));
+    }
+    w.services.saveFileAnswer.clear();
+    const auto nothingHappened = [&w] {
+        return QGuiApplication::clipboard()->text().isEmpty() &&
+               QGuiApplication::clipboard()->image().isNull() &&
+               w.services.saveQuestions.isEmpty() && w.services.printRequests == 0 &&
+               w.services.previewRequests == 0;
+    };
+    const auto forget = [&w] {
+        QGuiApplication::clipboard()->clear();
+        w.services.saveQuestions.clear();
+        w.services.printRequests = 0;
+        w.services.previewRequests = 0;
+    };
+
+    // The shortcuts on the focused picture, before any menu is opened.
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().isNull(), !act);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 1 : 0);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.services.saveQuestions.size(), act ? 2 : 0);
+    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, act ? 1 : 0);
+    forget();
+
+    // Each entry clicked in the menu as it opens under the pointer.
+    QList<QAction *> entries = menu->actions();
+    entries.removeIf([](const QAction *action) { return action->isSeparator(); });
+    QCOMPARE(entries.size(), 6);
+    for (int i = 0; i < entries.size(); ++i) {
+        RightClick(box, InnerPoint(*box, At::Middle));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(entries[i]->isEnabled(), act);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entries[i]).center());
+        QVERIFY2(nothingHappened() != act, qPrintable(entries[i]->text()));
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+        forget();
+    }
+    // The menu walked with the keys: an entry taken with Enter.
+    RightClick(box, InnerPoint(*box, At::Middle));
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(!nothingHappened(), act);
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(w.services.boxes.isEmpty());
+}
+
+void TestPictureMenu::keyboardMenuKeepsTheReadout()
+{
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    w.graph(Known);
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = w.form->graphReader()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    // The menu takes the focus from the picture, yet the vertex read stays under it.
+    QVERIFY(box->readoutShown());
+    QCOMPARE(box->readoutText(), QStringLiteral("Период: 12 · Наращенная сумма: 148"));
+    menu->close();
+}
+
+void TestPictureMenu::shortcutsWhileFocused()
+{
+    WindowFixture w;
+    platform::PictureBox *box = w.picture();
+    w.graph(Known);
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Rgb(QGuiApplication::clipboard()->image()), Rgb(box->image()));
+    w.services.saveFileAnswer.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    // Elsewhere in the window the keys are not the picture's.
+    QGuiApplication::clipboard()->clear();
+    w.services.SetFocus(w.buttons().Command1);
+    QTest::keyClick(w.buttons().Command1, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+}
+
+void TestPictureMenu::copyImage_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+void TestPictureMenu::copyImage()
+{
+    QFETCH(qreal, ratio);
+    WindowFixture w(ratio);
+    platform::PictureBox *box = w.picture();
+    w.graph(Known);
+    // The readout on screen is not part of what is copied.
+    Hover(box, InnerPoint(*box, At::Middle));
+    QVERIFY(box->readoutShown());
+    w.form->graphReader()->copyImageAction()->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), box->contentsRect().size() * ratio);
+    QCOMPARE(Rgb(copied), Rgb(box->image()));
+}
+
+void TestPictureMenu::copyValues_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("rows"); // the first rows after the header
+    QTest::addColumn<int>("rowCount");
+    const QStringList decimals{"100", "0.13", "12", "0.05", "1"};
+    QTest::newRow("Russian writes a comma")
+        << QLocale(QLocale::Russian, QLocale::Russia) << decimals
+        << QStringList{"0\t100", "1\t104,35", "2\t108,7"} << 13;
+    QTest::newRow("C writes a point")
+        << QLocale::c() << decimals << QStringList{"0\t100", "1\t104.35", "2\t108.7"} << 13;
+    // Whole periods whatever the step: 3 periods' step gives 11 rows from 0 to 10.
+    QTest::newRow("step 3 still every period") << QLocale(QLocale::Russian, QLocale::Russia)
+                                               << QStringList{"100", "0.2", "10", "0.05", "3"}
+                                               << QStringList{"0\t100", "1\t104", "2\t108"} << 11;
+    QTest::newRow("step 0.1 only whole periods")
+        << QLocale::c() << QStringList{"1000", "0.13", "1", "0.1", "0.1"}
+        << QStringList{"0\t1000", "1\t1087"} << 2;
+    QTest::newRow("falling sums, a minus sign")
+        << QLocale(QLocale::Russian, QLocale::Russia) << QStringList{"1000", "13", "3", "10", "1"}
+        << QStringList{"0\t1000", "1\t-119000"} << 4;
+    QTest::newRow("zero periods, one row")
+        << QLocale::c() << QStringList{"100", "0.2", "0.4", "0.05", "1"} << QStringList{"0\t100"}
+        << 1;
+}
+
+void TestPictureMenu::copyValues()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, rows);
+    QFETCH(int, rowCount);
+    QLocale::setDefault(locale);
+    WindowFixture w;
+    w.graph(texts);
+    w.form->graphReader()->copyValuesAction()->trigger();
+    const QString table = QGuiApplication::clipboard()->text();
+    QVERIFY(table.endsWith(u'\n'));
+    const QStringList lines = table.chopped(1).split(u'\n');
+    QCOMPARE(lines.size(), rowCount + 1);
+    QCOMPARE(lines.front(), QStringLiteral("Период\tНаращенная сумма"));
+    QCOMPARE(lines.mid(1, rows.size()), rows);
+    for (int i = 1; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].section(u'\t', 0, 0), QString::number(i - 1));
+    }
+}
+
+void TestPictureMenu::valuesMatchTheReferenceSum()
+{
+    // 32,767 periods: 32,768 rows, each sum read back and held against the reference.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const core::GraphSetup setup = support::GraphSetupOf(
+        {{.loanSum = 1234.5f, .taxRate = 0.13f, .periods = 32767, .accrualRate = 0.0137f}, 7.0});
+    const QStringList lines =
+        app::GraphReadout(setup, 32767 / 7 + 1).valuesTable(QLocale()).chopped(1).split(u'\n');
+    QCOMPARE(lines.size(), 32768 + 1);
+    for (int period = 0; period <= 32767; ++period) {
+        const QStringList cells = lines[period + 1].split(u'\t');
+        QCOMPARE(cells.size(), 2);
+        QCOMPARE(cells[0], QString::number(period));
+        QVERIFY2(!cells[1].contains(u'.'), qPrintable(cells[1]));
+        std::string text = cells[1].toStdString();
+        std::replace(text.begin(), text.end(), ',', '.');
+        std::size_t used = 0;
+        const double read = reference::ReadBack(text, &used);
+        QCOMPARE(used, text.size());
+        const reference::Sum sum = reference::AccruedSum(
+            setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate, float(period));
+        QCOMPARE(read, reference::SevenDigits(sum.value));
+    }
+}
+
+void TestPictureMenu::saveImage()
+{
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    WindowFixture w(2.0);
+    platform::PictureBox *box = w.picture();
+    w.graph(Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = saveInto(w, dir, QStringLiteral("график.png"));
+
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
+    QCOMPARE(question.parent, w.form.get());
+    QCOMPARE(question.title, QStringLiteral("Сохранить изображение"));
+    QCOMPARE(question.path, home.filePath(QStringLiteral("Pictures/график.png")));
+    QVERIFY(question.filter.contains(QStringLiteral("*.png")));
+    QCOMPARE(question.suffix, QStringLiteral("png"));
+
+    QVERIFY(w.services.boxes.isEmpty());
+    QImage saved(path);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), box->image().size());
+    QCOMPARE(Rgb(saved), Rgb(box->image()));
+}
+
+void TestPictureMenu::saveCancelled()
+{
+    WindowFixture w;
+    w.graph(Known);
+    const QImage drawn = w.picture()->image();
+    saveAs(w, QString());
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(w.picture()->image(), drawn);
+}
+
+void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent_data()
+{
+    QTest::addColumn<QString>("firstSave"); // saved, cancelled, refused, folder removed since
+    QTest::addColumn<bool>("startsThere");
+    QTest::newRow("after a picture saved: in its folder") << "saved" << true;
+    QTest::newRow("after a cancelled save: the default") << "cancelled" << false;
+    QTest::newRow("after a refused save: the default") << "refused" << false;
+    QTest::newRow("its folder removed since: the default") << "removed" << false;
+}
+
+// The second save of a picture starts in the folder the first went to, with the default
+// name; a report's save keeps its own folder, untouched by the picture's.
+void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent()
+{
+    QFETCH(QString, firstSave);
+    QFETCH(bool, startsThere);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    WindowFixture w;
+    w.graph(Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chosen = QDir(dir.path()).filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(chosen));
+    if (firstSave == QLatin1String("cancelled")) {
+        saveAs(w, QString());
+    } else if (firstSave == QLatin1String("refused")) {
+        saveAs(w, QDir(chosen).filePath(QStringLiteral("missing/мой.png")));
+        QCOMPARE(w.services.boxes.size(), 1);
+    } else {
+        saveAs(w, QDir(chosen).filePath(QStringLiteral("мой.png")));
+        QVERIFY(w.services.boxes.isEmpty());
+        if (firstSave == QLatin1String("removed")) {
+            QVERIFY(QDir(chosen).removeRecursively());
+        }
+    }
+
+    saveAs(w, QString());
+    w.form->graphReader()->saveReportAction()->trigger();
+    QCOMPARE(w.services.saveQuestions.size(), 3);
+    QCOMPARE(w.services.saveQuestions[1].path,
+             startsThere ? QDir(chosen).filePath(QStringLiteral("график.png"))
+                         : home.filePath(QStringLiteral("Pictures/график.png")));
+    QCOMPARE(w.services.saveQuestions[2].path,
+             home.filePath(QStringLiteral("Documents/отчёт.pdf")));
+}
+
+QTEST_MAIN(TestPictureMenu)
+#include "test_picture_menu.moc"
