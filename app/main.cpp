@@ -3,11 +3,14 @@
 
 #include "app/cli/batch.h"
 #include "app/cli/command_line.h"
+#include "app/cli/texts.h"
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
 #include "platform/form_services.h"
+#include "platform/startable_platform.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QTranslator>
 
 #include <cerrno>
@@ -37,6 +40,24 @@ int main(int argc, char *argv[])
         }
         std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
         return outcome.exitCode;
+    }
+
+    // Qt aborts when no platform it tries can start, so the program asks first, under a
+    // QCoreApplication whose plugin paths are the ones QApplication will search.
+    platform::PlatformOutlook outlook;
+    {
+        const QCoreApplication probe(argc, argv);
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        outlook = platform::StartablePlatform(
+            arguments, environment, platform::AvailablePlatformPlugins(arguments, environment));
+    }
+    if (!outlook.canStart) {
+        std::fputs(app::NoPlatformText(language, outlook.refusals).toLocal8Bit().constData(),
+                   stderr);
+        return 1;
+    }
+    if (!outlook.fallbackPlatforms.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", outlook.fallbackPlatforms.toLocal8Bit());
     }
 
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 
 #include "app/values_table.h"
 
+#include "app/captions.h"
 #include "core/conversions.h"
 
 #include <algorithm>
@@ -26,10 +27,7 @@ ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t period
 
 std::array<QString, 2> ValuesHeader(input::MessageLanguage language)
 {
-    if (language == input::MessageLanguage::Russian) {
-        return {QStringLiteral("Период"), QStringLiteral("Наращенная сумма")};
-    }
-    return {QStringLiteral("Period"), QStringLiteral("Accrued sum")};
+    return {PeriodCaption(language), AccruedSumCaption(language)};
 }
 
 QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)

@@ -55,16 +55,4 @@ QString SumFailureTitle(core::SumFailure failure, MessageLanguage language)
     return text(language, QT_TRANSLATE_NOOP("input::Messages", "Недопустимая операция"));
 }
 
-QString TinyStepPrompt(std::int16_t periods, const QString &stepText)
-{
-    return QStringLiteral("Слишком малый шаг. Наименьший шаг для %1: %2")
-        .arg(PeriodsGenitive(periods), stepText);
-}
-
-QString GraphDescription(std::int16_t periods, const QString &largestText)
-{
-    return QStringLiteral("Наращенная сумма от 0 до %1, наибольшая %2")
-        .arg(PeriodsGenitive(periods), largestText);
-}
-
 } // namespace input

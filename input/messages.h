@@ -30,9 +30,4 @@ namespace input {
 [[nodiscard]] QString SumFailureTitle(core::SumFailure failure,
                                       MessageLanguage language = MessageLanguage::Russian);
 
-// The graph's step gives too many vertices; stepText is the smallest step that works.
-[[nodiscard]] QString TinyStepPrompt(std::int16_t periods, const QString &stepText);
-// The picture's description once a graph is drawn.
-[[nodiscard]] QString GraphDescription(std::int16_t periods, const QString &largestText);
-
 } // namespace input

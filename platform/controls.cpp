@@ -3,6 +3,8 @@
 
 #include "platform/controls.h"
 
+#include "platform/palette_rule.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -15,7 +17,6 @@
 #include <QStylePainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -60,113 +61,6 @@ bool isPasteEntry(const QAction *action)
 {
     const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     return !paste.isEmpty() && action->text().section(u'\t', 1) == paste;
-}
-
-double relativeLuminance(const QColor &color)
-{
-    const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-           0.0722 * linear(rgb.blueF());
-}
-
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor mixed(const QColor &from, const QColor &to, double t)
-{
-    const QColor a = from.toRgb();
-    const QColor b = to.toRgb();
-    const auto channel = [t](int x, int y) {
-        return static_cast<int>(std::lround(x + (y - x) * t));
-    };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
-                  channel(a.blue(), b.blue()));
-}
-
-// The least luminance contrast between a text colour and its disabled twin.
-constexpr double MinDisabledTextContrast = 1.5;
-
-// Greyed text: the enabled colour mixed halfway toward the background it is drawn on, the
-// classic look; where that leaves it too close to the enabled colour, further toward the
-// background in steps of 1/32 until the two stand apart. Never past the background, so never
-// further from it than the enabled text; where the background itself is that close to the
-// enabled text, halfway is as far as it goes.
-QColor distinctDisabled(const QColor &enabled, const QColor &background)
-{
-    const QColor halfway = mixed(enabled, background, 0.5);
-    if (contrastRatio(enabled, background) < MinDisabledTextContrast) {
-        return halfway;
-    }
-    for (int step = 16; step < 32; ++step) {
-        const QColor candidate = mixed(enabled, background, step / 32.0);
-        if (contrastRatio(enabled, candidate) >= MinDisabledTextContrast) {
-            return candidate;
-        }
-    }
-    return background;
-}
-
-// Some themes give disabled text nearly the colour of enabled text, or one that stands out
-// more than enabled text does. Returns the palette with each such disabled text colour
-// made by the rule above from the colour it is drawn on; the theme's own colour is kept
-// where it already stands apart and is no further from its background than enabled text.
-QPalette withDistinctDisabledText(const QPalette &palette)
-{
-    // Labels, frames and the window paint their text on the button face.
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
-        {QPalette::Text, QPalette::Base},
-        {QPalette::WindowText, QPalette::Button},
-        {QPalette::ButtonText, QPalette::Button}};
-    QPalette result = palette;
-    for (const auto &[text, background] : roles) {
-        const QColor enabled = palette.color(QPalette::Active, text);
-        const QColor disabled = palette.color(QPalette::Disabled, text);
-        const QColor behind = palette.color(QPalette::Disabled, background);
-        if (contrastRatio(enabled, disabled) < MinDisabledTextContrast ||
-            contrastRatio(disabled, behind) > contrastRatio(enabled, behind)) {
-            result.setColor(QPalette::Disabled, text, distinctDisabled(enabled, behind));
-        }
-    }
-    return result;
-}
-
-void keepDisabledTextApart(QWidget *control)
-{
-    const QPalette current = control->palette();
-    const QPalette wanted = withDistinctDisabledText(current);
-    if (wanted != current) {
-        control->setPalette(wanted);
-    }
-}
-
-// Applies the rule to its control before the control itself sees a palette change.
-class DisabledTextGuard : public QObject
-{
-public:
-    explicit DisabledTextGuard(QWidget *control) : QObject(control) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::PaletteChange && watched == parent()) {
-            keepDisabledTextApart(static_cast<QWidget *>(watched));
-        }
-        return false;
-    }
-};
-
-// The one palette rule of the controls: disabled text stays readable apart from enabled
-// text, now and after every palette change, whatever the theme.
-void keepDisabledTextReadable(QWidget *control)
-{
-    keepDisabledTextApart(control);
-    control->installEventFilter(new DisabledTextGuard(control));
 }
 
 class FrameAccessible : public QAccessibleWidget
@@ -223,7 +117,7 @@ void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
-    keepDisabledTextReadable(this);
+    KeepPaletteRule(this);
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -304,7 +198,7 @@ CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
-    keepDisabledTextReadable(this);
+    KeepPaletteRule(this);
 }
 
 QRect CommandButton::focusRect() const
@@ -348,7 +242,7 @@ Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_capti
     Q_UNUSED(accessibleAsGrouping);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    keepDisabledTextReadable(this);
+    KeepPaletteRule(this);
 }
 
 void Frame::paintEvent(QPaintEvent *)
@@ -382,7 +276,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    keepDisabledTextReadable(this);
+    KeepPaletteRule(this);
 }
 
 void Label::fitCaptionToWidth()

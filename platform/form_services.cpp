@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -18,9 +20,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,6 +32,13 @@
 namespace platform {
 
 namespace {
+
+// The window's boxes and dialogs speak Russian by design: their texts are marked under
+// platform::FormServices and stay out of the English catalogue's scope.
+QString text(const char *source)
+{
+    return QCoreApplication::translate("platform::FormServices", source);
+}
 
 // A dialog's title bar: the title, a window menu and a close button; no minimise or
 // maximise button.
@@ -80,46 +91,112 @@ void widenForTitle(QMessageBox &box, const QString &title)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// Qt's own save dialog, which asks before it replaces a file in a box of the program's
-// own: Qt's question is as wide as its text alone, too narrow for the dialog's title.
+// The program's own question before a file is replaced, on a box as wide as its title.
+bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileName)
+{
+    QMessageBox box(
+        QMessageBox::Warning, title,
+        text(QT_TRANSLATE_NOOP("platform::FormServices", "Файл «%1» уже существует. Заменить его?"))
+            .arg(fileName),
+        QMessageBox::Yes | QMessageBox::No, parent, MsgBoxFlags);
+    // Words alone, as on the program's other boxes.
+    box.button(QMessageBox::Yes)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Да")));
+    box.button(QMessageBox::Yes)->setIcon(QIcon());
+    box.button(QMessageBox::No)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Нет")));
+    box.button(QMessageBox::No)->setIcon(QIcon());
+    // Enter keeps the file, as in Qt's own question.
+    box.setDefaultButton(QMessageBox::No);
+    widenForTitle(box, title);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// The desktop's own save dialog where its platform theme offers one (GTK's, or the XDG
+// desktop portal's on GNOME and Plasma), which asks its own question before it replaces a
+// file; else Qt's widget dialog, which asks in a box of the program's own, since Qt's
+// question is as wide as its text alone, too narrow for the dialog's title.
 class SaveDialog : public QFileDialog
 {
 public:
-    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+    SaveDialog(QWidget *parent, const QString &title, const QString &path, const QString &filter,
+               const QString &suffix, SaveDialogs dialogs)
         : QFileDialog(parent, title, path, filter)
     {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setOption(QFileDialog::DontConfirmOverwrite);
+        setDefaultSuffix(suffix);
+        if (dialogs == SaveDialogs::QtWidgets) {
+            setOption(QFileDialog::DontUseNativeDialog);
+        }
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
+        if (auto *model = findChild<QFileSystemModel *>()) {
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
+        }
     }
 
     void accept() override
     {
-        // The name as the dialog takes it, the default suffix added.
-        const QFileInfo chosen(selectedFiles().value(0));
-        if (chosen.exists() && !chosen.isDir() && !replaceAgreed(chosen.fileName())) {
+        // A desktop's dialog shows no widget of this one. It has asked about the name it
+        // gives, which the suffix would change: the name is taken as given, and the suffix
+        // is added, and asked about, once the dialog is closed.
+        if (!isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+            m_desktopSuffix = defaultSuffix();
+            setDefaultSuffix(QString());
+            QFileDialog::accept();
             return;
         }
+        // The name as the dialog takes it, the default suffix added.
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (chosen.exists() && !chosen.isDir() &&
+            !replaceAgreed(this, windowTitle(), chosen.fileName())) {
+            return;
+        }
+        setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+
+    // Empty for Qt's widget dialog; for a desktop's, the suffix it leaves to add.
+    [[nodiscard]] QString desktopSuffix() const { return m_desktopSuffix; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        fitColumns();
     }
 
 private:
-    bool replaceAgreed(const QString &fileName)
+    // Widens the name, size, type and date columns of the widget dialog's detail view to
+    // their whole texts, and the dialog with them as far as the screen allows.
+    void fitColumns()
     {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(fileName),
-                        QMessageBox::Yes | QMessageBox::No, this, MsgBoxFlags);
-        // Words alone, as on the program's other boxes.
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-        box.button(QMessageBox::Yes)->setIcon(QIcon());
-        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-        box.button(QMessageBox::No)->setIcon(QIcon());
-        // Enter keeps the file, as in Qt's own question.
-        box.setDefaultButton(QMessageBox::No);
-        widenForTitle(box, windowTitle());
-        return box.exec() == QMessageBox::Yes;
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view == nullptr || !isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+            return;
+        }
+        QHeaderView *header = view->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) {
+                continue;
+            }
+            const int whole =
+                std::max(header->sectionSizeHint(column),
+                         static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column));
+            if (header->sectionSize(column) < whole) {
+                header->resizeSection(column, whole);
+            }
+            total += header->sectionSize(column);
+        }
+        const int missing = total - view->viewport()->width();
+        if (missing <= 0) {
+            return;
+        }
+        const QScreen *screen = this->screen();
+        const int widest = screen ? screen->availableGeometry().width() : width() + missing;
+        resize(std::min(width() + missing, widest), height());
     }
+
+    QString m_desktopSuffix;
 };
 
 } // namespace
@@ -205,21 +282,35 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
                     title, prompt, QMessageBox::Ok, parent, MsgBoxFlags);
     // The one button reads "ОК" alone; some styles would add a stock icon to it.
     QAbstractButton *ok = box.button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("ОК"));
+    ok->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "ОК")));
     ok->setIcon(QIcon());
     widenForTitle(box, title);
     box.exec();
 }
 
+QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs) {}
+
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)
 {
-    SaveDialog dialog(parent, title, path, filter);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    QString start = path;
+    for (;;) {
+        SaveDialog dialog(parent, title, start, filter, suffix, m_dialogs);
+        if (dialog.exec() != QDialog::Accepted) {
+            return {};
+        }
+        const QString chosen = dialog.selectedFiles().value(0);
+        const QString added = dialog.desktopSuffix();
+        if (added.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) {
+            return chosen;
+        }
+        // A name given without its suffix, which the desktop asked nothing about.
+        const QFileInfo named(chosen + QLatin1Char('.') + added);
+        if (!named.exists() || replaceAgreed(parent, title, named.fileName())) {
+            return named.filePath();
+        }
+        start = named.filePath();
     }
-    return dialog.selectedFiles().value(0);
 }
 
 void QtFormServices::Print(QWidget *parent, QPrinter &printer,
@@ -227,7 +318,7 @@ void QtFormServices::Print(QWidget *parent, QPrinter &printer,
 {
     QPrintDialog dialog(&printer, parent);
     auto *preview = new QPrintPreviewWidget(&printer);
-    preview->setWindowTitle(QStringLiteral("Просмотр"));
+    preview->setWindowTitle(text(QT_TRANSLATE_NOOP("platform::FormServices", "Просмотр")));
     preview->setZoomMode(QPrintPreviewWidget::FitInView);
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview,
                      [&paint](QPrinter *shown) { paint(*shown); });
@@ -241,7 +332,8 @@ void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
                              const std::function<void(QPrinter &)> &paint)
 {
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    dialog.setWindowTitle(
+        text(QT_TRANSLATE_NOOP("platform::FormServices", "Предварительный просмотр")));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *shown) { paint(*shown); });
     dialog.exec();

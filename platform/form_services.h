@@ -73,15 +73,26 @@ public:
                          const std::function<void(QPrinter &)> &paint) = 0;
 };
 
+// Which save dialog the real runtime shows: the desktop's own where it offers one, or
+// always Qt's widget dialog (the tests, which answer its widgets).
+enum class SaveDialogs
+{
+    Desktop,
+    QtWidgets,
+};
+
 // The real runtime: QMessageBox and the application's event loop.
 class QtFormServices : public FormServices
 {
 public:
+    explicit QtFormServices(SaveDialogs dialogs = SaveDialogs::Desktop);
+
     void MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override;
-    // Qt's own file dialog, the same on every desktop and translated with Qt; it asks in a
-    // message box of this program's before it replaces a file.
+    // The desktop's file dialog (GTK's, the XDG desktop portal's), or Qt's widget dialog
+    // where the desktop offers none; each asks before it replaces a file, Qt's in a message
+    // box of this program's. The widget dialog opens wide enough for its columns.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
     // QPrintDialog, with a tab that previews the pages.
@@ -90,6 +101,9 @@ public:
     // QPrintPreviewDialog.
     void Preview(QWidget *parent, QPrinter &printer,
                  const std::function<void(QPrinter &)> &paint) override;
+
+private:
+    SaveDialogs m_dialogs;
 };
 
 } // namespace platform

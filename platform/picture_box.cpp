@@ -4,6 +4,7 @@
 #include "platform/picture_box.h"
 
 #include "platform/controls.h"
+#include "platform/palette_rule.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,6 +81,8 @@ PictureBox::PictureBox(QWidget *parent, qreal fixedRatio)
     setMouseTracking(true);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(BorderWidth);
+    // The border's dark edge is the palette's outline.
+    KeepPaletteRule(this);
     fitCanvas();
 }
 

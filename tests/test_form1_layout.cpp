@@ -32,6 +32,7 @@ private slots:
     void okCaptionsAreCyrillic();
     void noDefaultButton();
     void resizingMovesNothing();
+    void cannotBeShrunkOverItsControls();
     void onlyEntryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
@@ -258,6 +259,21 @@ void TestForm1Layout::resizingMovesNothing()
     QCOMPARE(w.picture()->geometry(), picture);
     w.form->showMaximized();
     QCOMPARE(w.buttons().Command5->geometry(), exit);
+}
+
+// Every control lies inside the smallest size the window takes, «ВЫХОД» and the graph's
+// fields included; a smaller size asked for is refused.
+void TestForm1Layout::cannotBeShrunkOverItsControls()
+{
+    WindowFixture w;
+    QCOMPARE(w.form->minimumSize(), QSize(682, 556));
+    const QRect smallest(QPoint(0, 0), w.form->minimumSize());
+    for (QWidget *control : w.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow())
+            QVERIFY2(smallest.contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    w.form->resize(300, 200);
+    QCOMPARE(w.form->size(), QSize(682, 556));
 }
 
 void TestForm1Layout::onlyEntryFieldsHoldAtMost32766Characters()

@@ -209,6 +209,8 @@ private slots:
     void valuesMatchTheReferenceSum();
     void saveImage();
     void saveCancelled();
+    void saveStartsWhereTheLastOneOfItsKindWent_data();
+    void saveStartsWhereTheLastOneOfItsKindWent();
     void saveRefused_data();
     void saveRefused();
 
@@ -982,6 +984,55 @@ void TestGraphReadout::saveCancelled()
     QCOMPARE(w.services.saveQuestions.size(), 1);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.picture()->image(), drawn);
+}
+
+void TestGraphReadout::saveStartsWhereTheLastOneOfItsKindWent_data()
+{
+    QTest::addColumn<QString>("firstSave"); // saved, cancelled, refused, folder removed since
+    QTest::addColumn<bool>("startsThere");
+    QTest::newRow("after a picture saved: in its folder") << "saved" << true;
+    QTest::newRow("after a cancelled save: the default") << "cancelled" << false;
+    QTest::newRow("after a refused save: the default") << "refused" << false;
+    QTest::newRow("its folder removed since: the default") << "removed" << false;
+}
+
+// The second save of a picture starts in the folder the first went to, with the default
+// name; a report's save keeps its own folder, untouched by the picture's.
+void TestGraphReadout::saveStartsWhereTheLastOneOfItsKindWent()
+{
+    QFETCH(QString, firstSave);
+    QFETCH(bool, startsThere);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    WindowFixture w;
+    drawGraph(w, Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chosen = QDir(dir.path()).filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(chosen));
+    if (firstSave == QLatin1String("cancelled")) {
+        saveAs(w, QString());
+    } else if (firstSave == QLatin1String("refused")) {
+        saveAs(w, QDir(chosen).filePath(QStringLiteral("missing/мой.png")));
+        QCOMPARE(w.services.boxes.size(), 1);
+    } else {
+        saveAs(w, QDir(chosen).filePath(QStringLiteral("мой.png")));
+        QVERIFY(w.services.boxes.isEmpty());
+        if (firstSave == QLatin1String("removed")) {
+            QVERIFY(QDir(chosen).removeRecursively());
+        }
+    }
+
+    saveAs(w, QString());
+    w.form->graphReader()->saveReportAction()->trigger();
+    QCOMPARE(w.services.saveQuestions.size(), 3);
+    QCOMPARE(w.services.saveQuestions[1].path,
+             startsThere ? QDir(chosen).filePath(QStringLiteral("график.png"))
+                         : home.filePath(QStringLiteral("Pictures/график.png")));
+    QCOMPARE(w.services.saveQuestions[2].path,
+             home.filePath(QStringLiteral("Documents/отчёт.pdf")));
 }
 
 void TestGraphReadout::saveRefused_data()

@@ -20,12 +20,15 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <algorithm>
@@ -296,6 +299,7 @@ private slots:
     void defaultSavePath();
     void saveDialog_data();
     void saveDialog();
+    void saveDialogColumnsAreWhole();
     void saveFromTheWindow_data();
     void saveFromTheWindow();
     void frameCaptionIsPainted_data();
@@ -328,7 +332,7 @@ void TestPlatformLayer::messageBox()
     QFETCH(QString, prompt);
     QFETCH(QString, focus);
 
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     app::Form1 form(services);
     form.show();
     form.activateWindow();
@@ -396,7 +400,7 @@ void TestPlatformLayer::messageBoxShowsWholeTitle()
 
     const auto shared = std::make_shared<SeenBox>();
     inspectNextBox(shared);
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     services.MsgBox(nullptr, prompt, buttons, title);
     const SeenBox &seen = *shared;
 
@@ -668,7 +672,7 @@ void TestPlatformLayer::saveDialog()
             dialog.reject();
         });
     }
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     const QString path =
         services.GetSaveFileName(&window, title, dir.filePath(QStringLiteral("график.png")),
                                  QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
@@ -687,6 +691,66 @@ void TestPlatformLayer::saveDialog()
     }
     QCOMPARE(stayedOpen, kept);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The widget dialog's detail view, with files in it: each name, size, type and date is
+// whole in its column, and the columns whole in the view.
+void TestPlatformLayer::saveDialogColumnsAreWhole()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const auto &[name, size] :
+         {std::pair{QStringLiteral("график наращенной суммы за год.png"), 79000},
+          std::pair{QStringLiteral("отчёт.pdf"), 1200000}}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList cut;
+    int checkedRows = 0;
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        QTest::qWait(50);
+        const QHeaderView *header = view->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            total += header->sectionSize(column);
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                const QString text = index.data().toString();
+                const int icon = column == 0 ? view->iconSize().width() + 8 : 0;
+                if (view->fontMetrics().horizontalAdvance(text) + icon >
+                    header->sectionSize(column))
+                    cut << text;
+            }
+            ++checkedRows;
+        }
+        if (total > view->viewport()->width())
+            cut << QStringLiteral("columns %1 wide in a view %2 wide")
+                       .arg(total)
+                       .arg(view->viewport()->width());
+        dialog.reject();
+    });
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
+    const QString path =
+        services.GetSaveFileName(&window, QStringLiteral("Сохранить изображение"),
+                                 dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Все файлы (*)"), QStringLiteral("png"));
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QVERIFY(path.isEmpty());
+    QCOMPARE(checkedRows, 4);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestPlatformLayer::saveFromTheWindow_data()
@@ -708,7 +772,7 @@ void TestPlatformLayer::saveFromTheWindow()
     if (picturesFolder) {
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
     }
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     app::Form1 form(services);
     form.show();
     form.activateWindow();
@@ -758,7 +822,7 @@ void TestPlatformLayer::frameCaptionIsPainted()
     QFETCH(bool, graphFrame);
     QFETCH(bool, enabled);
 
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     app::Form1 form(services);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -938,7 +938,7 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(300); });
     int painted = 0;
-    platform::QtFormServices services;
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     services.Print(nullptr, printer, [&](QPrinter &device) {
         ++painted;
         QVERIFY(app::PaintReport(device, report));

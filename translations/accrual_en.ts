@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>app::Captions</name>
+    <message>
+        <source>Период</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Наращенная сумма</source>
+        <translation>Accrued sum</translation>
+    </message>
+</context>
+<context>
     <name>app::CommandLine</name>
     <message>
         <source>Использование: accrual [параметры Qt]
@@ -225,6 +236,36 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>строка длиннее %1 байт не читается</source>
         <translation>a line longer than %1 bytes is not read</translation>
+    </message>
+    <message>
+        <source>нет модуля Wayland для Qt (установите пакет qt6-wayland)</source>
+        <translation>Qt&apos;s Wayland plugin is missing (install the package qt6-wayland)</translation>
+    </message>
+    <message>
+        <source>нет модуля X11 для Qt (установите пакет libqt6gui6)</source>
+        <translation>Qt&apos;s X11 plugin is missing (install the package libqt6gui6)</translation>
+    </message>
+    <message>
+        <source>у Qt нет модуля платформы %1</source>
+        <translation>Qt has no platform plugin %1</translation>
+    </message>
+    <message>
+        <source>DISPLAY не задан</source>
+        <translation>DISPLAY is not set</translation>
+    </message>
+    <message>
+        <source>Wayland-композитор не принимает подключения по %1</source>
+        <translation>no Wayland compositor takes connections at %1</translation>
+    </message>
+    <message>
+        <source>X-сервер не отвечает по %1</source>
+        <translation>no X server answers at %1</translation>
+    </message>
+    <message>
+        <source>accrual: окну негде открыться: %1
+</source>
+        <translation>accrual: the window has nowhere to open: %1
+</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "app/cli/texts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace app {
 
@@ -99,6 +100,42 @@ QString NoDisplayText(MessageLanguage language)
                                             "accrual: окну нужен графический сеанс, а DISPLAY и "
                                             "WAYLAND_DISPLAY не заданы; запустите его в "
                                             "виртуальном дисплее: xvfb-run accrual\n"));
+}
+
+QString NoPlatformText(MessageLanguage language, const QList<platform::PlatformRefusal> &refusals)
+{
+    using Reason = platform::PlatformRefusal::Reason;
+    QStringList parts;
+    for (const platform::PlatformRefusal &refusal : refusals) {
+        const bool wayland = refusal.platform.startsWith(QLatin1String("wayland"));
+        if (refusal.reason == Reason::PluginMissing && wayland) {
+            parts << text(language, QT_TRANSLATE_NOOP("app::CommandLine",
+                                                      "нет модуля Wayland для Qt (установите "
+                                                      "пакет qt6-wayland)"));
+        } else if (refusal.reason == Reason::PluginMissing && refusal.platform == u"xcb") {
+            parts << text(language, QT_TRANSLATE_NOOP("app::CommandLine",
+                                                      "нет модуля X11 для Qt (установите пакет "
+                                                      "libqt6gui6)"));
+        } else if (refusal.reason == Reason::PluginMissing) {
+            parts << text(language,
+                          QT_TRANSLATE_NOOP("app::CommandLine", "у Qt нет модуля платформы %1"))
+                         .arg(Quoted(refusal.platform, language));
+        } else if (refusal.where == u"DISPLAY=") {
+            parts << text(language, QT_TRANSLATE_NOOP("app::CommandLine", "DISPLAY не задан"));
+        } else if (wayland) {
+            parts << text(language,
+                          QT_TRANSLATE_NOOP("app::CommandLine", "Wayland-композитор не принимает "
+                                                                "подключения по %1"))
+                         .arg(refusal.where);
+        } else {
+            parts << text(language,
+                          QT_TRANSLATE_NOOP("app::CommandLine", "X-сервер не отвечает по %1"))
+                         .arg(refusal.where);
+        }
+    }
+    return text(language,
+                QT_TRANSLATE_NOOP("app::CommandLine", "accrual: окну негде открыться: %1\n"))
+        .arg(parts.join(QStringLiteral("; ")));
 }
 
 QString Quoted(const QString &typed, MessageLanguage language)

@@ -7,6 +7,7 @@
 // catalogue (translations/accrual_en.ts). The parser and the answers only choose which.
 
 #include "input/texts.h"
+#include "platform/startable_platform.h"
 
 #include <QString>
 
@@ -18,6 +19,12 @@ using input::MessageLanguage;
 // The licence lines after "accrual <version>" and the copyright line.
 [[nodiscard]] QString LicenceText(MessageLanguage language);
 [[nodiscard]] QString NoDisplayText(MessageLanguage language);
+
+// "accrual: the window has nowhere to open: <what each platform lacks>", one line: the
+// package to install where a plugin is missing, the variable naming a server that does not
+// answer.
+[[nodiscard]] QString NoPlatformText(MessageLanguage language,
+                                     const QList<platform::PlatformRefusal> &refusals);
 
 // A text the user typed, quoted as the language quotes: 'x' or «x».
 [[nodiscard]] QString Quoted(const QString &text, MessageLanguage language);

@@ -3,6 +3,7 @@
 
 #include "app/report/chart.h"
 
+#include "app/captions.h"
 #include "app/report/money.h"
 #include "app/report/units.h"
 #include "core/graph_pass.h"
@@ -23,8 +24,6 @@ namespace app {
 
 namespace {
 
-const QString PeriodAxisName = QStringLiteral("Период");
-const QString SumAxisName = QStringLiteral("Наращенная сумма");
 const QColor GridColour(0xd9, 0xd9, 0xd9);
 const QColor AxisColour(0x40, 0x40, 0x40);
 // Axes beyond this use the exponent form in their labels.
@@ -245,12 +244,13 @@ void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     paintPeriodTicks(painter, scale, locale, tick);
     paintSumTicks(painter, scale, locale, tick);
-    painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(PeriodAxisName),
+    const QString periodAxis = PeriodCaption();
+    painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(periodAxis),
                              plot.bottom() + tick + metrics.height() + metrics.ascent()),
-                     PeriodAxisName);
+                     periodAxis);
     painter.drawText(
         QPointF(plot.left() - 2 * tick, plot.top() - 2 * metrics.height() + metrics.ascent()),
-        SumAxisName);
+        AccruedSumCaption());
 }
 
 void paintDot(QPainter &painter, QPointF at, const QColor &colour)

@@ -3,6 +3,7 @@
 
 #include "app/report/money.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -66,10 +67,11 @@ QString MoneyText(double value, const QLocale &locale)
 QString HugeText(double value, const QLocale &locale, int digits)
 {
     if (std::isnan(value)) {
-        return QStringLiteral("не число");
+        return QCoreApplication::translate("app::Report", "не число");
     }
     if (std::isinf(value)) {
-        return value > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
+        return value > 0 ? QCoreApplication::translate("app::Report", "бесконечность")
+                         : QCoreApplication::translate("app::Report", "минус бесконечность");
     }
     const double magnitude = std::abs(value);
     if (magnitude < MoneyLimit) {

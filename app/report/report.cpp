@@ -12,6 +12,7 @@
 #include "core/loan_terms.h"
 #include "platform/form_services.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -29,6 +30,13 @@
 namespace app {
 
 namespace {
+
+// The report's texts are Russian by design, as the window's are: marked for Qt's translation
+// system under app::Report, and out of the English catalogue's scope.
+QString reportText(const char *source)
+{
+    return QCoreApplication::translate("app::Report", source);
+}
 
 // Shipped with the program's package and embedded in the PDF, so the text can be searched
 // and copied wherever the file is opened.
@@ -91,16 +99,20 @@ std::array<Input, 5> inputsOf(const Report &report)
         return text == used ? QString() : text;
     };
     return {{
-        {QStringLiteral("Сумма кредита"), MoneyText(setup.terms.loanSum, locale),
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Сумма кредита")),
+         MoneyText(setup.terms.loanSum, locale),
          differing(typed.loanSum, exactText(setup.terms.loanSum))},
-        {QStringLiteral("Ставка налога"), rateText(setup.terms.taxRate, locale),
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Ставка налога")),
+         rateText(setup.terms.taxRate, locale),
          differing(typed.taxRate, exactText(setup.terms.taxRate))},
-        {QStringLiteral("Число периодов"), locale.toString(int(setup.periods)),
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Число периодов")),
+         locale.toString(int(setup.periods)),
          differing(typed.periods, QString::number(setup.periods))},
-        {QStringLiteral("Ставка наращения"), rateText(setup.terms.accrualRate, locale),
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Ставка наращения")),
+         rateText(setup.terms.accrualRate, locale),
          differing(typed.accrualRate, exactText(setup.terms.accrualRate))},
-        {QStringLiteral("Шаг"), LocaleNumber(exactText(setup.step), locale),
-         differing(typed.step, exactText(setup.step))},
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Шаг")),
+         LocaleNumber(exactText(setup.step), locale), differing(typed.step, exactText(setup.step))},
     }};
 }
 
@@ -221,9 +233,9 @@ double paintInputs(QPainter &painter, const QRectF &body, double y, const Report
             const double noteLeft = valueLeft + metrics.horizontalAdvance(input.value) +
                                     Millimetres(painter.device(), 3);
             // A typed text can be as long as a field holds; it never runs off the page.
-            const QString text =
-                noteMetrics.elidedText(QStringLiteral("введено «%1»").arg(input.typed),
-                                       Qt::ElideMiddle, body.right() - noteLeft);
+            const QString text = noteMetrics.elidedText(
+                reportText(QT_TRANSLATE_NOOP("app::Report", "введено «%1»")).arg(input.typed),
+                Qt::ElideMiddle, body.right() - noteLeft);
             painter.setFont(note);
             painter.setPen(NoteColour);
             painter.drawText(QPointF(noteLeft, baseline), text);
@@ -251,18 +263,28 @@ std::vector<Line> summaryLines(const Report &report, double gap)
     const QFont text = reportFont(TextPoints);
     const Summary summary = summaryOf(report);
     return {
-        {text, QStringLiteral("Формула: S = P × (1 + i × n × (1 − t))"), gap},
-        {text, QStringLiteral("P — сумма кредита, i — ставка наращения, n — число периодов, "
-                              "t — ставка налога")},
-        {text, QStringLiteral("Наибольшая сумма: %1").arg(summary.largest), gap},
-        {text, QStringLiteral("Наращенная сумма на последнем целом периоде (%1): %2")
+        {text,
+         reportText(QT_TRANSLATE_NOOP("app::Report", "Формула: S = P × (1 + i × n × (1 − t))")),
+         gap},
+        {text, reportText(QT_TRANSLATE_NOOP("app::Report",
+                                            "P — сумма кредита, i — ставка наращения, n — число "
+                                            "периодов, t — ставка налога"))},
+        {text,
+         reportText(QT_TRANSLATE_NOOP("app::Report", "Наибольшая сумма: %1")).arg(summary.largest),
+         gap},
+        {text, reportText(QT_TRANSLATE_NOOP("app::Report",
+                                            "Наращенная сумма на последнем целом периоде (%1): %2"))
                    .arg(report.locale.toString(int(report.setup.periods)), summary.sum)},
-        {text, QStringLiteral("Проценты до налога: %1").arg(summary.interest)},
-        {text, QStringLiteral("Налог с процентов: %1").arg(summary.tax)},
-        {text, QStringLiteral("Проценты после налога: %1").arg(summary.afterTax)},
+        {text, reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты до налога: %1"))
+                   .arg(summary.interest)},
+        {text,
+         reportText(QT_TRANSLATE_NOOP("app::Report", "Налог с процентов: %1")).arg(summary.tax)},
+        {text, reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты после налога: %1"))
+                   .arg(summary.afterTax)},
         {reportFont(NotePoints),
-         QStringLiteral("Суммы вычислены в одинарной точности (около семи значащих цифр): "
-                        "последние цифры большой суммы приблизительны."),
+         reportText(QT_TRANSLATE_NOOP("app::Report",
+                                      "Суммы вычислены в одинарной точности (около семи значащих "
+                                      "цифр): последние цифры большой суммы приблизительны.")),
          gap / 2, NoteColour},
     };
 }
@@ -358,7 +380,8 @@ void paintFooter(QPainter &painter, const QRectF &page, int number, int count)
     painter.setFont(reportFont(TablePoints));
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const QString text = QStringLiteral("Страница %1 из %2").arg(number).arg(count);
+    const QString text =
+        reportText(QT_TRANSLATE_NOOP("app::Report", "Страница %1 из %2")).arg(number).arg(count);
     painter.drawText(QPointF(page.center().x() - metrics.horizontalAdvance(text) / 2,
                              page.bottom() - metrics.descent()),
                      text);
@@ -405,7 +428,8 @@ TableFlow flowOf(const TableCells &table, QPaintDevice &device, double width)
 
 QString ReportTitle()
 {
-    return QStringLiteral("Наращенная сумма по простой ставке с налогом");
+    return reportText(
+        QT_TRANSLATE_NOOP("app::Report", "Наращенная сумма по простой ставке с налогом"));
 }
 
 QDateTime ReportDate()
@@ -536,7 +560,7 @@ std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report)
         painted = PaintReport(writer, report);
     }
     if (!painted) {
-        return QStringLiteral("не удалось нарисовать отчёт");
+        return reportText(QT_TRANSLATE_NOOP("app::Report", "не удалось нарисовать отчёт"));
     }
     return std::nullopt;
 }

@@ -1,17 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// Building the window: the controls from the stored layout, the two tasks' groups, the names
+// screen readers announce, and the signals connected to the handlers (form1_handlers.cpp).
+
 #include "app/window/form1.h"
 
+#include "app/captions.h"
 #include "app/window/form1_layout.h"
-#include "app/window/graph_command.h"
 #include "app/window/graph_reader.h"
-#include "core/conversions.h"
-#include "core/sampling.h"
-#include "core/smallest_step.h"
-#include "input/messages.h"
-#include "input/numeric_field_filter.h"
-#include "input/read_terms.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
@@ -36,8 +33,6 @@ namespace app {
 
 namespace {
 
-const QString ParameterErrorTitle = input::ParameterErrorTitle();
-
 QRect pixelGeometry(const ControlLayout &c)
 {
     using platform::TwipsToPixels;
@@ -47,7 +42,7 @@ QRect pixelGeometry(const ControlLayout &c)
 
 QString captionOf(const ControlLayout &c)
 {
-    return c.caption ? QString::fromUtf8(c.caption) : QString();
+    return c.caption ? Form1::tr(c.caption) : QString();
 }
 
 template <typename Member> struct MemberType;
@@ -75,12 +70,6 @@ bool takesFocus(ControlKind kind)
 
 } // namespace
 
-// The step is named in a form the user can type into the step field as it is.
-QString TinyStepPrompt(std::int16_t periods)
-{
-    return input::TinyStepPrompt(periods, QString::fromStdString(core::SmallestStepText(periods)));
-}
-
 Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
     : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
 {
@@ -91,7 +80,12 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    resize(platform::TwipsToPixels(ClientWidthTwips), platform::TwipsToPixels(ClientHeightTwips));
+    // Never smaller than the layout, whose controls would be clipped; larger leaves them
+    // where they are.
+    const QSize client(platform::TwipsToPixels(ClientWidthTwips),
+                       platform::TwipsToPixels(ClientHeightTwips));
+    setMinimumSize(client);
+    resize(client);
 
     buildFromLayout();
     bindEvents();
@@ -188,13 +182,13 @@ void Form1::describeForScreenReaders()
             entry.field->setAccessibleName(entry.caption->text());
             entry.field->setMaxLength(EntryFieldMaxLength);
             // Qt gives a field without a description of its own its tooltip as one.
-            entry.field->setToolTip(QString::fromUtf8(HintOf(entry.role)));
+            entry.field->setToolTip(tr(HintOf(entry.role)));
         }
     }
     // A result box the user types into takes any length.
     textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
-    textBoxes().Text8->setAccessibleName(QStringLiteral("Наращенная сумма"));
-    picture()->setAccessibleName(QStringLiteral("График наращенной суммы"));
+    textBoxes().Text8->setAccessibleName(AccruedSumCaption());
+    picture()->setAccessibleName(tr("График наращенной суммы"));
 }
 
 void Form1::bindEvents()
@@ -220,209 +214,11 @@ void Form1::bindEvents()
     }
 }
 
-void Form1::Form_Load()
-{
-    picture()->Cls();
-    disableInputLabels();
-    labels().Label12->setVisible(false);
-    labels().Label8->setText(QString());
-    for (const ModeGroup *mode : m_groups) {
-        for (platform::TextBox *field : mode->enterChain) {
-            field->setText(QString());
-        }
-    }
-    textBoxes().Text8->setText(QString());
-    for (const ModeGroup *mode : m_groups) {
-        mode->frame->setEnabled(false);
-    }
-}
-
-// No variable holds the mode: StartMode, CalculationMode and GraphMode are patterns of the
-// Enabled flags of the two frames, the two mode buttons and the nine input labels.
-void Form1::Command1_Click()
-{
-    enterMode(m_calculation);
-}
-
-void Form1::Command2_Click()
-{
-    enterMode(m_graph);
-}
-
-// The frame is enabled before the focus moves into it, and the focus has left the clicked
-// button before the button is disabled.
-void Form1::enterMode(const ModeGroup &entered)
-{
-    for (const ModeGroup *mode : m_groups) {
-        mode->frame->setEnabled(mode == &entered);
-    }
-    m_services.SetFocus(entered.enterChain.front());
-    for (const ModeGroup *mode : m_groups) {
-        mode->modeButton->setEnabled(false);
-    }
-    for (const EntryField &entry : entered.fields) {
-        entry.caption->setEnabled(true);
-    }
-    labels().Label8->setText(QString());
-}
-
-void Form1::Command3_Click()
-{
-    const std::optional<Parameters> p = checkedParameters(m_calculation);
-    if (!p) {
-        return;
-    }
-    const core::SumResult result = core::s(p->terms);
-    if (!result.ok()) {
-        showSumFailure(m_calculation, result.failure);
-        return;
-    }
-    m_text.Text8->setText(QString::fromStdString(core::SingleToText(result.value)));
-    // ReturnToStartMode in its two halves, with an earlier graph erased between them.
-    reopenModeButtons();
-    picture()->Cls();
-    m_graphReader->clearGraph();
-    disableInputLabels();
-    labels().Label8->setText(QStringLiteral("Наращенная сумма"));
-    // The frame that held the focus is disabled now; rest it on the task just finished.
-    m_services.SetFocus(m_calculation.modeButton);
-}
-
-// A failure of s discards the page, so the last graph and its labels stay on screen.
-void Form1::Command4_Click()
-{
-    const std::optional<Parameters> p = checkedParameters(m_graph);
-    if (!p) {
-        return;
-    }
-    // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
-    const GraphResult graph = RunGraph(picture()->canvas(), p->terms, p->step);
-    if (graph.tooManyVertices) {
-        warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods));
-        return;
-    }
-    // The box's own half of the page its canvas drew: the readout hidden, the picture repainted.
-    picture()->hideReadout();
-    if (graph.failure != core::SumFailure::None) {
-        picture()->DiscardPage();
-        showSumFailure(m_graph, graph.failure);
-        return;
-    }
-    picture()->ShowPage();
-    const core::GraphSetup &setup = graph.setup;
-    const std::uint64_t vertices = graph.vertexCount;
-
-    const QString largest = QString::fromStdString(core::SingleToText(setup.largestSum));
-    m_labels.Label11->setText(largest);
-    m_labels.Label12->setVisible(true);
-    ReturnToStartMode();
-    // The report shows the fields as typed beside the numbers read from them.
-    const auto typed = [this](ParameterRole role) { return m_graph.field(role)->text(); };
-    m_graphReader->showGraph(setup, vertices,
-                             {.loanSum = typed(ParameterRole::LoanSum),
-                              .taxRate = typed(ParameterRole::TaxRate),
-                              .periods = typed(ParameterRole::Periods),
-                              .accrualRate = typed(ParameterRole::AccrualRate),
-                              .step = typed(ParameterRole::Step)},
-                             input::GraphDescription(setup.periods, largest));
-    m_services.SetFocus(m_graph.modeButton);
-}
-
-void Form1::Command5_Click()
-{
-    m_services.End();
-}
-
-void Form1::ReturnToStartMode()
-{
-    reopenModeButtons();
-    disableInputLabels();
-}
-
-void Form1::reopenModeButtons()
-{
-    for (const ModeGroup *mode : m_groups) {
-        mode->frame->setEnabled(false);
-    }
-    for (const ModeGroup *mode : m_groups) {
-        mode->modeButton->setEnabled(true);
-    }
-}
-
-void Form1::disableInputLabels()
-{
-    for (const ModeGroup *mode : m_groups) {
-        for (const EntryField &entry : mode->fields) {
-            entry.caption->setEnabled(false);
-        }
-    }
-}
-
-void Form1::NumericFieldFilter(platform::TextBox *field)
-{
-    // An accepted text is never written back, so the nested change that the emptying
-    // raises finds an empty text and stops.
-    if (!input::IsNumericText(field->text())) {
-        field->setText(QString());
-    }
-}
-
-void Form1::EnterChain(QWidget *successor, int keyAscii)
-{
-    if (keyAscii == platform::EnterKeyAscii) {
-        m_services.SetFocus(successor);
-    }
-}
-
 platform::TextBox *Form1::ModeGroup::field(ParameterRole role) const
 {
     const auto entry = std::find_if(fields.begin(), fields.end(),
                                     [role](const EntryField &e) { return e.role == role; });
     return entry != fields.end() ? entry->field : nullptr;
-}
-
-std::variant<Form1::Parameters, Form1::Refusal> Form1::readParameters(const ModeGroup &mode) const
-{
-    input::TermTexts texts;
-    std::vector<ParameterRole> order;
-    order.reserve(mode.fields.size());
-    for (const EntryField &entry : mode.fields) {
-        texts.of(entry.role) = entry.field->text();
-        order.push_back(entry.role);
-    }
-    const std::variant<core::LoanTerms, input::TermsRefusal> read = input::ReadTerms(texts, order);
-    if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
-        return Refusal{mode.field(refusal->role), refusal->prompt};
-    }
-    return core::GraphSetupFor(std::get<core::LoanTerms>(read), input::StepOf(texts));
-}
-
-std::optional<Form1::Parameters> Form1::checkedParameters(const ModeGroup &mode)
-{
-    std::variant<Parameters, Refusal> read = readParameters(mode);
-    if (const Refusal *refusal = std::get_if<Refusal>(&read)) {
-        warnParameter(refusal->field, refusal->prompt);
-        return std::nullopt;
-    }
-    return std::get<Parameters>(read);
-}
-
-void Form1::warnParameter(platform::TextBox *field, const QString &prompt)
-{
-    // The box first, then the focus: the user closes the box before the field takes it.
-    m_services.MsgBox(this, prompt, platform::MsgBoxButtons::OkExclamation, ParameterErrorTitle);
-    m_services.SetFocus(field);
-}
-
-void Form1::showSumFailure(const ModeGroup &mode, core::SumFailure failure)
-{
-    m_services.MsgBox(this, input::SumFailurePrompt(), platform::MsgBoxButtons::OkOnly,
-                      input::SumFailureTitle(failure));
-    // Left on "ОК", the digits typed to correct a value would go nowhere and a second Enter
-    // would show the same box; the first field of the task, selected, takes them at once.
-    platform::TextBox *first = mode.enterChain.front();
-    m_services.SetFocus(first);
-    first->selectAll();
 }
 
 } // namespace app

@@ -3,9 +3,12 @@
 
 #pragma once
 
-// The program's one window, built from the stored layout (form1_layout.h): Command3_Click
-// calculates the sum, Command4_Click draws its graph on Picture1, which GraphReader reads;
-// message boxes, focus and the end of the program go through platform::FormServices.
+// The program's one window. form1.cpp builds it from the stored layout (form1_layout.h) and
+// connects each control's event to its handler; form1_handlers.cpp holds the handlers.
+// Command1_Click and Command2_Click enter a task's mode; Command3_Click reads the fields
+// (input::ReadTerms) and writes s into Text8; Command4_Click runs the graph command (RunGraph)
+// on Picture1, which GraphReader then reads and prints; Command5_Click ends the program.
+// Message boxes, focus and the end of the program go through platform::FormServices.
 
 #include "app/window/form1_layout.h"
 #include "core/accrued_sum.h"
@@ -108,6 +111,7 @@ private:
         QWidget *control;
     };
 
+    // Building the window (form1.cpp).
     void buildFromLayout();
     [[nodiscard]] std::vector<TabStop> createControls();
     QWidget *createControl(const ControlLayout &c);
@@ -122,6 +126,7 @@ private:
     void describeForScreenReaders();
     void bindEvents();
 
+    // The handlers and the modes they move between (form1_handlers.cpp).
     // The halves of ReturnToStartMode: the frames closed and the mode buttons open again;
     // the captions of all entry fields dimmed.
     void reopenModeButtons();

@@ -3,6 +3,7 @@
 
 #include "app/window/form1_layout.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <array>
@@ -32,44 +33,56 @@ static_assert(KindIs<ControlKind::Label, platform::Label * L::*>);
 static_assert(KindIs<ControlKind::TextBox, platform::TextBox * T::*>);
 static_assert(KindIs<ControlKind::PictureBox, platform::PictureBox * P::*>);
 
+// The captions, each once, marked for Qt's translation system under the window's context;
+// Form1 reads them through tr(). The two "ОК" are Cyrillic.
+constexpr char CalculationCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Расчёт показателя");
+constexpr char GraphCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Построение графика");
+constexpr char AccruedSumHeading[] = QT_TRANSLATE_NOOP("app::Form1", "Наращенная сумма:");
+constexpr char ExitCaption[] = QT_TRANSLATE_NOOP("app::Form1", "ВЫХОД");
+constexpr char LoanSumCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Сумма кредита");
+constexpr char TaxRateCaption[] = QT_TRANSLATE_NOOP("app::Form1", "ставка налога на %");
+constexpr char CalculationPeriodsCaption[] =
+    QT_TRANSLATE_NOOP("app::Form1", "число периодов наращения");
+constexpr char GraphPeriodsCaption[] = QT_TRANSLATE_NOOP("app::Form1", "число периодов");
+constexpr char AccrualRateCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Ставка наращения(%)");
+constexpr char StepCaption[] = QT_TRANSLATE_NOOP("app::Form1", "Шаг");
+constexpr char OkCaption[] = QT_TRANSLATE_NOOP("app::Form1", "ОК");
+
 // The control's name and its slot, from one spelling.
 #define CONTROL(Group, control) #control, &Group::control
 
 constexpr std::array<ControlLayout, 30> layout{{
-    {CONTROL(B, Command1), Window, "Расчёт показателя", 240, 120, 2295, 375, 0, Font::Bold},
-    {CONTROL(F, Frame1), Window, "Расчёт показателя", 240, 600, 2295, 3255, 1, Font::FrameCaption},
-    {CONTROL(B, Command2), Window, "Построение графика", 240, 3960, 2295, 375, 16, Font::Bold},
-    {CONTROL(F, Frame2), Window, "Построение графика", 240, 4440, 2295, 3855, 2,
-     Font::FrameCaption},
-    {CONTROL(L, Label8), Window, "Наращенная сумма:", 2880, 120, 2295, 375, 23,
-     Font::ResultHeading},
+    {CONTROL(B, Command1), Window, CalculationCaption, 240, 120, 2295, 375, 0, Font::Bold},
+    {CONTROL(F, Frame1), Window, CalculationCaption, 240, 600, 2295, 3255, 1, Font::FrameCaption},
+    {CONTROL(B, Command2), Window, GraphCaption, 240, 3960, 2295, 375, 16, Font::Bold},
+    {CONTROL(F, Frame2), Window, GraphCaption, 240, 4440, 2295, 3855, 2, Font::FrameCaption},
+    {CONTROL(L, Label8), Window, AccruedSumHeading, 2880, 120, 2295, 375, 23, Font::ResultHeading},
     {CONTROL(T, Text8), Window, nullptr, 5280, 120, 4695, 405, 15, Font::Window},
     {CONTROL(P, Picture1), Window, nullptr, 2880, 720, 7095, 6375, 14, Font::Window},
-    {CONTROL(L, Label12), Window, "Наращенная сумма:", 2880, 7200, 1935, 375, 29, Font::Bold},
+    {CONTROL(L, Label12), Window, AccruedSumHeading, 2880, 7200, 1935, 375, 29, Font::Bold},
     {CONTROL(L, Label11), Window, "", 4920, 7200, 1335, 375, 28, Font::Window},
-    {CONTROL(B, Command5), Window, "ВЫХОД", 5280, 7680, 2295, 615, 13, Font::ExitButton},
-    {CONTROL(L, Label1), &F::Frame1, "Сумма кредита", 240, 360, 1335, 255, 10, Font::Window},
+    {CONTROL(B, Command5), Window, ExitCaption, 5280, 7680, 2295, 615, 13, Font::ExitButton},
+    {CONTROL(L, Label1), &F::Frame1, LoanSumCaption, 240, 360, 1335, 255, 10, Font::Window},
     {CONTROL(T, Text1), &F::Frame1, nullptr, 240, 600, 1815, 285, 3, Font::Window},
-    {CONTROL(L, Label2), &F::Frame1, "ставка налога на %", 240, 960, 1815, 255, 11, Font::Window},
+    {CONTROL(L, Label2), &F::Frame1, TaxRateCaption, 240, 960, 1815, 255, 11, Font::Window},
     {CONTROL(T, Text2), &F::Frame1, nullptr, 240, 1200, 1815, 285, 4, Font::Window},
-    {CONTROL(L, Label3), &F::Frame1, "число периодов наращения", 240, 1560, 1935, 255, 12,
+    {CONTROL(L, Label3), &F::Frame1, CalculationPeriodsCaption, 240, 1560, 1935, 255, 12,
      Font::Window},
     {CONTROL(T, Text3), &F::Frame1, nullptr, 240, 1800, 1815, 285, 5, Font::Window},
-    {CONTROL(L, Label9), &F::Frame1, "Ставка наращения(%)", 240, 2160, 1815, 255, 25, Font::Window},
+    {CONTROL(L, Label9), &F::Frame1, AccrualRateCaption, 240, 2160, 1815, 255, 25, Font::Window},
     {CONTROL(T, Text9), &F::Frame1, nullptr, 240, 2400, 1815, 285, 24, Font::Window},
-    {CONTROL(B, Command3), &F::Frame1, "ОК", 600, 2760, 1095, 375, 17, Font::OkButton},
-    {CONTROL(L, Label4), &F::Frame2, "Сумма кредита", 240, 360, 1455, 255, 19, Font::Window},
+    {CONTROL(B, Command3), &F::Frame1, OkCaption, 600, 2760, 1095, 375, 17, Font::OkButton},
+    {CONTROL(L, Label4), &F::Frame2, LoanSumCaption, 240, 360, 1455, 255, 19, Font::Window},
     {CONTROL(T, Text4), &F::Frame2, nullptr, 240, 600, 1815, 285, 6, Font::Window},
-    {CONTROL(L, Label5), &F::Frame2, "ставка налога на %", 240, 960, 1575, 255, 20, Font::Window},
+    {CONTROL(L, Label5), &F::Frame2, TaxRateCaption, 240, 960, 1575, 255, 20, Font::Window},
     {CONTROL(T, Text5), &F::Frame2, nullptr, 240, 1200, 1815, 285, 7, Font::Window},
-    {CONTROL(L, Label6), &F::Frame2, "число периодов", 240, 1560, 1575, 255, 21, Font::Window},
+    {CONTROL(L, Label6), &F::Frame2, GraphPeriodsCaption, 240, 1560, 1575, 255, 21, Font::Window},
     {CONTROL(T, Text6), &F::Frame2, nullptr, 240, 1800, 1815, 285, 8, Font::Window},
-    {CONTROL(L, Label10), &F::Frame2, "Ставка наращения(%)", 240, 2160, 1695, 255, 27,
-     Font::Window},
+    {CONTROL(L, Label10), &F::Frame2, AccrualRateCaption, 240, 2160, 1695, 255, 27, Font::Window},
     {CONTROL(T, Text10), &F::Frame2, nullptr, 240, 2400, 1815, 285, 26, Font::Window},
-    {CONTROL(L, Label7), &F::Frame2, "Шаг", 240, 2760, 1095, 255, 22, Font::Window},
+    {CONTROL(L, Label7), &F::Frame2, StepCaption, 240, 2760, 1095, 255, 22, Font::Window},
     {CONTROL(T, Text7), &F::Frame2, nullptr, 240, 3000, 1815, 285, 9, Font::Window},
-    {CONTROL(B, Command4), &F::Frame2, "ОК", 600, 3360, 1095, 375, 18, Font::OkButton},
+    {CONTROL(B, Command4), &F::Frame2, OkCaption, 600, 3360, 1095, 375, 18, Font::OkButton},
 }};
 
 #undef CONTROL
@@ -96,11 +109,15 @@ static_assert(ContainersComeFirst());
 
 // What each entry field takes. The rate captions say per cent while the sum takes fractions,
 // and only a point separates decimals: the two commonest mistakes.
-constexpr char NumberHint[] = "Только цифры и точка, например 1000 или 2.5.";
-constexpr char RateHint[] = "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.";
-constexpr char PeriodsHint[] =
-    "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.";
-constexpr char StepHint[] = "Шаг в периодах, например 1 или 0.5. Только цифры и точка.";
+constexpr char NumberHint[] =
+    QT_TRANSLATE_NOOP("app::Form1", "Только цифры и точка, например 1000 или 2.5.");
+constexpr char RateHint[] = QT_TRANSLATE_NOOP(
+    "app::Form1", "Доля, а не проценты: 13\u00a0% — это 0.13. Только цифры и точка.");
+constexpr char PeriodsHint[] = QT_TRANSLATE_NOOP(
+    "app::Form1",
+    "Число до 32767, например 12; дробное округляется до целого. Только цифры и точка.");
+constexpr char StepHint[] =
+    QT_TRANSLATE_NOOP("app::Form1", "Шаг в периодах, например 1 или 0.5. Только цифры и точка.");
 
 using Role = ParameterRole;
 

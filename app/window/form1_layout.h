@@ -83,7 +83,7 @@ struct ControlLayout
     const char *name;
     ControlSlot slot;
     platform::Frame *Form1Controls::Frames::*container; // nullptr: the window itself
-    const char *caption;                                // UTF-8; nullptr: no caption
+    const char *caption; // UTF-8, marked for tr() under app::Form1; nullptr: no caption
     int left;
     int top;
     int width;
@@ -133,7 +133,8 @@ inline constexpr int EntryFieldMaxLength = 32766;
 [[nodiscard]] const ModeLayout &CalculationModeLayout();
 [[nodiscard]] const ModeLayout &GraphModeLayout();
 
-// What a field of this role takes, UTF-8: its tooltip and a screen reader's description of it.
+// What a field of this role takes, UTF-8 and marked for tr() under app::Form1: its tooltip and
+// a screen reader's description of it.
 [[nodiscard]] const char *HintOf(ParameterRole role);
 
 // The layout's font, sized in pixels (points * 96 / 72) so that a caption fits its fixed

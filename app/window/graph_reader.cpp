@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLocale>
@@ -21,13 +22,20 @@ namespace app {
 
 namespace {
 
-const QString SaveFailureTitle = QStringLiteral("Ошибка при сохранении");
-const GraphReader::SavedFile ImageFile{QStringLiteral("Сохранить изображение"),
-                                       QStringLiteral("Изображения PNG (*.png)"),
-                                       QStringLiteral("png"), QStringLiteral("изображение")};
-const GraphReader::SavedFile ReportFile{QStringLiteral("Сохранить отчёт"),
-                                        QStringLiteral("Документы PDF (*.pdf)"),
-                                        QStringLiteral("pdf"), QStringLiteral("отчёт")};
+// The dialog's texts and the failure's: built when asked for, so that tr() finds a translator
+// installed after start-up.
+GraphReader::SavedFile imageFile()
+{
+    return {GraphReader::tr("Сохранить изображение"), GraphReader::tr("Изображения PNG (*.png)"),
+            QStringLiteral("png"),
+            GraphReader::tr("Не удалось сохранить изображение в файл «%1»: %2")};
+}
+
+GraphReader::SavedFile reportFile()
+{
+    return {GraphReader::tr("Сохранить отчёт"), GraphReader::tr("Документы PDF (*.pdf)"),
+            QStringLiteral("pdf"), GraphReader::tr("Не удалось сохранить отчёт в файл «%1»: %2")};
+}
 
 // The picture as PNG into a file being saved.
 std::optional<QString> writePng(const QImage &image, QIODevice &file)
@@ -44,13 +52,12 @@ std::optional<QString> writePng(const QImage &image, QIODevice &file)
 GraphReader::GraphReader(platform::PictureBox &picture, platform::FormServices &services,
                          QWidget *window)
     : QObject(&picture), m_picture(picture), m_services(services), m_window(window),
-      m_menu(new QMenu(&picture)),
-      m_copyImage(m_menu->addAction(QStringLiteral("Копировать изображение"))),
-      m_saveImage(m_menu->addAction(QStringLiteral("Сохранить изображение…"))),
-      m_copyValues(m_menu->addAction(QStringLiteral("Копировать значения"))),
-      m_print((m_menu->addSeparator(), m_menu->addAction(QStringLiteral("Печать…")))),
-      m_preview(m_menu->addAction(QStringLiteral("Предварительный просмотр…"))),
-      m_saveReport(m_menu->addAction(QStringLiteral("Сохранить отчёт (PDF)…")))
+      m_menu(new QMenu(&picture)), m_copyImage(m_menu->addAction(tr("Копировать изображение"))),
+      m_saveImage(m_menu->addAction(tr("Сохранить изображение…"))),
+      m_copyValues(m_menu->addAction(tr("Копировать значения"))),
+      m_print((m_menu->addSeparator(), m_menu->addAction(tr("Печать…")))),
+      m_preview(m_menu->addAction(tr("Предварительный просмотр…"))),
+      m_saveReport(m_menu->addAction(tr("Сохранить отчёт (PDF)…")))
 {
     m_copyImage->setShortcut(QKeySequence::Copy);
     m_saveImage->setShortcut(QKeySequence::Save);
@@ -76,14 +83,12 @@ GraphReader::~GraphReader() = default;
 
 QString GraphReader::defaultImagePath()
 {
-    return platform::DefaultSavePath(QStandardPaths::PicturesLocation,
-                                     QStringLiteral("график.png"));
+    return platform::DefaultSavePath(QStandardPaths::PicturesLocation, tr("график.png"));
 }
 
 QString GraphReader::defaultReportPath()
 {
-    return platform::DefaultSavePath(QStandardPaths::DocumentsLocation,
-                                     QStringLiteral("отчёт.pdf"));
+    return platform::DefaultSavePath(QStandardPaths::DocumentsLocation, tr("отчёт.pdf"));
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
@@ -194,7 +199,7 @@ void GraphReader::saveImage()
     if (!m_readout) {
         return;
     }
-    saveFile(ImageFile, defaultImagePath(),
+    saveFile(imageFile(), defaultImagePath(), m_imageFolder,
              [this](QIODevice &file) { return writePng(m_picture.image(), file); });
 }
 
@@ -258,26 +263,29 @@ void GraphReader::saveReport()
     if (!m_readout) {
         return;
     }
-    saveFile(ReportFile, defaultReportPath(),
+    saveFile(reportFile(), defaultReportPath(), m_reportFolder,
              [this](QIODevice &file) { return WriteReportPdf(file, report()); });
 }
 
-void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath,
+void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
                            const platform::FileWriter &write)
 {
+    // A folder removed since is no place to start.
+    const QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()
+                              ? QDir(lastFolder).filePath(QFileInfo(defaultPath).fileName())
+                              : defaultPath;
     const QString path =
-        m_services.GetSaveFileName(m_window, kind.title, defaultPath, kind.filter, kind.suffix);
+        m_services.GetSaveFileName(m_window, kind.title, start, kind.filter, kind.suffix);
     if (path.isEmpty()) {
         return;
     }
     const std::optional<QString> failure = m_services.SaveFile(path, write);
     if (!failure) {
+        lastFolder = QFileInfo(path).absolutePath();
         return;
     }
-    m_services.MsgBox(m_window,
-                      QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
-                          .arg(kind.what, QDir::toNativeSeparators(path), *failure),
-                      platform::MsgBoxButtons::OkExclamation, SaveFailureTitle);
+    m_services.MsgBox(m_window, kind.failurePrompt.arg(QDir::toNativeSeparators(path), *failure),
+                      platform::MsgBoxButtons::OkExclamation, tr("Ошибка при сохранении"));
 }
 
 } // namespace app

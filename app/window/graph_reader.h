@@ -68,14 +68,14 @@ public:
     bool keyMove(Move move) override;
     void menuRequested(QPoint globalPosition) override;
 
-    // A kind of file the menu saves: the dialog's title, filter and suffix, and the noun the
-    // failure box names it by.
+    // A kind of file the menu saves: the dialog's title, filter and suffix, and the failure
+    // box's prompt, with the path as %1 and the reason as %2.
     struct SavedFile
     {
         QString title;
         QString filter;
         QString suffix;
-        QString what;
+        QString failurePrompt;
     };
 
 private:
@@ -89,9 +89,10 @@ private:
     void saveReport();
     // The one printer, made on first use: the report's title, portrait, its margins.
     QPrinter &printer();
-    // Asks where to save, from defaultPath, and saves through the services; a box tells why
-    // a save failed, whichever step it failed at.
-    void saveFile(const SavedFile &kind, const QString &defaultPath,
+    // Asks where to save, from defaultPath or from the same name in lastFolder, and saves
+    // through the services; a box tells why a save failed, whichever step it failed at. A
+    // file saved sets lastFolder to its folder.
+    void saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
                   const platform::FileWriter &write);
     // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
     [[nodiscard]] Report report() const;
@@ -112,6 +113,9 @@ private:
     TypedGraphTexts m_typed;
     std::int64_t m_index = 0;
     QString m_description;
+    // Where the user last saved a picture and a report, while the window is open.
+    QString m_imageFolder;
+    QString m_reportFolder;
 };
 
 } // namespace app

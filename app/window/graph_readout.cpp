@@ -7,6 +7,7 @@
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::optional<CurveVertex> GraphReadout::vertex(std::int64_t index) const
 
 QString GraphReadout::text(const CurveVertex &vertex)
 {
-    return QStringLiteral("Период: %1 · Наращенная сумма: %2")
+    return QCoreApplication::translate("app::GraphReadout", "Период: %1 · Наращенная сумма: %2")
         .arg(numberText(vertex.period), numberText(vertex.sum));
 }
 

@@ -803,9 +803,14 @@ void TestCommandAnswers::optionsWithoutADisplay_data()
     QTest::newRow("unknown option in Russian")
         << QStringList{"-q"} << QStringList{"LANG=ru_RU.UTF-8"} << 2 << empty
         << "^accrual: неизвестный параметр «-q»; справка: accrual --help\n$";
-    // Qt's options must reach Qt, not be refused: Qt itself names the missing plugin.
-    QTest::newRow("-platform handed to Qt") << QStringList{"-platform", "no-such-platform"}
-                                            << QStringList{} << 134 << empty << "no-such-platform";
+    // Qt's options must reach Qt, not be refused as a usage error: a platform Qt has no
+    // plugin for is named in the program's one line, exit 1, where Qt would abort.
+    QTest::newRow("-platform handed to Qt")
+        << QStringList{"-platform", "no-such-platform"} << QStringList{} << 1 << empty
+        << "no platform plugin .no-such-platform.";
+    QTest::newRow("a display named where no X server answers")
+        << QStringList{} << QStringList{"DISPLAY=:4095"} << 1 << empty
+        << "accrual: the window has nowhere to open: no X server answers at DISPLAY=:4095\n$";
 }
 
 // The answers given where no display can be reached and xcb is asked for: one that needed a

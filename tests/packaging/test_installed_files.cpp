@@ -294,20 +294,25 @@ void TestInstalledFiles::gzipHeaderHasNoNameNorTime()
 
 void TestInstalledFiles::packageDependsOnWhatTheWindowLoads_data()
 {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("package");
-    QTest::newRow("Qt's Russian texts") << "qt6-translations-l10n";
-    QTest::newRow("Liberation fonts") << "fonts-liberation2";
-    QTest::newRow("URW base 35 fonts") << "fonts-urw-base35";
-    QTest::newRow("Qt Widgets, from the binary") << "libqt6widgets6";
+    QTest::newRow("Qt's Russian texts") << "Depends" << "qt6-translations-l10n";
+    QTest::newRow("Liberation fonts") << "Depends" << "fonts-liberation2";
+    QTest::newRow("URW base 35 fonts") << "Depends" << "fonts-urw-base35";
+    QTest::newRow("Qt Widgets, from the binary") << "Depends" << "libqt6widgets6";
+    // Recommended, not required: without it a Wayland session still shows the window
+    // through XWayland.
+    QTest::newRow("Qt's Wayland plugin") << "Recommends" << "qt6-wayland";
 }
 
 void TestInstalledFiles::packageDependsOnWhatTheWindowLoads()
 {
+    QFETCH(QString, field);
     QFETCH(QString, package);
     const QString deb = debianPackage();
     QVERIFY2(!deb.isEmpty(), ACCRUAL_PACKAGE_DIR);
     const QString depends =
-        QString::fromUtf8(output(QStringLiteral("dpkg-deb"), {"--field", deb, "Depends"}));
+        QString::fromUtf8(output(QStringLiteral("dpkg-deb"), {"--field", deb, field}));
     QStringList names;
     for (const QString &alternatives : depends.split(QLatin1Char(',')))
         for (const QString &dependency : alternatives.split(QLatin1Char('|')))
