@@ -21,6 +21,8 @@ private slots:
     void periods();
     void periodsGenitive_data();
     void periodsGenitive();
+    void messagesInEitherLanguage_data();
+    void messagesInEitherLanguage();
 };
 
 void TestInput::numericText_data()
@@ -130,6 +132,37 @@ void TestInput::periodsGenitive()
     QFETCH(int, count);
     QFETCH(QString, text);
     QCOMPARE(input::PeriodsGenitive(count), text);
+}
+
+// The English comes from the catalogue built into the library's resources (:/i18n); a
+// catalogue that is missing or under another resource path gives the Russian source instead.
+void TestInput::messagesInEitherLanguage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    using input::MessageLanguage;
+    QTest::newRow("missing parameters in English")
+        << input::MissingParametersPrompt(MessageLanguage::English)
+        << QStringLiteral("The parameters of the calculation are not set");
+    QTest::newRow("missing parameters in Russian")
+        << input::MissingParametersPrompt(MessageLanguage::Russian)
+        << QStringLiteral("Не заданы параметры для расчета");
+    QTest::newRow("parameter error title in English")
+        << input::ParameterErrorTitle(MessageLanguage::English)
+        << QStringLiteral("Error in the parameters");
+    QTest::newRow("overflow title in English")
+        << input::SumFailureTitle(core::SumFailure::Overflow, MessageLanguage::English)
+        << QStringLiteral("Overflow");
+    QTest::newRow("overflow title in Russian")
+        << input::SumFailureTitle(core::SumFailure::Overflow, MessageLanguage::Russian)
+        << QStringLiteral("Переполнение");
+}
+
+void TestInput::messagesInEitherLanguage()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(message, text);
 }
 
 QTEST_GUILESS_MAIN(TestInput)

@@ -224,6 +224,46 @@ Run longestRun(const QImage &image, bool horizontal)
     return best;
 }
 
+// What a print dialog answered by answerPrintDialog showed.
+struct PrintDialogAnswer
+{
+    bool seen = false;
+    bool previewTab = false;
+    bool fileChosen = false;
+};
+
+// Finds the print dialog in its own loop (a timer tries every 10 ms) and answers it: never on
+// the system's default printer, which it opens on where there is one, but on the file printer,
+// the list's last entry whatever the language names it, printing into `path`. Accepts it when
+// `accept` and the file printer could be chosen, else cancels it.
+void answerPrintDialog(PrintDialogAnswer *answer, const QString &path, bool accept,
+                       int triesLeft = 300)
+{
+    auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        if (triesLeft > 0) {
+            QTimer::singleShot(10, qApp,
+                               [=] { answerPrintDialog(answer, path, accept, triesLeft - 1); });
+        }
+        return;
+    }
+    answer->seen = true;
+    for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
+        answer->previewTab =
+            answer->previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
+    }
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    if (printers != nullptr && printers->count() > 0) {
+        printers->setCurrentIndex(printers->count() - 1);
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (file != nullptr) {
+            file->setText(path);
+        }
+        answer->fileChosen = file != nullptr && file->isEnabled();
+    }
+    accept && answer->fileChosen ? dialog->accept() : dialog->reject();
+}
+
 } // namespace
 
 namespace {
@@ -799,44 +839,18 @@ void TestReport::printDialogPrintsOnlyWhenAccepted()
     printer.setOutputFileName(path);
 
     // The dialog runs its own loop; a timer finds it there, looks at its preview and answers.
-    bool seen = false;
-    bool previewTab = false;
-    bool fileChosen = false;
-    std::function<void(int)> answer = [&](int triesLeft) {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (triesLeft > 0) {
-                QTimer::singleShot(10, qApp, [&answer, triesLeft] { answer(triesLeft - 1); });
-            }
-            return;
-        }
-        seen = true;
-        for (const QPrintPreviewWidget *preview : dialog->findChildren<QPrintPreviewWidget *>()) {
-            previewTab = previewTab || preview->windowTitle() == QStringLiteral("Просмотр");
-        }
-        // The dialog opens on the system's default printer where there is one; the file
-        // printer is the last entry of its list, whatever the language names it.
-        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-        if (printers != nullptr && printers->count() > 0) {
-            printers->setCurrentIndex(printers->count() - 1);
-            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            if (file != nullptr) {
-                file->setText(path);
-            }
-            fileChosen = file != nullptr && file->isEnabled();
-        }
-        accept ? dialog->accept() : dialog->reject();
-    };
-    QTimer::singleShot(0, qApp, [&answer] { answer(300); });
+    PrintDialogAnswer answer;
+    QTimer::singleShot(0, qApp,
+                       [&answer, path, accept] { answerPrintDialog(&answer, path, accept); });
     int painted = 0;
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
     services.Print(nullptr, printer, [&](QPrinter &device) {
         ++painted;
         QVERIFY(app::PaintReport(device, report));
     });
-    QVERIFY(seen);
-    QVERIFY(previewTab);
-    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
+    QVERIFY(answer.seen);
+    QVERIFY(answer.previewTab);
+    QVERIFY2(answer.fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(painted, accept ? 1 : 0);
     QCOMPARE(QFile::exists(path), accept);
     if (accept) {
@@ -1251,35 +1265,13 @@ void TestReport::printDialogPrintsTheRangeChosen()
     // «Страницы с 2 по 3» as the dialog shows them chosen; the dialog keeps them.
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    bool seen = false;
-    bool fileChosen = false;
-    std::function<void(int)> answer = [&](int triesLeft) {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (triesLeft > 0) {
-                QTimer::singleShot(10, qApp, [&answer, triesLeft] { answer(triesLeft - 1); });
-            }
-            return;
-        }
-        seen = true;
-        // Never the system's default printer: the file printer, the list's last entry.
-        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-        if (printers != nullptr && printers->count() > 0) {
-            printers->setCurrentIndex(printers->count() - 1);
-            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            if (file != nullptr) {
-                file->setText(path);
-            }
-            fileChosen = file != nullptr && file->isEnabled();
-        }
-        fileChosen ? dialog->accept() : dialog->reject();
-    };
-    QTimer::singleShot(0, qApp, [&answer] { answer(300); });
+    PrintDialogAnswer answer;
+    QTimer::singleShot(0, qApp, [&answer, path] { answerPrintDialog(&answer, path, true); });
     platform::QtFormServices services;
     services.Print(nullptr, printer,
                    [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
-    QVERIFY(seen);
-    QVERIFY2(fileChosen, "the dialog's file printer, its file name field open");
+    QVERIFY(answer.seen);
+    QVERIFY2(answer.fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(printer.fromPage(), 2);
     QCOMPARE(pdfPages(path), 2);
     const QStringList text = pdfText(path).split(u'\f');

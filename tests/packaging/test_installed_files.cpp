@@ -296,13 +296,18 @@ void TestInstalledFiles::packageDependsOnWhatTheWindowLoads_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("package");
-    QTest::newRow("Qt's Russian texts") << "Depends" << "qt6-translations-l10n";
-    QTest::newRow("Liberation fonts") << "Depends" << "fonts-liberation2";
-    QTest::newRow("URW base 35 fonts") << "Depends" << "fonts-urw-base35";
-    QTest::newRow("Qt Widgets, from the binary") << "Depends" << "libqt6widgets6";
+    QTest::newRow("Qt's Russian texts")
+        << QStringLiteral("Depends") << QStringLiteral("qt6-translations-l10n");
+    QTest::newRow("Liberation fonts")
+        << QStringLiteral("Depends") << QStringLiteral("fonts-liberation2");
+    QTest::newRow("URW base 35 fonts")
+        << QStringLiteral("Depends") << QStringLiteral("fonts-urw-base35");
+    QTest::newRow("Qt Widgets, from the binary")
+        << QStringLiteral("Depends") << QStringLiteral("libqt6widgets6");
     // Recommended, not required: without it a Wayland session still shows the window
     // through XWayland.
-    QTest::newRow("Qt's Wayland plugin") << "Recommends" << "qt6-wayland";
+    QTest::newRow("Qt's Wayland plugin")
+        << QStringLiteral("Recommends") << QStringLiteral("qt6-wayland");
 }
 
 void TestInstalledFiles::packageDependsOnWhatTheWindowLoads()

@@ -8,6 +8,7 @@
 // interface#id since).
 
 #include "platform/startable_platform.h"
+#include "tests/support/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-void stop(QProcess &process)
-{
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-}
 
 // Weston 10 names its backends by module, later ones by a short name.
 QString headlessBackend(const QString &weston)
@@ -97,7 +87,7 @@ void TestWaylandWindow::initTestCase()
 
 void TestWaylandWindow::cleanupTestCase()
 {
-    stop(m_compositor);
+    support::Stop(m_compositor);
 }
 
 QProcessEnvironment TestWaylandWindow::clientEnvironment() const
@@ -121,7 +111,7 @@ void TestWaylandWindow::windowMapsWithTheEntrysAppId()
     program.setProcessEnvironment(clientEnvironment());
     program.start(QStringLiteral(ACCRUAL_BINARY), QStringList{});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    const auto stopProgram = qScopeGuard([&] { stop(program); });
+    const auto stopProgram = qScopeGuard([&] { support::Stop(program); });
 
     QByteArray log;
     const QRegularExpression mapped(
@@ -143,7 +133,7 @@ void TestWaylandWindow::messageBoxOpensAndCloses()
     driver.setProcessEnvironment(clientEnvironment());
     driver.start(QStringLiteral(ACCRUAL_BOX_DRIVER), QStringList{});
     QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
-    const auto stopDriver = qScopeGuard([&] { stop(driver); });
+    const auto stopDriver = qScopeGuard([&] { support::Stop(driver); });
     QByteArray log;
     QTRY_VERIFY_WITH_TIMEOUT(
         (log += driver.readAllStandardError(), driver.state() == QProcess::NotRunning), 30000);

@@ -4,6 +4,8 @@
 // The built program on a real X display (Xvfb), as a desktop sees it: the window class a
 // launcher matches against the menu entry, and a session manager's restore that starts it.
 
+#include "tests/support/child_process.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -85,17 +87,6 @@ QByteArray startupWmClass()
     return {};
 }
 
-void stop(QProcess &process)
-{
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-}
-
 } // namespace
 
 class TestX11Window : public QObject
@@ -141,7 +132,7 @@ void TestX11Window::initTestCase()
 
 void TestX11Window::cleanupTestCase()
 {
-    stop(m_server);
+    support::Stop(m_server);
 }
 
 void TestX11Window::windowClassIsTheEntrysStartupWmClass_data()
@@ -168,7 +159,7 @@ void TestX11Window::windowClassIsTheEntrysStartupWmClass()
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ACCRUAL_BINARY), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    const auto stopProgram = qScopeGuard([&] { stop(program); });
+    const auto stopProgram = qScopeGuard([&] { support::Stop(program); });
 
     const std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(
         xcb_connect(m_display.toLatin1().constData(), nullptr));
