@@ -24,14 +24,16 @@
 
 namespace {
 
+using input::TermTexts;
 using support::At;
 using support::Hover;
 using support::InnerPoint;
 using support::Rgb;
 using support::RightClick;
 
-// Text4, Text5, Text6, Text10, Text7: loan sum, tax rate, periods, accrual rate, step.
-const QStringList Known{"100", "0.2", "12", "0.05", "1"};
+// The graph a test draws unless it needs another.
+const TermTexts Known{
+    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
 
 // The menu's save entry, the dialog answered with `path` (empty: cancelled).
 void saveAs(WindowFixture &w, const QString &path)
@@ -157,8 +159,7 @@ void TestPictureMenu::menuEntriesNeedAGraph()
         w.graph(Known);
     }
     if (before == QStringLiteral("calculation")) {
-        w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"));
+        w.calculate({.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05"});
     }
     w.services.saveFileAnswer.clear();
     const auto nothingHappened = [&w] {
@@ -270,10 +271,11 @@ void TestPictureMenu::copyImage()
 void TestPictureMenu::copyValues_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QStringList>("rows"); // the first rows after the header
     QTest::addColumn<int>("rowCount");
-    const QStringList decimals{"100", "0.13", "12", "0.05", "1"};
+    const TermTexts decimals{
+        .loanSum = "100", .taxRate = "0.13", .periods = "12", .accrualRate = "0.05", .step = "1"};
     QTest::newRow("Russian writes a comma")
         << QLocale(QLocale::Russian, QLocale::Russia) << decimals
         << QStringList{"0\t100", "1\t104,35", "2\t108,7"} << 13;
@@ -281,23 +283,39 @@ void TestPictureMenu::copyValues_data()
         << QLocale::c() << decimals << QStringList{"0\t100", "1\t104.35", "2\t108.7"} << 13;
     // Whole periods whatever the step: 3 periods' step gives 11 rows from 0 to 10.
     QTest::newRow("step 3 still every period") << QLocale(QLocale::Russian, QLocale::Russia)
-                                               << QStringList{"100", "0.2", "10", "0.05", "3"}
+                                               << TermTexts{.loanSum = "100",
+                                                            .taxRate = "0.2",
+                                                            .periods = "10",
+                                                            .accrualRate = "0.05",
+                                                            .step = "3"}
                                                << QStringList{"0\t100", "1\t104", "2\t108"} << 11;
-    QTest::newRow("step 0.1 only whole periods")
-        << QLocale::c() << QStringList{"1000", "0.13", "1", "0.1", "0.1"}
-        << QStringList{"0\t1000", "1\t1087"} << 2;
-    QTest::newRow("falling sums, a minus sign")
-        << QLocale(QLocale::Russian, QLocale::Russia) << QStringList{"1000", "13", "3", "10", "1"}
-        << QStringList{"0\t1000", "1\t-119000"} << 4;
-    QTest::newRow("zero periods, one row")
-        << QLocale::c() << QStringList{"100", "0.2", "0.4", "0.05", "1"} << QStringList{"0\t100"}
-        << 1;
+    QTest::newRow("step 0.1 only whole periods") << QLocale::c()
+                                                 << TermTexts{.loanSum = "1000",
+                                                              .taxRate = "0.13",
+                                                              .periods = "1",
+                                                              .accrualRate = "0.1",
+                                                              .step = "0.1"}
+                                                 << QStringList{"0\t1000", "1\t1087"} << 2;
+    QTest::newRow("falling sums, a minus sign") << QLocale(QLocale::Russian, QLocale::Russia)
+                                                << TermTexts{.loanSum = "1000",
+                                                             .taxRate = "13",
+                                                             .periods = "3",
+                                                             .accrualRate = "10",
+                                                             .step = "1"}
+                                                << QStringList{"0\t1000", "1\t-119000"} << 4;
+    QTest::newRow("zero periods, one row") << QLocale::c()
+                                           << TermTexts{.loanSum = "100",
+                                                        .taxRate = "0.2",
+                                                        .periods = "0.4",
+                                                        .accrualRate = "0.05",
+                                                        .step = "1"}
+                                           << QStringList{"0\t100"} << 1;
 }
 
 void TestPictureMenu::copyValues()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QStringList, rows);
     QFETCH(int, rowCount);
     QLocale::setDefault(locale);

@@ -270,7 +270,11 @@ namespace {
 
 void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
 {
-    w.graph(typed.loanSum, typed.taxRate, typed.periods, typed.accrualRate, typed.step);
+    w.graph({.loanSum = typed.loanSum,
+             .taxRate = typed.taxRate,
+             .periods = typed.periods,
+             .accrualRate = typed.accrualRate,
+             .step = typed.step});
 }
 
 } // namespace
@@ -708,7 +712,8 @@ void TestReport::menuSavesTheGraphShown()
     WindowFixture w;
     drawGraph(w, Fractional.typed);
     // Texts typed after the graph are not the graph's.
-    w.fillGraph("7", "0.1", "3", "0.2", "1");
+    w.fillGraph(
+        {.loanSum = "7", .taxRate = "0.1", .periods = "3", .accrualRate = "0.2", .step = "1"});
     const QString path = m_dir.filePath(QStringLiteral("из меню.pdf"));
     w.services.saveFileAnswer = path;
     w.form->graphReader()->saveReportAction()->trigger();
