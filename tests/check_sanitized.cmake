@@ -8,12 +8,8 @@
 # the programs built in BUILD_DIR count.
 #   cmake -DCTEST=<ctest> -DREADELF=<readelf> -DBUILD_DIR=<build> -P check_sanitized.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${BUILD_DIR}
-                OUTPUT_VARIABLE json RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "ctest --show-only failed in ${BUILD_DIR} (${status})")
-endif()
-string(JSON count LENGTH "${json}" tests)
+include(${CMAKE_CURRENT_LIST_DIR}/list_tests.cmake)
+accrual_list_tests(json count)
 file(REAL_PATH "${BUILD_DIR}" build)
 set(programs "")
 set(plain "")
