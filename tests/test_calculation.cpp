@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
+using input::TermTexts;
 using platform::MsgBoxButtons;
 
 Q_DECLARE_METATYPE(MsgBoxButtons)
@@ -131,7 +132,7 @@ void TestCalculation::calculation()
 
     WindowFixture w;
     w.textBoxes().Text8->setText(Earlier);
-    w.calculate(loan, tax, periods, rate);
+    w.calculate({.loanSum = loan, .taxRate = tax, .periods = periods, .accrualRate = rate});
 
     QCOMPARE(w.textBoxes().Text8->text(), result);
     QCOMPARE(w.services.ends, 0);
@@ -159,28 +160,50 @@ void TestCalculation::calculation()
 
 void TestCalculation::parameterCheck_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3, Text9
-    QTest::addColumn<QString>("focus");     // empty: the check passes
-    QTest::newRow("all empty") << QStringList{"", "", "", ""} << "Text1";
+    QTest::addColumn<TermTexts>("texts");
+    QTest::addColumn<QString>("focus"); // empty: the check passes
+    QTest::newRow("all empty")
+        << TermTexts{.loanSum = "", .taxRate = "", .periods = "", .accrualRate = ""} << "Text1";
     QTest::newRow("tax rate empty, later fields not looked at")
-        << QStringList{"100", "", "0", ""} << "Text2";
-    QTest::newRow("0") << QStringList{"0", "1", "1", "1"} << "Text1";
-    QTest::newRow("000") << QStringList{"000", "1", "1", "1"} << "Text1";
-    QTest::newRow("0.0") << QStringList{"1", "0.0", "1", "1"} << "Text2";
-    QTest::newRow("lone point") << QStringList{"1", "1", ".", "1"} << "Text3";
-    QTest::newRow("two points") << QStringList{"1", "1", "1", ".."} << "Text9";
-    QTest::newRow("0.0.7") << QStringList{"0.0.7", "1", "1", "1"} << "Text1";
-    QTest::newRow("1.2.3 passes") << QStringList{"1.2.3", "1", "1", "1"} << "";
-    QTest::newRow(".5 passes") << QStringList{".5", ".5", "1", ".5"} << "";
-    QTest::newRow("0.4 periods pass the check") << QStringList{"1", "1", "0.4", "1"} << "";
+        << TermTexts{.loanSum = "100", .taxRate = "", .periods = "0", .accrualRate = ""} << "Text2";
+    QTest::newRow("0")
+        << TermTexts{.loanSum = "0", .taxRate = "1", .periods = "1", .accrualRate = "1"} << "Text1";
+    QTest::newRow("000") << TermTexts{.loanSum = "000",
+                                      .taxRate = "1",
+                                      .periods = "1",
+                                      .accrualRate = "1"}
+                         << "Text1";
+    QTest::newRow("0.0") << TermTexts{.loanSum = "1",
+                                      .taxRate = "0.0",
+                                      .periods = "1",
+                                      .accrualRate = "1"}
+                         << "Text2";
+    QTest::newRow("lone point")
+        << TermTexts{.loanSum = "1", .taxRate = "1", .periods = ".", .accrualRate = "1"} << "Text3";
+    QTest::newRow("two points") << TermTexts{.loanSum = "1",
+                                             .taxRate = "1",
+                                             .periods = "1",
+                                             .accrualRate = ".."}
+                                << "Text9";
+    QTest::newRow("0.0.7") << TermTexts{.loanSum = "0.0.7",
+                                        .taxRate = "1",
+                                        .periods = "1",
+                                        .accrualRate = "1"}
+                           << "Text1";
+    QTest::newRow("1.2.3 passes")
+        << TermTexts{.loanSum = "1.2.3", .taxRate = "1", .periods = "1", .accrualRate = "1"} << "";
+    QTest::newRow(".5 passes")
+        << TermTexts{.loanSum = ".5", .taxRate = ".5", .periods = "1", .accrualRate = ".5"} << "";
+    QTest::newRow("0.4 periods pass the check")
+        << TermTexts{.loanSum = "1", .taxRate = "1", .periods = "0.4", .accrualRate = "1"} << "";
 }
 
 void TestCalculation::parameterCheck()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, focus);
     WindowFixture w;
-    w.calculate(texts[0], texts[1], texts[2], texts[3]);
+    w.calculate(texts);
     if (focus.isEmpty()) {
         QVERIFY(w.services.boxes.isEmpty());
         QCOMPARE(w.mode(), Mode::Start);
@@ -196,17 +219,15 @@ void TestCalculation::parameterCheck()
     // Nothing is emptied.
     QCOMPARE(QStringList({w.textBoxes().Text1->text(), w.textBoxes().Text2->text(),
                           w.textBoxes().Text3->text(), w.textBoxes().Text9->text()}),
-             texts);
+             QStringList({texts.loanSum, texts.taxRate, texts.periods, texts.accrualRate}));
 }
 
 void TestCalculation::secondCalculationReplacesTheFirst()
 {
     WindowFixture w;
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
-                QStringLiteral("0.1"));
+    w.calculate({.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("1261"));
-    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                QStringLiteral("0.05"));
+    w.calculate({.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05"});
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("148"));
     WindowFixture::click(w.buttons().Command2);
     // The heading is blanked but the number stays.
@@ -217,7 +238,7 @@ void TestCalculation::secondCalculationReplacesTheFirst()
 void TestCalculation::failedCheckRepeatsFromTheFirstField()
 {
     WindowFixture w;
-    w.calculate(QStringLiteral("1000"), QString(), QStringLiteral("3"), QStringLiteral("0.1"));
+    w.calculate({.loanSum = "1000", .taxRate = "", .periods = "3", .accrualRate = "0.1"});
     QCOMPARE(w.focusName(), QStringLiteral("Text2"));
     WindowFixture::type(w.textBoxes().Text1, QString());
     WindowFixture::click(w.buttons().Command3);
@@ -234,8 +255,7 @@ void TestCalculation::calculationClearsThePicture()
     QVERIFY(w.picture()->image() != clear);
     w.labels().Label11->setText(QStringLiteral("148"));
     w.labels().Label12->setVisible(true);
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
-                QStringLiteral("0.1"));
+    w.calculate({.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
     QCOMPARE(w.picture()->image(), clear);
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.labels().Label12->isVisible());

@@ -245,11 +245,14 @@ void TestEntryFields::autoRepeatedEnterOnOkPressesNothing()
     WindowFixture w;
     const bool calculation = mode == WindowFixture::Mode::Calculation;
     if (calculation) {
-        w.fillCalculation(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
-                          QStringLiteral("0.1"));
+        w.fillCalculation(
+            {.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
     } else {
-        w.fillGraph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"), QStringLiteral("1"));
+        w.fillGraph({.loanSum = "100",
+                     .taxRate = "0.2",
+                     .periods = "12",
+                     .accrualRate = "0.05",
+                     .step = "1"});
     }
     QWidget *ok = calculation ? w.buttons().Command3 : w.buttons().Command4;
     ok->setFocus();

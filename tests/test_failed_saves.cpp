@@ -28,14 +28,16 @@
 
 namespace {
 
+using input::TermTexts;
 using support::FractionalGraph;
 using support::KnownGraph;
 using support::ReportOf;
 
 const QLocale Russian(QLocale::Russian, QLocale::Russia);
 
-// Text4, Text5, Text6, Text10, Text7: loan sum, tax rate, periods, accrual rate, step.
-const QStringList Known{"100", "0.2", "12", "0.05", "1"};
+// The graph a test draws unless it needs another.
+const TermTexts Known{
+    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
 
 // The menu's picture save entry, the dialog answered with `path`.
 void saveAs(WindowFixture &w, const QString &path)

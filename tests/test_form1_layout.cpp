@@ -434,8 +434,11 @@ void TestForm1Layout::rolesNameTheFields()
 void TestForm1Layout::readParametersByRole()
 {
     WindowFixture w;
-    w.fillGraph(QStringLiteral("1000.5"), QStringLiteral("0.13"), QStringLiteral("7.6"),
-                QStringLiteral("0.05"), QStringLiteral("0.25"));
+    w.fillGraph({.loanSum = "1000.5",
+                 .taxRate = "0.13",
+                 .periods = "7.6",
+                 .accrualRate = "0.05",
+                 .step = "0.25"});
     const auto read = w.form->readParameters(w.form->graphGroup());
     QVERIFY(std::holds_alternative<app::Form1::Parameters>(read));
     const app::Form1::Parameters &p = std::get<app::Form1::Parameters>(read);
@@ -446,8 +449,7 @@ void TestForm1Layout::readParametersByRole()
     QCOMPARE(p.step, 0.25);
 
     WindowFixture c;
-    c.fillCalculation(QStringLiteral("2"), QStringLiteral("0.5"), QStringLiteral("3"),
-                      QStringLiteral("0.25"));
+    c.fillCalculation({.loanSum = "2", .taxRate = "0.5", .periods = "3", .accrualRate = "0.25"});
     const auto calculation = c.form->readParameters(c.form->calculationGroup());
     QVERIFY(std::holds_alternative<app::Form1::Parameters>(calculation));
     const app::Form1::Parameters &q = std::get<app::Form1::Parameters>(calculation);
@@ -461,8 +463,11 @@ void TestForm1Layout::readParametersByRole()
 void TestForm1Layout::readParametersRefusesTooManyPeriods()
 {
     WindowFixture w;
-    w.fillGraph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("32768"),
-                QStringLiteral("0.05"), QStringLiteral("1"));
+    w.fillGraph({.loanSum = "100",
+                 .taxRate = "0.2",
+                 .periods = "32768",
+                 .accrualRate = "0.05",
+                 .step = "1"});
     const auto read = w.form->readParameters(w.form->graphGroup());
     QVERIFY(std::holds_alternative<app::Form1::Refusal>(read));
     const app::Form1::Refusal &refusal = std::get<app::Form1::Refusal>(read);

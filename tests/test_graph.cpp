@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
+using input::TermTexts;
 
 namespace {
 const QString ParamTitle = QStringLiteral("Ошибка при задании параметров");
@@ -44,27 +45,53 @@ private slots:
 
 void TestGraph::largestSum_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QString>("largest");
-    QTest::newRow("rising, 12 periods") << QStringList{"100", "0.2", "12", "0.05", "1"} << "148";
-    QTest::newRow("step 3 short of the end")
-        << QStringList{"100", "0.2", "10", "0.05", "3"} << "140";
-    QTest::newRow("step 0.1 over 1 period")
-        << QStringList{"1000", "0.13", "1", "0.1", "0.1"} << "1087";
-    QTest::newRow("falling sums") << QStringList{"1000", "13", "3", "10", "1"} << "1000";
-    QTest::newRow("zero periods") << QStringList{"100", "0.2", "0.4", "0.05", "1"} << "100";
-    QTest::newRow("every sum 0") << QStringList{"." + QString(60, u'0') + "1", "0.2", "5", "0.05",
-                                                "1"}
+    QTest::newRow("rising, 12 periods") << TermTexts{.loanSum = "100",
+                                                     .taxRate = "0.2",
+                                                     .periods = "12",
+                                                     .accrualRate = "0.05",
+                                                     .step = "1"}
+                                        << "148";
+    QTest::newRow("step 3 short of the end") << TermTexts{.loanSum = "100",
+                                                          .taxRate = "0.2",
+                                                          .periods = "10",
+                                                          .accrualRate = "0.05",
+                                                          .step = "3"}
+                                             << "140";
+    QTest::newRow("step 0.1 over 1 period") << TermTexts{.loanSum = "1000",
+                                                         .taxRate = "0.13",
+                                                         .periods = "1",
+                                                         .accrualRate = "0.1",
+                                                         .step = "0.1"}
+                                            << "1087";
+    QTest::newRow("falling sums") << TermTexts{.loanSum = "1000",
+                                               .taxRate = "13",
+                                               .periods = "3",
+                                               .accrualRate = "10",
+                                               .step = "1"}
+                                  << "1000";
+    QTest::newRow("zero periods") << TermTexts{.loanSum = "100",
+                                               .taxRate = "0.2",
+                                               .periods = "0.4",
+                                               .accrualRate = "0.05",
+                                               .step = "1"}
+                                  << "100";
+    QTest::newRow("every sum 0") << TermTexts{.loanSum = "." + QString(60, u'0') + "1",
+                                              .taxRate = "0.2",
+                                              .periods = "5",
+                                              .accrualRate = "0.05",
+                                              .step = "1"}
                                  << "0";
 }
 
 void TestGraph::largestSum()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, largest);
     WindowFixture w;
     const QImage clear = w.picture()->image();
-    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    w.graph(texts);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.labels().Label11->text(), largest);
     QVERIFY(w.labels().Label12->isVisible());
@@ -77,64 +104,93 @@ void TestGraph::largestSum()
 void TestGraph::secondGraphReplacesTheFirst()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     const QImage first = w.picture()->image();
-    w.graph(QStringLiteral("1000"), QStringLiteral("13"), QStringLiteral("3"), QStringLiteral("10"),
-            QStringLiteral("1"));
+    w.graph({.loanSum = "1000", .taxRate = "13", .periods = "3", .accrualRate = "10", .step = "1"});
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("1000"));
     QVERIFY(w.picture()->image() != first);
     // Drawing the first graph again gives the first picture exactly: nothing of the
     // second one is left over.
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     QCOMPARE(w.picture()->image(), first);
 }
 
 void TestGraph::refusals_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("focus");
     const QString missing = QStringLiteral("Не заданы параметры для расчета");
-    QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << missing << "Text4";
-    QTest::newRow("step is checked before the rate")
-        << QStringList{"100", "0.2", "12", "", ""} << missing << "Text7";
-    QTest::newRow("zero step") << QStringList{"100", "0.2", "12", "0.05", "0"} << missing
-                               << "Text7";
-    QTest::newRow("40000 periods") << QStringList{"100", "0.2", "40000", "0.05", "1"}
+    QTest::newRow("all empty")
+        << TermTexts{.loanSum = "", .taxRate = "", .periods = "", .accrualRate = "", .step = ""}
+        << missing << "Text4";
+    QTest::newRow("step is checked before the rate") << TermTexts{.loanSum = "100",
+                                                                  .taxRate = "0.2",
+                                                                  .periods = "12",
+                                                                  .accrualRate = "",
+                                                                  .step = ""}
+                                                     << missing << "Text7";
+    QTest::newRow("zero step") << TermTexts{.loanSum = "100",
+                                            .taxRate = "0.2",
+                                            .periods = "12",
+                                            .accrualRate = "0.05",
+                                            .step = "0"}
+                               << missing << "Text7";
+    QTest::newRow("40000 periods") << TermTexts{.loanSum = "100",
+                                                .taxRate = "0.2",
+                                                .periods = "40000",
+                                                .accrualRate = "0.05",
+                                                .step = "1"}
                                    << "Число периодов должно быть не больше 32767"
                                    << "Text6";
     QTest::newRow("step too small for the single sum")
-        << QStringList{"100", "0.2", "32767", "0.05", "0.0001"}
+        << TermTexts{.loanSum = "100",
+                     .taxRate = "0.2",
+                     .periods = "32767",
+                     .accrualRate = "0.05",
+                     .step = "0.0001"}
         << "Слишком малый шаг. Наименьший шаг для 32767 периодов: 0.0032767"
         << "Text7";
     QTest::newRow("step below every single")
-        << QStringList{"100", "0.2", "1", "0.05", "." + QString(50, u'0') + "1"}
+        << TermTexts{.loanSum = "100",
+                     .taxRate = "0.2",
+                     .periods = "1",
+                     .accrualRate = "0.05",
+                     .step = "." + QString(50, u'0') + "1"}
         << "Слишком малый шаг. Наименьший шаг для 1 периода: 0.0000001000001"
         << "Text7";
     // The genitive after «для»: 1, 21, 101 ... take the singular, 11 the plural.
     QTest::newRow("step too small for 11 periods")
-        << QStringList{"100", "0.2", "11", "0.05", "." + QString(50, u'0') + "1"}
+        << TermTexts{.loanSum = "100",
+                     .taxRate = "0.2",
+                     .periods = "11",
+                     .accrualRate = "0.05",
+                     .step = "." + QString(50, u'0') + "1"}
         << "Слишком малый шаг. Наименьший шаг для 11 периодов: 0.0000011"
         << "Text7";
     QTest::newRow("step too small for 21 periods")
-        << QStringList{"100", "0.2", "21", "0.05", "." + QString(50, u'0') + "1"}
+        << TermTexts{.loanSum = "100",
+                     .taxRate = "0.2",
+                     .periods = "21",
+                     .accrualRate = "0.05",
+                     .step = "." + QString(50, u'0') + "1"}
         << "Слишком малый шаг. Наименьший шаг для 21 периода: 0.000002100001"
         << "Text7";
 }
 
 void TestGraph::refusals()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, prompt);
     QFETCH(QString, focus);
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     const QImage last = w.picture()->image();
 
-    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    w.graph(texts);
     QCOMPARE(w.services.shown(), QStringList{FakeServices::box(
                                      prompt, platform::MsgBoxButtons::OkExclamation, ParamTitle)});
     // The box first, while the pressed "ОК" has the focus; then the field takes it.
@@ -152,8 +208,11 @@ void TestGraph::refusals()
 void TestGraph::failureInsideTheSumKeepsGraphMode()
 {
     WindowFixture w;
-    w.graph("1" + QString(30, u'0'), QStringLiteral("0.5"), QStringLiteral("1"),
-            "1" + QString(9, u'0'), QStringLiteral("0.5"));
+    w.graph({.loanSum = "1" + QString(30, u'0'),
+             .taxRate = "0.5",
+             .periods = "1",
+             .accrualRate = "1" + QString(9, u'0'),
+             .step = "0.5"});
     QCOMPARE(w.services.shown(),
              QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"),
                                            platform::MsgBoxButtons::OkOnly,
@@ -171,11 +230,10 @@ void TestGraph::calculationAfterGraph()
 {
     WindowFixture w;
     const QImage clear = w.picture()->image();
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     QVERIFY(hasForeground(w.picture()->image(), w.picture()->palette().color(QPalette::Button)));
-    w.calculate(QStringLiteral("1000"), QStringLiteral("0.13"), QStringLiteral("3"),
-                QStringLiteral("0.1"));
+    w.calculate({.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
     QCOMPARE(w.picture()->image(), clear);
     QVERIFY(w.picture()->accessibleDescription().isEmpty());
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
@@ -185,8 +243,8 @@ void TestGraph::calculationAfterGraph()
 void TestGraph::drawingSurvivesHideAndShow()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     const QImage drawn = w.picture()->image();
     w.form->showMinimized();
     w.form->hide();
@@ -203,8 +261,8 @@ void TestGraph::drawingSurvivesHideAndShow()
 void TestGraph::modeChangesKeepLargestSum()
 {
     WindowFixture w;
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("10"),
-            QStringLiteral("0.05"), QStringLiteral("3"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "10", .accrualRate = "0.05", .step = "3"});
     WindowFixture::click(w.buttons().Command1);
     w.form->ReturnToStartMode();
     WindowFixture::click(w.buttons().Command2);
@@ -214,31 +272,39 @@ void TestGraph::modeChangesKeepLargestSum()
 
 void TestGraph::failingGraphLeavesTheLastOne_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QString>("title");
     const QString huge = "1" + QString(30, u'0');
     const QString billion = "1" + QString(9, u'0');
-    QTest::newRow("overflow at the number of periods")
-        << QStringList{huge, "0.5", "1", billion, "1"} << "Переполнение";
-    QTest::newRow("overflow of a falling sum, step 0.5")
-        << QStringList{huge, "3", "1", billion, "0.5"} << "Переполнение";
+    QTest::newRow("overflow at the number of periods") << TermTexts{.loanSum = huge,
+                                                                    .taxRate = "0.5",
+                                                                    .periods = "1",
+                                                                    .accrualRate = billion,
+                                                                    .step = "1"}
+                                                       << "Переполнение";
+    QTest::newRow("overflow of a falling sum, step 0.5") << TermTexts{.loanSum = huge,
+                                                                      .taxRate = "3",
+                                                                      .periods = "1",
+                                                                      .accrualRate = billion,
+                                                                      .step = "0.5"}
+                                                         << "Переполнение";
 }
 
 void TestGraph::failingGraphLeavesTheLastOne()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, title);
     WindowFixture w;
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     const QImage last = w.picture()->image();
     const QString description = w.picture()->accessibleDescription();
     const QRect inner = w.picture()->contentsRect();
     const QImage shown = w.picture()->grab().toImage().copy(inner);
 
-    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    w.graph(texts);
     QCOMPARE(w.services.shown(),
              QStringList{FakeServices::box(QStringLiteral("Ошибка при вычислении!"),
                                            platform::MsgBoxButtons::OkOnly, title)});
@@ -253,22 +319,30 @@ void TestGraph::failingGraphLeavesTheLastOne()
 
 void TestGraph::vertexBoundCountsExactly_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<bool>("drawn");
     // Both steps divide their periods ten million times; summed in double, the first
     // overshoots 7 at the last vertex the division counts, the second lands on 1 there.
-    QTest::newRow("exactly ten million vertices")
-        << QStringList{"100", "0.2", "7", "0.05", "0.0000007"} << true;
-    QTest::newRow("ten million and one")
-        << QStringList{"100", "0.2", "1", "0.05", "0.0000001"} << false;
+    QTest::newRow("exactly ten million vertices") << TermTexts{.loanSum = "100",
+                                                               .taxRate = "0.2",
+                                                               .periods = "7",
+                                                               .accrualRate = "0.05",
+                                                               .step = "0.0000007"}
+                                                  << true;
+    QTest::newRow("ten million and one") << TermTexts{.loanSum = "100",
+                                                      .taxRate = "0.2",
+                                                      .periods = "1",
+                                                      .accrualRate = "0.05",
+                                                      .step = "0.0000001"}
+                                         << false;
 }
 
 void TestGraph::vertexBoundCountsExactly()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(bool, drawn);
     WindowFixture w;
-    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    w.graph(texts);
     if (drawn) {
         QVERIFY(w.services.boxes.isEmpty());
         QCOMPARE(w.mode(), Mode::Start);

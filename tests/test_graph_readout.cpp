@@ -27,6 +27,7 @@
 
 namespace {
 
+using input::TermTexts;
 using support::At;
 using support::Hover;
 using support::InnerPoint;
@@ -34,8 +35,9 @@ using support::Leave;
 using support::Rgb;
 using support::ShownInner;
 
-// Text4, Text5, Text6, Text10, Text7: loan sum, tax rate, periods, accrual rate, step.
-const QStringList Known{"100", "0.2", "12", "0.05", "1"};
+// The graph a test draws unless it needs another.
+const TermTexts Known{
+    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
 
 // The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)
@@ -123,7 +125,7 @@ void TestGraphReadout::init()
 
 void TestGraphReadout::pointerReadsTheNearestVertex_data()
 {
-    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<At>("at");
     QTest::addColumn<QString>("expected");
@@ -136,27 +138,43 @@ void TestGraphReadout::pointerReadsTheNearestVertex_data()
         QTest::newRow("12 periods, right edge" + r)
             << Known << ratio << At::RightEdge << "Период: 12 · Наращенная сумма: 148";
         // Vertices at 0, 3, 6, 9: the middle (5) is nearest to 6, the right edge to 9.
-        const QStringList step3{"100", "0.2", "10", "0.05", "3"};
+        const TermTexts step3{.loanSum = "100",
+                              .taxRate = "0.2",
+                              .periods = "10",
+                              .accrualRate = "0.05",
+                              .step = "3"};
         QTest::newRow("step 3, middle" + r)
             << step3 << ratio << At::Middle << "Период: 6 · Наращенная сумма: 124";
         QTest::newRow("step 3, right edge stops at the last vertex" + r)
             << step3 << ratio << At::RightEdge << "Период: 9 · Наращенная сумма: 136";
         // The double counter reaches 0.9999999999999999, an eleventh vertex at 1.
         QTest::newRow("step 0.1, right edge is the eleventh vertex" + r)
-            << QStringList{"1000", "0.13", "1", "0.1", "0.1"} << ratio << At::RightEdge
-            << "Период: 1 · Наращенная сумма: 1087";
+            << TermTexts{.loanSum = "1000",
+                         .taxRate = "0.13",
+                         .periods = "1",
+                         .accrualRate = "0.1",
+                         .step = "0.1"}
+            << ratio << At::RightEdge << "Период: 1 · Наращенная сумма: 1087";
         QTest::newRow("falling sums, right edge" + r)
-            << QStringList{"1000", "13", "3", "10", "1"} << ratio << At::RightEdge
-            << "Период: 3 · Наращенная сумма: -359000";
+            << TermTexts{.loanSum = "1000",
+                         .taxRate = "13",
+                         .periods = "3",
+                         .accrualRate = "10",
+                         .step = "1"}
+            << ratio << At::RightEdge << "Период: 3 · Наращенная сумма: -359000";
         QTest::newRow("zero periods, anywhere" + r)
-            << QStringList{"100", "0.2", "0.4", "0.05", "1"} << ratio << At::Middle
-            << "Период: 0 · Наращенная сумма: 100";
+            << TermTexts{.loanSum = "100",
+                         .taxRate = "0.2",
+                         .periods = "0.4",
+                         .accrualRate = "0.05",
+                         .step = "1"}
+            << ratio << At::Middle << "Период: 0 · Наращенная сумма: 100";
     }
 }
 
 void TestGraphReadout::pointerReadsTheNearestVertex()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(qreal, ratio);
     QFETCH(At, at);
     QFETCH(QString, expected);
@@ -180,7 +198,11 @@ void TestGraphReadout::pointerOnTenMillionVertices()
 {
     // 9,999,901 vertices, just under the bound; drawn once, read at several places.
     WindowFixture w;
-    w.graph(QStringList{"100", "0.2", "100", "0.05", "0.0000100001"});
+    w.graph({.loanSum = "100",
+             .taxRate = "0.2",
+             .periods = "100",
+             .accrualRate = "0.05",
+             .step = "0.0000100001"});
     QVERIFY(w.services.boxes.isEmpty());
     platform::PictureBox *box = w.picture();
     const QRect inner = box->contentsRect();
@@ -222,8 +244,7 @@ void TestGraphReadout::noReadoutBeforeAGraphOrAfterACalculation()
 
     // The calculation clears the picture with the pointer still over it.
     support::RepaintWatch watch(box);
-    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                QStringLiteral("0.05"));
+    w.calculate({.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05"});
     QCOMPARE(w.textBoxes().Text8->text(), QStringLiteral("148"));
     QVERIFY(!box->readoutShown());
     QVERIFY(!w.form->graphReader()->hasGraph());
@@ -269,7 +290,8 @@ void TestGraphReadout::newGraphRemovesTheReadout()
     Hover(box, InnerPoint(*box, At::Middle));
     QVERIFY(box->readoutShown());
     support::RepaintWatch watch(box);
-    w.graph(QStringList{"100", "0.2", "10", "0.05", "3"});
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "10", .accrualRate = "0.05", .step = "3"});
     QVERIFY(!box->readoutShown());
     QVERIFY(watch.repainted(box->contentsRect()));
     QCOMPARE(ShownInner(box), Rgb(box->image()));
@@ -321,7 +343,11 @@ void TestGraphReadout::keysMoveTheReadout()
     QFETCH(QString, expected);
     WindowFixture w;
     platform::PictureBox *box = w.picture();
-    w.graph(QStringList{"100", "0.2", "10", "0.05", "0.1"});
+    w.graph({.loanSum = "100",
+             .taxRate = "0.2",
+             .periods = "10",
+             .accrualRate = "0.05",
+             .step = "0.1"});
     const QString base = box->accessibleDescription();
     QCOMPARE(base, QStringLiteral("Наращенная сумма от 0 до 10 периодов, наибольшая 140"));
     w.services.SetFocus(box);
@@ -343,12 +369,15 @@ void TestGraphReadout::keysMoveTheReadout()
 
 void TestGraphReadout::pageMovesATenthAtLeastOne_data()
 {
-    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("expected");
-    const QStringList four{"100", "0.2", "10", "0.05", "3"};
-    const QStringList twenty{"100", "0.2", "19", "0.05", "1"};
-    const QStringList hundred{"100", "0.2", "99", "0.05", "1"};
+    const TermTexts four{
+        .loanSum = "100", .taxRate = "0.2", .periods = "10", .accrualRate = "0.05", .step = "3"};
+    const TermTexts twenty{
+        .loanSum = "100", .taxRate = "0.2", .periods = "19", .accrualRate = "0.05", .step = "1"};
+    const TermTexts hundred{
+        .loanSum = "100", .taxRate = "0.2", .periods = "99", .accrualRate = "0.05", .step = "1"};
     QTest::newRow("4 vertices (10 periods, step 3): Page Down moves one")
         << four << QList<int>{Qt::Key_PageDown} << "Период: 3 · Наращенная сумма: 112";
     QTest::newRow("4 vertices: End, Page Up moves one")
@@ -367,7 +396,7 @@ void TestGraphReadout::pageMovesATenthAtLeastOne_data()
 
 void TestGraphReadout::pageMovesATenthAtLeastOne()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QList<int>, keys);
     QFETCH(QString, expected);
     WindowFixture w;
@@ -400,7 +429,11 @@ void TestGraphReadout::keysStartFromANewGraph()
     WindowFixture w;
     platform::PictureBox *box = w.picture();
     // 101 vertices, read at the last; then 13.
-    w.graph(QStringList{"100", "0.2", "10", "0.05", "0.1"});
+    w.graph({.loanSum = "100",
+             .taxRate = "0.2",
+             .periods = "10",
+             .accrualRate = "0.05",
+             .step = "0.1"});
     w.services.SetFocus(box);
     QTest::keyClick(box, Qt::Key_End);
     QCOMPARE(box->readoutText(), QStringLiteral("Период: 10 · Наращенная сумма: 140"));
@@ -468,8 +501,7 @@ void TestGraphReadout::keysWithoutAGraphDoNothing()
 
     // After a calculation cleared a graph, the same.
     w.graph(Known);
-    w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                QStringLiteral("0.05"));
+    w.calculate({.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05"});
     w.services.SetFocus(box);
     QTest::keyClick(box, Qt::Key_End);
     QVERIFY(!box->readoutShown());
@@ -544,7 +576,11 @@ void TestGraphReadout::descriptionAgreesWithTheCount()
     QFETCH(QString, periods);
     QFETCH(QString, description);
     WindowFixture w;
-    w.graph(QStringList{"100", "0.2", periods, "0.05", "1"});
+    w.graph({.loanSum = "100",
+             .taxRate = "0.2",
+             .periods = periods,
+             .accrualRate = "0.05",
+             .step = "1"});
     QCOMPARE(w.picture()->accessibleDescription(), description);
 }
 

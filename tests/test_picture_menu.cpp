@@ -2,21 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The picture's menu and its shortcuts: when its entries act, copying the image and the values,
-// and saving the image. The report's entries print and save in test_report.
+// saving the image, and the report's entries (save, print, preview) read back from the PDF
+// they make. The report's own pages are tested in test_report.
 
+#include "app/report/money.h"
+#include "app/report/report.h"
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "platform/picture_box.h"
 #include "tests/support/graph_setup_builder.h"
+#include "tests/support/pdf_reader.h"
 #include "tests/support/picture_screen.h"
 #include "tests/support/reference_arithmetic.h"
+#include "tests/support/sample_reports.h"
 #include "tests/support/temporary_home.h"
 #include "tests/support/window_fixture.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,14 +34,36 @@
 
 namespace {
 
+using input::TermTexts;
 using support::At;
+using support::hasRow;
 using support::Hover;
 using support::InnerPoint;
+using support::pdfPages;
+using support::pdfPageText;
+using support::pdfText;
+using support::ReportOf;
 using support::Rgb;
 using support::RightClick;
+using support::tsvRows;
 
-// Text4, Text5, Text6, Text10, Text7: loan sum, tax rate, periods, accrual rate, step.
-const QStringList Known{"100", "0.2", "12", "0.05", "1"};
+// The graph a test draws unless it needs another.
+const TermTexts Known{
+    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
+
+// Graphs whose reports the report's entries write.
+const support::ReportedGraph &Fractional = support::FractionalGraph;
+const support::ReportedGraph &Longest = support::LongestGraph;
+
+// Draws the graph of a report's typed texts.
+void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
+{
+    w.graph({.loanSum = typed.loanSum,
+             .taxRate = typed.taxRate,
+             .periods = typed.periods,
+             .accrualRate = typed.accrualRate,
+             .step = typed.step});
+}
 
 // The menu's save entry, the dialog answered with `path` (empty: cancelled).
 void saveAs(WindowFixture &w, const QString &path)
@@ -74,6 +106,17 @@ private slots:
     void saveCancelled();
     void saveStartsWhereTheLastOneOfItsKindWent_data();
     void saveStartsWhereTheLastOneOfItsKindWent();
+
+    void menuSavesTheGraphShown();
+    void defaultFolder_data();
+    void defaultFolder();
+    void menuPrints_data();
+    void menuPrints();
+    void shortcutsWorkFromThePicture();
+    void menuPreviewsEveryPageOnTheOnePrinter();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 void TestPictureMenu::initTestCase()
@@ -83,6 +126,7 @@ void TestPictureMenu::initTestCase()
 
 void TestPictureMenu::init()
 {
+    QVERIFY(m_dir.isValid());
     QLocale::setDefault(QLocale::c());
     QGuiApplication::clipboard()->clear();
 }
@@ -157,8 +201,7 @@ void TestPictureMenu::menuEntriesNeedAGraph()
         w.graph(Known);
     }
     if (before == QStringLiteral("calculation")) {
-        w.calculate(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-                    QStringLiteral("0.05"));
+        w.calculate({.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05"});
     }
     w.services.saveFileAnswer.clear();
     const auto nothingHappened = [&w] {
@@ -270,10 +313,11 @@ void TestPictureMenu::copyImage()
 void TestPictureMenu::copyValues_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QStringList>("rows"); // the first rows after the header
     QTest::addColumn<int>("rowCount");
-    const QStringList decimals{"100", "0.13", "12", "0.05", "1"};
+    const TermTexts decimals{
+        .loanSum = "100", .taxRate = "0.13", .periods = "12", .accrualRate = "0.05", .step = "1"};
     QTest::newRow("Russian writes a comma")
         << QLocale(QLocale::Russian, QLocale::Russia) << decimals
         << QStringList{"0\t100", "1\t104,35", "2\t108,7"} << 13;
@@ -281,23 +325,39 @@ void TestPictureMenu::copyValues_data()
         << QLocale::c() << decimals << QStringList{"0\t100", "1\t104.35", "2\t108.7"} << 13;
     // Whole periods whatever the step: 3 periods' step gives 11 rows from 0 to 10.
     QTest::newRow("step 3 still every period") << QLocale(QLocale::Russian, QLocale::Russia)
-                                               << QStringList{"100", "0.2", "10", "0.05", "3"}
+                                               << TermTexts{.loanSum = "100",
+                                                            .taxRate = "0.2",
+                                                            .periods = "10",
+                                                            .accrualRate = "0.05",
+                                                            .step = "3"}
                                                << QStringList{"0\t100", "1\t104", "2\t108"} << 11;
-    QTest::newRow("step 0.1 only whole periods")
-        << QLocale::c() << QStringList{"1000", "0.13", "1", "0.1", "0.1"}
-        << QStringList{"0\t1000", "1\t1087"} << 2;
-    QTest::newRow("falling sums, a minus sign")
-        << QLocale(QLocale::Russian, QLocale::Russia) << QStringList{"1000", "13", "3", "10", "1"}
-        << QStringList{"0\t1000", "1\t-119000"} << 4;
-    QTest::newRow("zero periods, one row")
-        << QLocale::c() << QStringList{"100", "0.2", "0.4", "0.05", "1"} << QStringList{"0\t100"}
-        << 1;
+    QTest::newRow("step 0.1 only whole periods") << QLocale::c()
+                                                 << TermTexts{.loanSum = "1000",
+                                                              .taxRate = "0.13",
+                                                              .periods = "1",
+                                                              .accrualRate = "0.1",
+                                                              .step = "0.1"}
+                                                 << QStringList{"0\t1000", "1\t1087"} << 2;
+    QTest::newRow("falling sums, a minus sign") << QLocale(QLocale::Russian, QLocale::Russia)
+                                                << TermTexts{.loanSum = "1000",
+                                                             .taxRate = "13",
+                                                             .periods = "3",
+                                                             .accrualRate = "10",
+                                                             .step = "1"}
+                                                << QStringList{"0\t1000", "1\t-119000"} << 4;
+    QTest::newRow("zero periods, one row") << QLocale::c()
+                                           << TermTexts{.loanSum = "100",
+                                                        .taxRate = "0.2",
+                                                        .periods = "0.4",
+                                                        .accrualRate = "0.05",
+                                                        .step = "1"}
+                                           << QStringList{"0\t100"} << 1;
 }
 
 void TestPictureMenu::copyValues()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QStringList, rows);
     QFETCH(int, rowCount);
     QLocale::setDefault(locale);
@@ -425,6 +485,163 @@ void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent()
                          : home.filePath(QStringLiteral("Pictures/график.png")));
     QCOMPARE(w.services.saveQuestions[2].path,
              home.filePath(QStringLiteral("Documents/отчёт.pdf")));
+}
+
+void TestPictureMenu::menuSavesTheGraphShown()
+{
+    WindowFixture w;
+    drawGraph(w, Fractional.typed);
+    // Texts typed after the graph are not the graph's.
+    w.fillGraph(
+        {.loanSum = "7", .taxRate = "0.1", .periods = "3", .accrualRate = "0.2", .step = "1"});
+    const QString path = m_dir.filePath(QStringLiteral("из меню.pdf"));
+    w.services.saveFileAnswer = path;
+    w.form->graphReader()->saveReportAction()->trigger();
+
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
+    QCOMPARE(question.parent, w.form.get());
+    QCOMPARE(question.title, QStringLiteral("Сохранить отчёт"));
+    QVERIFY(question.path.endsWith(QStringLiteral("/отчёт.pdf")));
+    QVERIFY(question.filter.contains(QStringLiteral("*.pdf")));
+    QCOMPARE(question.suffix, QStringLiteral("pdf"));
+    QVERIFY(w.services.boxes.isEmpty());
+
+    const QString text = pdfText(path);
+    const QString flat = QString(text).replace(QRegularExpression(" {2,}"), "   ");
+    const QLocale locale;
+    for (const QString &part :
+         {QStringLiteral("Сумма кредита   %1\n").arg(app::MoneyText(100.0, locale)),
+          QStringLiteral("Число периодов   10 введено «10.4»"),
+          QStringLiteral("Наибольшая сумма: %1").arg(app::MoneyText(130.45f, locale))}) {
+        QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
+    }
+    // The rows of the graph shown, in the locale the window runs in.
+    const QStringList rows = tsvRows(ReportOf(Fractional, locale));
+    QCOMPARE(rows.size(), 11);
+    for (const QString &row : rows) {
+        QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
+    }
+}
+
+void TestPictureMenu::defaultFolder_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder: home") << false;
+}
+
+void TestPictureMenu::defaultFolder()
+{
+    QFETCH(bool, documentsExist);
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    const QString documents = config.filePath(QStringLiteral("Документы"));
+    if (documentsExist) {
+        QVERIFY(QDir().mkdir(documents));
+    }
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+
+    WindowFixture w;
+    w.graph(Known);
+    w.form->graphReader()->saveReportAction()->trigger();
+    if (oldConfig.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    const QString folder = documentsExist ? documents : QDir::homePath();
+    QCOMPARE(w.services.saveQuestions.front().path,
+             QDir(folder).filePath(QStringLiteral("отчёт.pdf")));
+}
+
+void TestPictureMenu::menuPrints_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("printed") << true;
+    QTest::newRow("dialog cancelled") << false;
+}
+
+void TestPictureMenu::menuPrints()
+{
+    QFETCH(bool, printed);
+    WindowFixture w;
+    w.graph(Known);
+    const QString path = m_dir.filePath(QStringLiteral("напечатано.pdf"));
+    QFile::remove(path);
+    w.services.printFile = printed ? path : QString();
+    w.form->graphReader()->printAction()->trigger();
+    QCOMPARE(w.services.printRequests, 1);
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(QFile::exists(path), printed);
+    if (printed) {
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(app::ReportTitle()), qPrintable(text));
+        QVERIFY2(hasRow(text, QStringLiteral("12\t%1").arg(app::MoneyText(148.0, QLocale()))),
+                 qPrintable(text));
+        QCOMPARE(pdfPages(path), 1);
+    }
+}
+
+void TestPictureMenu::shortcutsWorkFromThePicture()
+{
+    WindowFixture w;
+    w.graph(Known);
+    platform::PictureBox *box = w.picture();
+    w.services.SetFocus(box);
+    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, 1);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    QCOMPARE(w.services.saveQuestions.front().title, QStringLiteral("Сохранить отчёт"));
+    // Elsewhere in the window the keys are not the picture's.
+    w.services.SetFocus(w.buttons().Command1);
+    QTest::keyClick(w.buttons().Command1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.services.printRequests, 1);
+}
+
+void TestPictureMenu::menuPreviewsEveryPageOnTheOnePrinter()
+{
+    WindowFixture w;
+    drawGraph(w, Longest.typed);
+    app::GraphReader *reader = w.form->graphReader();
+    QVERIFY(reader->previewAction()->isEnabled());
+    QCOMPARE(reader->previewAction()->text(), QStringLiteral("Предварительный просмотр…"));
+    QVERIFY(reader->menu()->actions().contains(reader->previewAction()));
+
+    // A print of pages 2 to 3 in landscape, as a user chooses them in the dialog.
+    const QString printed = m_dir.filePath(QStringLiteral("печать.pdf"));
+    w.services.printFile = printed;
+    w.services.printChoices = [](QPrinter &printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    reader->printAction()->trigger();
+    QCOMPARE(pdfPages(printed), 2);
+
+    // The preview shows every page, on the same printer, its orientation kept.
+    const QString previewed = m_dir.filePath(QStringLiteral("просмотр.pdf"));
+    w.services.previewFile = previewed;
+    reader->previewAction()->trigger();
+    QCOMPARE(w.services.previewRequests, 1);
+    QCOMPARE(w.services.printers.size(), 2);
+    QCOMPARE(w.services.printers[0], w.services.printers[1]);
+    QCOMPARE(w.services.printers[1]->pageLayout().orientation(), QPageLayout::Landscape);
+    const int pages = pdfPages(previewed);
+    QVERIFY(pages > 10);
+    QVERIFY(pdfPageText(previewed, pages).contains(QStringLiteral("Страница %1 из %1").arg(pages)));
+
+    w.services.printChoices = nullptr;
+    reader->printAction()->trigger();
+    QCOMPARE(w.services.printers.size(), 3);
+    QCOMPARE(w.services.printers[2], w.services.printers[0]);
 }
 
 QTEST_MAIN(TestPictureMenu)

@@ -41,6 +41,8 @@ Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
 namespace {
 
+using input::TermTexts;
+
 // What a box looked like while it was open.
 struct SeenBox
 {
@@ -300,24 +302,27 @@ private slots:
 // Each row makes the window show one box through the real services.
 void TestPlatformLayer::messageBox_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3, Text9
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("focus"); // after the box is closed
     QTest::newRow("missing value: OkExclamation")
-        << QStringList{"1000", "", "3", "0.1"} << QMessageBox::Warning
-        << QStringLiteral("Ошибка при задании параметров")
+        << TermTexts{.loanSum = "1000", .taxRate = "", .periods = "3", .accrualRate = "0.1"}
+        << QMessageBox::Warning << QStringLiteral("Ошибка при задании параметров")
         << QStringLiteral("Не заданы параметры для расчета") << QStringLiteral("Text2");
     QTest::newRow("overflow: OkOnly")
-        << QStringList{"1" + QString(30, u'0'), "0.5", "1", "1" + QString(9, u'0')}
+        << TermTexts{.loanSum = "1" + QString(30, u'0'),
+                     .taxRate = "0.5",
+                     .periods = "1",
+                     .accrualRate = "1" + QString(9, u'0')}
         << QMessageBox::NoIcon << QStringLiteral("Переполнение")
         << QStringLiteral("Ошибка при вычислении!") << QStringLiteral("Text1");
 }
 
 void TestPlatformLayer::messageBox()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QMessageBox::Icon, icon);
     QFETCH(QString, title);
     QFETCH(QString, prompt);
@@ -327,7 +332,7 @@ void TestPlatformLayer::messageBox()
     WindowFixture w(services);
     app::Form1 &form = *w.form;
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-    w.fillCalculation(texts[0], texts[1], texts[2], texts[3]);
+    w.fillCalculation(texts);
 
     const auto shared = std::make_shared<SeenBox>();
     inspectNextBox(shared);
@@ -654,8 +659,8 @@ void TestPlatformLayer::saveFromTheWindow()
     WindowFixture w(services);
     app::Form1 &form = *w.form;
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), QStringLiteral("12"),
-            QStringLiteral("0.05"), QStringLiteral("1"));
+    w.graph(
+        {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
     QVERIFY(form.graphReader()->hasGraph());
 
     SeenDialog seen;

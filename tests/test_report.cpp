@@ -4,28 +4,24 @@
 #include "app/report/chart.h"
 #include "app/report/money.h"
 #include "app/report/report.h"
-#include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
+#include "tests/support/pdf_reader.h"
 #include "tests/support/sample_reports.h"
-#include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,51 +42,26 @@ using Graph = support::ReportedGraph;
 constexpr qint64 FixedDate = support::FixedReportDate;
 const QLocale Russian(QLocale::Russian, QLocale::Russia);
 
+using support::hasRow;
+using support::pdfPages;
+using support::pdfPageText;
+using support::pdfText;
+using support::popplerOutput;
 using support::ReportOf;
+using support::tsvRows;
 
 const Graph &Known = support::KnownGraph;
 const Graph &Fractional = support::FractionalGraph;
-const Graph Longest{
-    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
-    {"100", "0.2", "32767", "0.05", "1"}};
+const Graph &Longest = support::LongestGraph;
 // The longest report with sums beyond 10^7: 42 860 936 at its end.
 const Graph LargeSums{
     {{.loanSum = 100000.0f, .taxRate = 0.13f, .periods = 32767, .accrualRate = 0.015f}, 0.5},
-    {"100000", "0.13", "32767", "0.015", "0.5"}};
+    {.loanSum = "100000",
+     .taxRate = "0.13",
+     .periods = "32767",
+     .accrualRate = "0.015",
+     .step = "0.5"}};
 const QLocale American(QLocale::English, QLocale::UnitedStates);
-
-// A poppler tool's standard output; fails the test when the tool does not run cleanly.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments << process.readAllStandardError();
-        return QStringLiteral("<%1 failed>").arg(program);
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString &path)
-{
-    return run(QStringLiteral("pdftotext"), {"-layout", path, "-"});
-}
-
-int pdfPages(const QString &path)
-{
-    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(run(QStringLiteral("pdfinfo"), {path}));
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
-}
-
-// One page's text of a PDF.
-QString pdfPageText(const QString &path, int page)
-{
-    return run(QStringLiteral("pdftotext"),
-               {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
-}
 
 // A sum as the report prints it, in kopecks: digit groups and the separator as the locale
 // has them.
@@ -114,32 +85,6 @@ QString figureAfter(const QString &text, const QString &label)
         QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s*([^\\n]+)"))
             .match(text);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
-// The rows of the values table as the report writes them, period and sum with a tab
-// between, the header left out.
-QStringList tsvRows(const app::Report &report)
-{
-    const core::GraphSetup &setup = report.setup;
-    QStringList rows;
-    for (int period = 0; period <= setup.periods; ++period) {
-        const core::SumResult sum = core::s(setup.terms, float(period));
-        rows << QStringLiteral("%1\t%2").arg(QString::number(period),
-                                             app::MoneyText(sum.value, report.locale));
-    }
-    return rows;
-}
-
-// A row of the table on a line of pdftotext -layout: its cells apart from anything else.
-bool hasRow(const QString &text, const QString &row)
-{
-    const QStringList cells = QString(row).replace(QChar(0x00a0), u' ').split(u'\t');
-    QString pattern = QStringLiteral("(^|\\s)");
-    pattern += QRegularExpression::escape(cells.value(0));
-    pattern += QStringLiteral("\\s+");
-    pattern += QRegularExpression::escape(cells.value(1));
-    pattern += QStringLiteral("(\\s|$)");
-    return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
 }
 
 // The period-sum pairs on lines of digits alone (the table's body on a later page).
@@ -173,8 +118,8 @@ std::map<int, QString> tableCells(const QString &page)
 QImage renderFirstPage(const QString &pdf, int dpi)
 {
     const QString prefix = pdf + QStringLiteral(".page");
-    run(QStringLiteral("pdftoppm"),
-        {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", "-png", pdf, prefix});
+    popplerOutput(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-f", "1", "-l", "1",
+                                               "-singlefile", "-png", pdf, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -266,15 +211,6 @@ void answerPrintDialog(PrintDialogAnswer *answer, const QString &path, bool acce
 
 } // namespace
 
-namespace {
-
-void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
-{
-    w.graph(typed.loanSum, typed.taxRate, typed.periods, typed.accrualRate, typed.step);
-}
-
-} // namespace
-
 class TestReport : public QObject
 {
     Q_OBJECT
@@ -308,7 +244,6 @@ private slots:
     void printerPagesCopiesAndCollation_data();
     void printerPagesCopiesAndCollation();
     void printDialogPrintsTheRangeChosen();
-    void menuPreviewsEveryPageOnTheOnePrinter();
     void previewWindowShowsThePages();
     void textOfASmallGraph_data();
     void textOfASmallGraph();
@@ -320,12 +255,6 @@ private slots:
     void pageLayoutFollowsTheLocale_data();
     void pageLayoutFollowsTheLocale();
 
-    void menuSavesTheGraphShown();
-    void defaultFolder_data();
-    void defaultFolder();
-    void menuPrints_data();
-    void menuPrints();
-    void shortcutsWorkFromThePicture();
     void printDialogPrintsOnlyWhenAccepted_data();
     void printDialogPrintsOnlyWhenAccepted();
 
@@ -483,7 +412,11 @@ void TestReport::textOfASmallGraph_data()
     QTest::newRow("a rate typed with a leading point, a step exactly as used")
         << Graph{{{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 3, .accrualRate = 0.05f},
                   0.1234567},
-                 {"100", ".130", "3", "0.05", "0.1234567"}}
+                 {.loanSum = "100",
+                  .taxRate = ".130",
+                  .periods = "3",
+                  .accrualRate = "0.05",
+                  .step = "0.1234567"}}
         << Russian << QStringList{"Ставка налога 0,13 (13 %) введено «.130»", "Шаг 0,1234567\n"};
     QTest::newRow("decimal sums, C locale")
         << Fractional << QLocale::c()
@@ -524,7 +457,7 @@ void TestReport::fontsAreEmbedded()
     QCOMPARE(app::SaveReportPdf(path, ReportOf(Known, Russian)), QString());
     // name, type, encoding, emb, sub, uni, object, ID: emb is the fourth column from the end.
     const QStringList lines =
-        run(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts);
+        popplerOutput(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
     for (const QString &line : lines.mid(2)) {
         const QStringList columns = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
@@ -703,124 +636,6 @@ void TestReport::pageLayoutFollowsTheLocale()
                             .arg(margins.bottom())));
 }
 
-void TestReport::menuSavesTheGraphShown()
-{
-    WindowFixture w;
-    drawGraph(w, Fractional.typed);
-    // Texts typed after the graph are not the graph's.
-    w.fillGraph("7", "0.1", "3", "0.2", "1");
-    const QString path = m_dir.filePath(QStringLiteral("из меню.pdf"));
-    w.services.saveFileAnswer = path;
-    w.form->graphReader()->saveReportAction()->trigger();
-
-    QCOMPARE(w.services.saveQuestions.size(), 1);
-    const FakeServices::SaveQuestion &question = w.services.saveQuestions.front();
-    QCOMPARE(question.parent, w.form.get());
-    QCOMPARE(question.title, QStringLiteral("Сохранить отчёт"));
-    QVERIFY(question.path.endsWith(QStringLiteral("/отчёт.pdf")));
-    QVERIFY(question.filter.contains(QStringLiteral("*.pdf")));
-    QCOMPARE(question.suffix, QStringLiteral("pdf"));
-    QVERIFY(w.services.boxes.isEmpty());
-
-    const QString text = pdfText(path);
-    const QString flat = QString(text).replace(QRegularExpression(" {2,}"), "   ");
-    const QLocale locale;
-    for (const QString &part :
-         {QStringLiteral("Сумма кредита   %1\n").arg(app::MoneyText(100.0, locale)),
-          QStringLiteral("Число периодов   10 введено «10.4»"),
-          QStringLiteral("Наибольшая сумма: %1").arg(app::MoneyText(130.45f, locale))}) {
-        QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
-    }
-    // The rows of the graph shown, in the locale the window runs in.
-    const QStringList rows = tsvRows(ReportOf(Fractional, locale));
-    QCOMPARE(rows.size(), 11);
-    for (const QString &row : rows) {
-        QVERIFY2(hasRow(text, row), qPrintable(row + "\n" + text));
-    }
-}
-
-void TestReport::defaultFolder_data()
-{
-    QTest::addColumn<bool>("documentsExist");
-    QTest::newRow("documents folder") << true;
-    QTest::newRow("no documents folder: home") << false;
-}
-
-void TestReport::defaultFolder()
-{
-    QFETCH(bool, documentsExist);
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    const QString documents = config.filePath(QStringLiteral("Документы"));
-    if (documentsExist) {
-        QVERIFY(QDir().mkdir(documents));
-    }
-    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
-    QVERIFY(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
-    dirs.close();
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-
-    WindowFixture w;
-    drawGraph(w, Known.typed);
-    w.form->graphReader()->saveReportAction()->trigger();
-    if (oldConfig.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    }
-    QCOMPARE(w.services.saveQuestions.size(), 1);
-    const QString folder = documentsExist ? documents : QDir::homePath();
-    QCOMPARE(w.services.saveQuestions.front().path,
-             QDir(folder).filePath(QStringLiteral("отчёт.pdf")));
-}
-
-void TestReport::menuPrints_data()
-{
-    QTest::addColumn<bool>("printed");
-    QTest::newRow("printed") << true;
-    QTest::newRow("dialog cancelled") << false;
-}
-
-void TestReport::menuPrints()
-{
-    QFETCH(bool, printed);
-    WindowFixture w;
-    drawGraph(w, Known.typed);
-    const QString path = m_dir.filePath(QStringLiteral("напечатано.pdf"));
-    QFile::remove(path);
-    w.services.printFile = printed ? path : QString();
-    w.form->graphReader()->printAction()->trigger();
-    QCOMPARE(w.services.printRequests, 1);
-    QVERIFY(w.services.boxes.isEmpty());
-    QCOMPARE(QFile::exists(path), printed);
-    if (printed) {
-        const QString text = pdfText(path);
-        QVERIFY2(text.contains(app::ReportTitle()), qPrintable(text));
-        QVERIFY2(hasRow(text, QStringLiteral("12\t%1").arg(app::MoneyText(148.0, QLocale()))),
-                 qPrintable(text));
-        QCOMPARE(pdfPages(path), 1);
-    }
-}
-
-void TestReport::shortcutsWorkFromThePicture()
-{
-    WindowFixture w;
-    drawGraph(w, Known.typed);
-    platform::PictureBox *box = w.picture();
-    w.services.SetFocus(box);
-    QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(w.services.printRequests, 1);
-    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w.services.saveQuestions.size(), 1);
-    QCOMPARE(w.services.saveQuestions.front().title, QStringLiteral("Сохранить отчёт"));
-    // Elsewhere in the window the keys are not the picture's.
-    w.services.SetFocus(w.buttons().Command1);
-    QTest::keyClick(w.buttons().Command1, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(w.services.printRequests, 1);
-}
-
 void TestReport::printDialogPrintsOnlyWhenAccepted_data()
 {
     QTest::addColumn<bool>("accept");
@@ -905,15 +720,27 @@ void TestReport::breakdownAddsUp_data()
     QTest::newRow("tax 0.13") << Fractional << 35.0 << 4.55;
     QTest::newRow("tax 0.5, sums in kopecks")
         << Graph{{{.loanSum = 123.45f, .taxRate = 0.5f, .periods = 7, .accrualRate = 0.0137f}, 1.0},
-                 {"123.45", "0.5", "7", "0.0137", "1"}}
+                 {.loanSum = "123.45",
+                  .taxRate = "0.5",
+                  .periods = "7",
+                  .accrualRate = "0.0137",
+                  .step = "1"}}
         << double(123.45f) * double(0.0137f) * 7 << double(123.45f) * double(0.0137f) * 7 * 0.5;
     QTest::newRow("tax 1 takes all the interest")
         << Graph{{{.loanSum = 5000.0f, .taxRate = 1.0f, .periods = 12, .accrualRate = 0.1f}, 1.0},
-                 {"5000", "1", "12", "0.1", "1"}}
+                 {.loanSum = "5000",
+                  .taxRate = "1",
+                  .periods = "12",
+                  .accrualRate = "0.1",
+                  .step = "1"}}
         << 6000.0 << 6000.0;
     QTest::newRow("tax 3 takes more than the interest")
         << Graph{{{.loanSum = 10.0f, .taxRate = 3.0f, .periods = 2, .accrualRate = 0.5f}, 1.0},
-                 {"10", "3", "2", "0.5", "1"}}
+                 {.loanSum = "10",
+                  .taxRate = "3",
+                  .periods = "2",
+                  .accrualRate = "0.5",
+                  .step = "1"}}
         << 10.0 << 30.0;
     QTest::newRow("large sum, single precision")
         << LargeSums << 100000.0 * double(0.015f) * 32767
@@ -924,7 +751,11 @@ void TestReport::breakdownAddsUp_data()
                    .periods = 30000,
                    .accrualRate = 0.0333f},
                   1.0},
-                 {"987654321", "0.13", "30000", "0.0333", "1"}}
+                 {.loanSum = "987654321",
+                  .taxRate = "0.13",
+                  .periods = "30000",
+                  .accrualRate = "0.0333",
+                  .step = "1"}}
         << double(987654321.0f) * double(0.0333f) * 30000
         << double(987654321.0f) * double(0.0333f) * 30000 * double(0.13f);
 }
@@ -998,11 +829,11 @@ void TestReport::tableStaysAboveTheFooterAndAlignsDecimals()
     // Signed sums of every width, and a later page full of rows.
     const Graph graph{
         {{.loanSum = 100.0f, .taxRate = 3.0f, .periods = 400, .accrualRate = 0.5f}, 1.0},
-        {"100", "3", "400", "0.5", "1"}};
+        {.loanSum = "100", .taxRate = "3", .periods = "400", .accrualRate = "0.5", .step = "1"}};
     const QString path = m_dir.filePath(QStringLiteral("aligned.pdf"));
     QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
     const QString html =
-        run(QStringLiteral("pdftotext"), {"-bbox", "-f", "2", "-l", "2", path, "-"});
+        popplerOutput(QStringLiteral("pdftotext"), {"-bbox", "-f", "2", "-l", "2", path, "-"});
     const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -1187,7 +1018,7 @@ void TestReport::pdfMetadata()
 {
     const QString path = m_dir.filePath(QStringLiteral("metadata.pdf"));
     QCOMPARE(app::SaveReportPdf(path, ReportOf(Known, Russian)), QString());
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(
         info.contains(QRegularExpression(QStringLiteral("^Title:\\s+%1$").arg(app::ReportTitle()),
                                          QRegularExpression::MultilineOption)),
@@ -1277,44 +1108,6 @@ void TestReport::printDialogPrintsTheRangeChosen()
     const QStringList text = pdfText(path).split(u'\f');
     QVERIFY(text[0].contains(QStringLiteral("Страница 2 из %1").arg(count)));
     QVERIFY(text[1].contains(QStringLiteral("Страница 3 из %1").arg(count)));
-}
-
-void TestReport::menuPreviewsEveryPageOnTheOnePrinter()
-{
-    WindowFixture w;
-    drawGraph(w, Longest.typed);
-    app::GraphReader *reader = w.form->graphReader();
-    QVERIFY(reader->previewAction()->isEnabled());
-    QCOMPARE(reader->previewAction()->text(), QStringLiteral("Предварительный просмотр…"));
-    QVERIFY(reader->menu()->actions().contains(reader->previewAction()));
-
-    // A print of pages 2 to 3 in landscape, as a user chooses them in the dialog.
-    const QString printed = m_dir.filePath(QStringLiteral("печать.pdf"));
-    w.services.printFile = printed;
-    w.services.printChoices = [](QPrinter &printer) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(2, 3);
-        printer.setPageOrientation(QPageLayout::Landscape);
-    };
-    reader->printAction()->trigger();
-    QCOMPARE(pdfPages(printed), 2);
-
-    // The preview shows every page, on the same printer, its orientation kept.
-    const QString previewed = m_dir.filePath(QStringLiteral("просмотр.pdf"));
-    w.services.previewFile = previewed;
-    reader->previewAction()->trigger();
-    QCOMPARE(w.services.previewRequests, 1);
-    QCOMPARE(w.services.printers.size(), 2);
-    QCOMPARE(w.services.printers[0], w.services.printers[1]);
-    QCOMPARE(w.services.printers[1]->pageLayout().orientation(), QPageLayout::Landscape);
-    const int pages = pdfPages(previewed);
-    QVERIFY(pages > 10);
-    QVERIFY(pdfPageText(previewed, pages).contains(QStringLiteral("Страница %1 из %1").arg(pages)));
-
-    w.services.printChoices = nullptr;
-    reader->printAction()->trigger();
-    QCOMPARE(w.services.printers.size(), 3);
-    QCOMPARE(w.services.printers[2], w.services.printers[0]);
 }
 
 void TestReport::previewWindowShowsThePages()

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using Mode = WindowFixture::Mode;
+using input::TermTexts;
 
 namespace {
 
@@ -119,22 +120,36 @@ void TestWindowHints::everyEntryFieldHasAHint()
 void TestWindowHints::focusAfterSumFailure_data()
 {
     QTest::addColumn<Mode>("mode");
-    QTest::addColumn<QStringList>("texts"); // in the frame's order, top to bottom
+    QTest::addColumn<TermTexts>("texts");
     QTest::addColumn<QString>("title");
     const QString big = "1" + QString(30, u'0');
     const QString infinite = "1" + QString(400, u'0');
-    QTest::newRow("calculation overflow")
-        << Mode::Calculation << QStringList{big, "0.5", "1", "1" + QString(9, u'0')}
-        << QStringLiteral("Переполнение");
-    QTest::newRow("calculation invalid operation")
-        << Mode::Calculation << QStringList{"1000", "0.13", "0.5", infinite}
-        << QStringLiteral("Недопустимая операция");
-    QTest::newRow("graph overflow")
-        << Mode::Graph << QStringList{big, "0.5", "1", "1" + QString(9, u'0'), "0.5"}
-        << QStringLiteral("Переполнение");
-    QTest::newRow("graph invalid operation")
-        << Mode::Graph << QStringList{"1000", "0.13", "0.5", infinite, "1"}
-        << QStringLiteral("Недопустимая операция");
+    QTest::newRow("calculation overflow") << Mode::Calculation
+                                          << TermTexts{.loanSum = big,
+                                                       .taxRate = "0.5",
+                                                       .periods = "1",
+                                                       .accrualRate = "1" + QString(9, u'0')}
+                                          << QStringLiteral("Переполнение");
+    QTest::newRow("calculation invalid operation") << Mode::Calculation
+                                                   << TermTexts{.loanSum = "1000",
+                                                                .taxRate = "0.13",
+                                                                .periods = "0.5",
+                                                                .accrualRate = infinite}
+                                                   << QStringLiteral("Недопустимая операция");
+    QTest::newRow("graph overflow") << Mode::Graph
+                                    << TermTexts{.loanSum = big,
+                                                 .taxRate = "0.5",
+                                                 .periods = "1",
+                                                 .accrualRate = "1" + QString(9, u'0'),
+                                                 .step = "0.5"}
+                                    << QStringLiteral("Переполнение");
+    QTest::newRow("graph invalid operation") << Mode::Graph
+                                             << TermTexts{.loanSum = "1000",
+                                                          .taxRate = "0.13",
+                                                          .periods = "0.5",
+                                                          .accrualRate = infinite,
+                                                          .step = "1"}
+                                             << QStringLiteral("Недопустимая операция");
 }
 
 // After the box the user types the correction at once: the first field of the frame has the
@@ -142,14 +157,14 @@ void TestWindowHints::focusAfterSumFailure_data()
 void TestWindowHints::focusAfterSumFailure()
 {
     QFETCH(Mode, mode);
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, title);
     WindowFixture w;
     const bool graph = mode == Mode::Graph;
     if (graph) {
-        w.fillGraph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+        w.fillGraph(texts);
     } else {
-        w.fillCalculation(texts[0], texts[1], texts[2], texts[3]);
+        w.fillCalculation(texts);
     }
     platform::CommandButton *ok = graph ? w.buttons().Command4 : w.buttons().Command3;
     platform::TextBox *first = graph ? w.textBoxes().Text4 : w.textBoxes().Text1;
@@ -164,7 +179,7 @@ void TestWindowHints::focusAfterSumFailure()
     // The box first, while "ОК" still has the focus; only then does the field take it.
     QCOMPARE(w.services.boxes.front().focusWhenShown, ok);
     QCOMPARE(QApplication::focusWidget(), first);
-    QCOMPARE(first->selectedText(), texts[0]);
+    QCOMPARE(first->selectedText(), texts.loanSum);
     QCOMPARE(w.mode(), mode);
     QCOMPARE(w.services.ends, 0);
 
@@ -205,8 +220,11 @@ void TestWindowHints::tinyStepNamesOneThatWorks()
     QFETCH(QString, word);
     WindowFixture w;
     const QString tiny = QStringLiteral("0.000000000001");
-    w.graph(QStringLiteral("100"), QStringLiteral("0.2"), periodsText, QStringLiteral("0.05"),
-            tiny);
+    w.graph({.loanSum = "100",
+             .taxRate = "0.2",
+             .periods = periodsText,
+             .accrualRate = "0.05",
+             .step = tiny});
     QCOMPARE(w.services.boxes.size(), 1);
     const QString prompt = w.services.boxes.front().prompt;
     const QRegularExpressionMatch parts =

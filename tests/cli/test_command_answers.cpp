@@ -27,6 +27,8 @@
 
 namespace {
 
+using input::TermTexts;
+
 enum class Language
 {
     English,
@@ -846,44 +848,70 @@ void TestCommandAnswers::optionsWithoutADisplay()
 
 void TestCommandAnswers::valuesAreTheWindowsCopy_data()
 {
-    QTest::addColumn<QStringList>("texts"); // Text4, Text5, Text6, Text10, Text7
+    QTest::addColumn<TermTexts>("texts");
     // The lines --values writes on standard error: the warnings, or its refusal of what the
     // window takes.
     QTest::addColumn<QString>("error");
     const QString none;
-    QTest::newRow("100, 0.2, 12 periods, 0.05")
-        << QStringList{"100", "0.2", "12", "0.05", "1"} << none;
-    QTest::newRow("decimals in every row")
-        << QStringList{"1234.5", "0.13", "40", "0.0137", "1"} << none;
-    QTest::newRow("step 0.1, still whole periods")
-        << QStringList{"1000", "0.13", "3", "0.1", "0.1"} << none;
+    QTest::newRow("100, 0.2, 12 periods, 0.05") << TermTexts{.loanSum = "100",
+                                                             .taxRate = "0.2",
+                                                             .periods = "12",
+                                                             .accrualRate = "0.05",
+                                                             .step = "1"}
+                                                << none;
+    QTest::newRow("decimals in every row") << TermTexts{.loanSum = "1234.5",
+                                                        .taxRate = "0.13",
+                                                        .periods = "40",
+                                                        .accrualRate = "0.0137",
+                                                        .step = "1"}
+                                           << none;
+    QTest::newRow("step 0.1, still whole periods") << TermTexts{.loanSum = "1000",
+                                                                .taxRate = "0.13",
+                                                                .periods = "3",
+                                                                .accrualRate = "0.1",
+                                                                .step = "0.1"}
+                                                   << none;
     QTest::newRow("falling sums")
-        << QStringList{"1000", "13", "3", "10", "1"}
+        << TermTexts{.loanSum = "1000",
+                     .taxRate = "13",
+                     .periods = "3",
+                     .accrualRate = "10",
+                     .step = "1"}
         << QStringLiteral(
                "accrual: --tax 13 читается как 1300 %; ставки — доли (0.13 — это 13 %)\n"
                "accrual: --rate 10 читается как 1000 %; ставки — доли (0.1 — это 10 %)\n");
     QTest::newRow("an infinite loan: the window copies ∞, --values refuses")
-        << QStringList{Infinite, "0.13", "3", "0.1", "1"}
+        << TermTexts{.loanSum = Infinite,
+                     .taxRate = "0.13",
+                     .periods = "3",
+                     .accrualRate = "0.1",
+                     .step = "1"}
         << "accrual: --loan: " + Infinite +
                " — за пределами чисел одинарной точности (до 3.4E+38)\n";
-    QTest::newRow("32767 periods") << QStringList{"1234.5", "0.13", "32767", "0.0137", "7"} << none;
+    QTest::newRow("32767 periods") << TermTexts{.loanSum = "1234.5",
+                                                .taxRate = "0.13",
+                                                .periods = "32767",
+                                                .accrualRate = "0.0137",
+                                                .step = "7"}
+                                   << none;
 }
 
 // One definition of the table: what «Копировать значения» puts on the clipboard, under a
 // locale whose separator is a point, is what --values prints, line for line.
 void TestCommandAnswers::valuesAreTheWindowsCopy()
 {
-    QFETCH(QStringList, texts);
+    QFETCH(TermTexts, texts);
     QFETCH(QString, error);
     QLocale::setDefault(QLocale::c());
     WindowFixture w;
-    w.graph(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    w.graph(texts);
     QVERIFY(w.services.boxes.empty());
     QGuiApplication::clipboard()->clear();
     w.form->graphReader()->copyValuesAction()->trigger();
     const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
 
-    const Run run = runAccrual(values(texts[0], texts[1], texts[2], texts[3]), Language::Russian);
+    const Run run = runAccrual(
+        values(texts.loanSum, texts.taxRate, texts.periods, texts.accrualRate), Language::Russian);
     QCOMPARE(run.error, error);
     if (error.contains(QStringLiteral("за пределами"))) {
         QCOMPARE(run.exitCode, 1);

@@ -3,7 +3,9 @@
 
 #include "tests/support/sample_reports.h"
 
+#include "app/report/money.h"
 #include "app/window/graph_readout.h"
+#include "core/accrued_sum.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -24,9 +26,28 @@ app::Report ReportOf(const ReportedGraph &graph, const QLocale &locale, const QC
 
 const ReportedGraph KnownGraph{
     {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0},
-    {"100", "0.2", "12", "0.05", "1"}};
+    {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"}};
 const ReportedGraph FractionalGraph{
     {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 10, .accrualRate = 0.035f}, 0.5},
-    {"100", "0.13.5", "10.4", "0.035", "0.5"}};
+    {.loanSum = "100",
+     .taxRate = "0.13.5",
+     .periods = "10.4",
+     .accrualRate = "0.035",
+     .step = "0.5"}};
+const ReportedGraph LongestGraph{
+    {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 32767, .accrualRate = 0.05f}, 1.0},
+    {.loanSum = "100", .taxRate = "0.2", .periods = "32767", .accrualRate = "0.05", .step = "1"}};
+
+QStringList tsvRows(const app::Report &report)
+{
+    const core::GraphSetup &setup = report.setup;
+    QStringList rows;
+    for (int period = 0; period <= setup.periods; ++period) {
+        const core::SumResult sum = core::s(setup.terms, float(period));
+        rows << QStringLiteral("%1\t%2").arg(QString::number(period),
+                                             app::MoneyText(sum.value, report.locale));
+    }
+    return rows;
+}
 
 } // namespace support

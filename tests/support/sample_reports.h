@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QLocale>
 #include <QMetaType>
+#include <QStringList>
 
 namespace support {
 
@@ -33,6 +34,12 @@ inline constexpr qint64 FixedReportDate = 1798200000;
 extern const ReportedGraph KnownGraph;
 // Sums with decimals, periods typed with a fraction and a tax rate typed with two points.
 extern const ReportedGraph FractionalGraph;
+// 100, 0.2, 32767 periods, 0.05, step 1: the longest report of that loan, many pages.
+extern const ReportedGraph LongestGraph;
+
+// The rows of the report's values table as the report writes them, period and sum with a tab
+// between, the header left out.
+[[nodiscard]] QStringList tsvRows(const app::Report &report);
 
 } // namespace support
 

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <initializer_list>
-#include <utility>
 
 WindowFixture::WindowFixture(qreal pictureRatio) : WindowFixture(services, pictureRatio) {}
 
@@ -69,57 +68,43 @@ void WindowFixture::type(QLineEdit *field, const QString &text)
 
 namespace {
 
-using Role = app::ParameterRole;
+using Role = input::TermRole;
 
-// Each value into the group's field of its role, in the order given.
-void typeByRole(const app::Form1::ModeGroup &group,
-                std::initializer_list<std::pair<Role, QString>> values)
+// Each text into the group's field of its role, in the order given.
+void typeByRole(const app::Form1::ModeGroup &group, const input::TermTexts &texts,
+                std::initializer_list<Role> roles)
 {
-    for (const auto &[role, text] : values) {
-        WindowFixture::type(group.field(role), text);
+    for (Role role : roles) {
+        WindowFixture::type(group.field(role), texts.of(role));
     }
 }
 
 } // namespace
 
-void WindowFixture::fillCalculation(const QString &loan, const QString &tax, const QString &periods,
-                                    const QString &rate) const
+void WindowFixture::fillCalculation(const input::TermTexts &texts) const
 {
     enterMode(Mode::Calculation);
-    typeByRole(form->calculationGroup(), {{Role::LoanSum, loan},
-                                          {Role::TaxRate, tax},
-                                          {Role::Periods, periods},
-                                          {Role::AccrualRate, rate}});
+    typeByRole(form->calculationGroup(), texts,
+               {Role::LoanSum, Role::TaxRate, Role::Periods, Role::AccrualRate});
 }
 
-void WindowFixture::calculate(const QString &loan, const QString &tax, const QString &periods,
-                              const QString &rate) const
+void WindowFixture::calculate(const input::TermTexts &texts) const
 {
-    fillCalculation(loan, tax, periods, rate);
+    fillCalculation(texts);
     click(buttons().Command3);
 }
 
-void WindowFixture::fillGraph(const QString &loan, const QString &tax, const QString &periods,
-                              const QString &rate, const QString &step) const
+void WindowFixture::fillGraph(const input::TermTexts &texts) const
 {
     enterMode(Mode::Graph);
-    typeByRole(form->graphGroup(), {{Role::LoanSum, loan},
-                                    {Role::TaxRate, tax},
-                                    {Role::Periods, periods},
-                                    {Role::AccrualRate, rate},
-                                    {Role::Step, step}});
+    typeByRole(form->graphGroup(), texts,
+               {Role::LoanSum, Role::TaxRate, Role::Periods, Role::AccrualRate, Role::Step});
 }
 
-void WindowFixture::graph(const QString &loan, const QString &tax, const QString &periods,
-                          const QString &rate, const QString &step) const
+void WindowFixture::graph(const input::TermTexts &texts) const
 {
-    fillGraph(loan, tax, periods, rate, step);
+    fillGraph(texts);
     click(buttons().Command4);
-}
-
-void WindowFixture::graph(const QStringList &texts) const
-{
-    graph(texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4));
 }
 
 QString WindowFixture::focusName() const

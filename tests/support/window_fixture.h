@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/window/form1.h"
+#include "input/read_terms.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 #include "tests/support/fake_services.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -52,20 +52,16 @@ struct WindowFixture
     // Types into a field as a user would: focus, select all, then key by key.
     static void type(QLineEdit *field, const QString &text);
 
-    // Enters CalculationMode and types the four values into the fields of their roles.
-    void fillCalculation(const QString &loan, const QString &tax, const QString &periods,
-                         const QString &rate) const;
+    // Enters CalculationMode and types the four texts into the fields of their roles, in the
+    // order of the fields (the calculation has no step; texts.step is not typed).
+    void fillCalculation(const input::TermTexts &texts) const;
     // The same, then "ОК".
-    void calculate(const QString &loan, const QString &tax, const QString &periods,
-                   const QString &rate) const;
-    // Enters GraphMode and types the five values into the fields of their roles.
-    void fillGraph(const QString &loan, const QString &tax, const QString &periods,
-                   const QString &rate, const QString &step) const;
+    void calculate(const input::TermTexts &texts) const;
+    // Enters GraphMode and types the five texts into the fields of their roles, in the order of
+    // the fields.
+    void fillGraph(const input::TermTexts &texts) const;
     // The same, then "ОК".
-    void graph(const QString &loan, const QString &tax, const QString &periods, const QString &rate,
-               const QString &step) const;
-    // The same with the five texts in that order: loan sum, tax rate, periods, accrual rate, step.
-    void graph(const QStringList &texts) const;
+    void graph(const input::TermTexts &texts) const;
 
     // The object name of the focused widget; empty when nothing has the focus.
     [[nodiscard]] QString focusName() const;
@@ -78,3 +74,5 @@ struct WindowFixture
 };
 
 Q_DECLARE_METATYPE(WindowFixture::Mode)
+// For the tests' tables of typed texts.
+Q_DECLARE_METATYPE(input::TermTexts)
