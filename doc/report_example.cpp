@@ -32,25 +32,25 @@ int main(int argc, char **argv)
                     .accrualRate = QStringLiteral("0.05"),
                     .step = QStringLiteral("1")};
     if (argc == 7) {
-        report.typed = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                        QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
-                        QString::fromLocal8Bit(argv[6])};
+        report.typed = {.loanSum = QString::fromLocal8Bit(argv[2]),
+                        .taxRate = QString::fromLocal8Bit(argv[3]),
+                        .periods = QString::fromLocal8Bit(argv[4]),
+                        .accrualRate = QString::fromLocal8Bit(argv[5]),
+                        .step = QString::fromLocal8Bit(argv[6])};
     }
     // The texts read as the window reads them, the graph as its command draws it; the report
     // takes the sampled numbers.
-    const input::TermTexts texts{report.typed.loanSum, report.typed.taxRate, report.typed.periods,
-                                 report.typed.accrualRate, report.typed.step};
     constexpr std::array<input::TermRole, 5> order{
         input::TermRole::LoanSum, input::TermRole::TaxRate, input::TermRole::Periods,
         input::TermRole::AccrualRate, input::TermRole::Step};
-    const auto terms = input::ReadTerms(texts, order);
+    const auto terms = input::ReadTerms(report.typed, order);
     if (!std::holds_alternative<core::LoanTerms>(terms)) {
         std::fprintf(stderr, "%s\n", qPrintable(std::get<input::TermsRefusal>(terms).prompt));
         return 1;
     }
     platform::Canvas canvas(QSize(469, 421), 1.0);
     const app::GraphResult graph =
-        app::RunGraph(canvas, std::get<core::LoanTerms>(terms), input::StepOf(texts));
+        app::RunGraph(canvas, std::get<core::LoanTerms>(terms), input::StepOf(report.typed));
     if (!graph.drawn()) {
         return 1;
     }

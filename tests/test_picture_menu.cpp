@@ -55,16 +55,6 @@ const TermTexts Known{
 const support::ReportedGraph &Fractional = support::FractionalGraph;
 const support::ReportedGraph &Longest = support::LongestGraph;
 
-// Draws the graph of a report's typed texts.
-void drawGraph(const WindowFixture &w, const app::TypedGraphTexts &typed)
-{
-    w.graph({.loanSum = typed.loanSum,
-             .taxRate = typed.taxRate,
-             .periods = typed.periods,
-             .accrualRate = typed.accrualRate,
-             .step = typed.step});
-}
-
 // The menu's save entry, the dialog answered with `path` (empty: cancelled).
 void saveAs(WindowFixture &w, const QString &path)
 {
@@ -490,7 +480,7 @@ void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent()
 void TestPictureMenu::menuSavesTheGraphShown()
 {
     WindowFixture w;
-    drawGraph(w, Fractional.typed);
+    w.graph(Fractional.typed);
     // Texts typed after the graph are not the graph's.
     w.fillGraph(
         {.loanSum = "7", .taxRate = "0.1", .periods = "3", .accrualRate = "0.2", .step = "1"});
@@ -609,7 +599,7 @@ void TestPictureMenu::shortcutsWorkFromThePicture()
 void TestPictureMenu::menuPreviewsEveryPageOnTheOnePrinter()
 {
     WindowFixture w;
-    drawGraph(w, Longest.typed);
+    w.graph(Longest.typed);
     app::GraphReader *reader = w.form->graphReader();
     QVERIFY(reader->previewAction()->isEnabled());
     QCOMPARE(reader->previewAction()->text(), QStringLiteral("Предварительный просмотр…"));

@@ -92,7 +92,7 @@ struct Input
 std::array<Input, 5> inputsOf(const Report &report)
 {
     const core::GraphSetup &setup = report.setup;
-    const TypedGraphTexts &typed = report.typed;
+    const input::TermTexts &typed = report.typed;
     const QLocale &locale = report.locale;
     const auto differing = [](const QString &text, const QString &used) {
         return text == used ? QString() : text;

@@ -5,6 +5,7 @@
 
 #include "app/values_table.h"
 #include "core/sampling.h"
+#include "input/read_terms.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -21,21 +22,12 @@ class QPrinter;
 
 namespace app {
 
-// The five entry texts of a graph as the user typed them, by role.
-struct TypedGraphTexts
-{
-    QString loanSum;
-    QString taxRate;
-    QString periods;
-    QString accrualRate;
-    QString step;
-};
-
 // Everything a report of one graph shows.
 struct Report
 {
     core::GraphSetup setup;
-    TypedGraphTexts typed;
+    // The five entry texts of the graph as the user typed them, by role.
+    input::TermTexts typed;
     // The values per whole period, 0 to setup.periods.
     ValuesTable values;
     QColor curveColour;

@@ -92,7 +92,7 @@ QString GraphReader::defaultReportPath()
 }
 
 void GraphReader::showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                            const TypedGraphTexts &typed, const QString &description)
+                            const input::TermTexts &typed, const QString &description)
 {
     m_readout.emplace(setup, vertexCount);
     m_setup = setup;

@@ -45,7 +45,7 @@ public:
     // `description` becomes the picture's accessible description, to which the keys add the
     // vertex read. Clearing removes it.
     void showGraph(const core::GraphSetup &setup, std::uint64_t vertexCount,
-                   const TypedGraphTexts &typed, const QString &description);
+                   const input::TermTexts &typed, const QString &description);
     // The picture was cleared.
     void clearGraph();
 
@@ -110,7 +110,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::optional<GraphReadout> m_readout;
     core::GraphSetup m_setup;
-    TypedGraphTexts m_typed;
+    input::TermTexts m_typed;
     std::int64_t m_index = 0;
     QString m_description;
     // Where the user last saved a picture and a report, while the window is open.

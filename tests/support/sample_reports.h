@@ -20,7 +20,7 @@ namespace support {
 struct ReportedGraph
 {
     GraphNumbers numbers;
-    app::TypedGraphTexts typed;
+    input::TermTexts typed;
 };
 
 // 2026-12-25 12:00 UTC, the date of every report ReportOf makes.
