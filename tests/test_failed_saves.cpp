@@ -36,8 +36,7 @@ using support::ReportOf;
 const QLocale Russian(QLocale::Russian, QLocale::Russia);
 
 // The graph a test draws unless it needs another.
-const TermTexts Known{
-    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
+const TermTexts &Known = support::KnownGraph.typed;
 
 // The menu's picture save entry, the dialog answered with `path`.
 void saveAs(WindowFixture &w, const QString &path)

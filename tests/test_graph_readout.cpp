@@ -14,6 +14,7 @@
 #include "tests/support/picture_screen.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/repaint_watch.h"
+#include "tests/support/sample_reports.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
@@ -36,8 +37,7 @@ using support::Rgb;
 using support::ShownInner;
 
 // The graph a test draws unless it needs another.
-const TermTexts Known{
-    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
+const TermTexts &Known = support::KnownGraph.typed;
 
 // The readout's wording is pinned by the literal rows; here it is the vertex that counts.
 QString readoutText(float period, float sum)

@@ -48,8 +48,7 @@ using support::RightClick;
 using support::tsvRows;
 
 // The graph a test draws unless it needs another.
-const TermTexts Known{
-    .loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"};
+const TermTexts &Known = support::KnownGraph.typed;
 
 // Graphs whose reports the report's entries write.
 const support::ReportedGraph &Fractional = support::FractionalGraph;
