@@ -8,6 +8,7 @@
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "core/loan_terms.h"
+#include "input/terms.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -51,59 +52,43 @@ QString rateText(float rate, const QLocale &locale)
              LocaleNumber(ResultText(core::DoubleToSingle(double(rate) * 100.0)), locale));
 }
 
-// The inputs in the order the report lists them, with their captions.
-struct InputRow
-{
-    input::TermRole role;
-    const char *caption;
-};
-
-constexpr std::array<InputRow, 5> InputRows{{
-    {.role = input::TermRole::LoanSum,
-     .caption = QT_TRANSLATE_NOOP("app::Report", "Сумма кредита")},
-    {.role = input::TermRole::TaxRate,
-     .caption = QT_TRANSLATE_NOOP("app::Report", "Ставка налога")},
-    {.role = input::TermRole::Periods,
-     .caption = QT_TRANSLATE_NOOP("app::Report", "Число периодов")},
-    {.role = input::TermRole::AccrualRate,
-     .caption = QT_TRANSLATE_NOOP("app::Report", "Ставка наращения")},
-    {.role = input::TermRole::Step, .caption = QT_TRANSLATE_NOOP("app::Report", "Шаг")},
-}};
-
-// The value of a role as the report writes it, and as the shortest text that reads back as
-// it (to tell whether the typed text differs).
+// A term's value as the report writes it, and as the shortest text that reads back as it (to
+// tell whether the typed text differs).
 struct UsedValue
 {
     QString shown;
     QString exact;
 };
 
-UsedValue usedValue(input::TermRole role, const core::GraphSetup &setup, const QLocale &locale)
+UsedValue usedValue(const input::Term &term, const core::GraphSetup &setup, const QLocale &locale)
 {
-    switch (role) {
-    case input::TermRole::LoanSum:
-        return {MoneyText(setup.terms.loanSum, locale), exactText(setup.terms.loanSum)};
-    case input::TermRole::TaxRate:
-        return {rateText(setup.terms.taxRate, locale), exactText(setup.terms.taxRate)};
-    case input::TermRole::Periods:
-        return {locale.toString(int(setup.periods)), QString::number(setup.periods)};
-    case input::TermRole::AccrualRate:
-        return {rateText(setup.terms.accrualRate, locale), exactText(setup.terms.accrualRate)};
-    case input::TermRole::Step:
+    // The step is the graph's own, not one of the loan's terms.
+    if (term.single == nullptr) {
         return {LocaleNumber(exactText(setup.step), locale), exactText(setup.step)};
     }
-    return {};
+    const float value = setup.terms.*term.single;
+    switch (term.kind) {
+    case input::TermKind::Fraction:
+        return {rateText(value, locale), exactText(value)};
+    case input::TermKind::Whole:
+        // The graph's whole periods, which its table and chart run over.
+        return {locale.toString(int(setup.periods)), QString::number(setup.periods)};
+    case input::TermKind::Decimal:
+        break;
+    }
+    // A decimal term of the loan is a sum of money.
+    return {MoneyText(value, locale), exactText(value)};
 }
 
 std::vector<ReportInput> inputsOf(const Report &report)
 {
     std::vector<ReportInput> inputs;
-    inputs.reserve(InputRows.size());
-    for (const InputRow &row : InputRows) {
-        const UsedValue used = usedValue(row.role, report.setup, report.locale);
-        const QString &typed = report.typed.of(row.role);
-        inputs.push_back({.role = row.role,
-                          .name = reportText(row.caption),
+    inputs.reserve(input::Terms.size());
+    for (const input::Term &term : input::Terms) {
+        const UsedValue used = usedValue(term, report.setup, report.locale);
+        const QString &typed = report.typed.*term.text;
+        inputs.push_back({.role = term.role,
+                          .name = reportText(term.reportCaption),
                           .value = used.shown,
                           .typed = typed == used.exact ? QString() : typed});
     }

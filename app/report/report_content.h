@@ -8,7 +8,7 @@
 #include "app/report/report.h"
 #include "app/report/table.h"
 #include "core/sampling.h"
-#include "input/read_terms.h"
+#include "input/terms.h"
 
 #include <QColor>
 #include <QLocale>
@@ -58,7 +58,7 @@ struct ReportContent
 {
     QString title;
     QString date;
-    // In the report's order: the loan, the tax rate, the periods, the accrual rate, the step.
+    // In the order of the terms' table (input/terms.h).
     std::vector<ReportInput> inputs;
     // The formula, its legend and the results for the last whole period.
     std::vector<ReportLine> summary;
