@@ -643,6 +643,8 @@ void TestCanvas::pageKeepsTheShownImage()
     canvas->ShowPage();
     QVERIFY(!canvas->pageOpen());
     QCOMPARE(canvas->shownImage(), page);
+    // Everything on sight changed at once.
+    QCOMPARE(canvas->takeDamage(), QRect(QPoint(0, 0), canvas->size()));
 
     canvas->BeginPage();
     canvas->Cls();
