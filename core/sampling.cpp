@@ -74,12 +74,9 @@ bool WithinVertexBound(std::int16_t periods, double step)
     if (estimate < MaxGraphVertices - 2.0) {
         return true;
     }
-    // Next to the bound: count as the curve's loop runs, a few milliseconds.
+    // Next to the bound: count the vertices the curve's loop visits, exactly.
     const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
-    std::uint64_t vertices = 0;
-    detail::CleanUpperVectorState();
-    detail::CountUp<double>(periods, step, [&](double) { return ++vertices <= bound; });
-    return vertices <= bound;
+    return detail::CountUpValues<double>(periods, step, bound + 1) <= bound;
 }
 
 GraphSetup GraphSetupFor(const LoanTerms &terms, double step)
