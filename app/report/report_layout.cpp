@@ -111,6 +111,10 @@ Placed placeTop(QPaintDevice &device, const QRectF &body, const ReportContent &c
                 : placeLine(placed, device, body.left(), y, text, line.text);
     }
     const double chartGap = Millimetres(&device, 5);
+    if (!content.chart) {
+        placed.bottom = y + chartGap;
+        return placed;
+    }
     const double chartHeight = std::min(Millimetres(&device, 95), body.height() / 2);
     const double chartTop = y + chartGap;
     placed.boxes.push_back(ChartBox{QRectF(body.left(), chartTop, body.width(), chartHeight)});
@@ -207,7 +211,7 @@ void ReportLayout::paint(QPainter &painter, const std::vector<Box> &boxes) const
         } else if (const auto *chart = std::get_if<ChartBox>(&box)) {
             painter.setFont(reportFont(ChartPoints));
             painter.setPen(Qt::black);
-            const ChartContent &content = m_content.chart;
+            const ChartContent &content = *m_content.chart;
             PaintChart(painter, chart->area, content.setup, content.curveColour, content.locale);
         } else if (const auto *table = std::get_if<TableBox>(&box)) {
             painter.setPen(Qt::black);
