@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/captions.h"
 #include "app/report/chart.h"
 #include "app/report/money.h"
 #include "app/report/report.h"
@@ -31,6 +32,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -252,9 +254,11 @@ private slots:
     void textOfASmallGraph();
     void fontsAreEmbedded();
     void longTableFlowsOntoPages();
+    void tableDigitsStandInColumns();
     void curveLiesBetweenTheAxes();
     void printerInPdfModeDrawsTheSameReport();
     void dateFromSourceDateEpoch();
+    void localDateAndTimeWithoutSourceDateEpoch();
     void pageLayoutFollowsTheLocale_data();
     void pageLayoutFollowsTheLocale();
 
@@ -424,7 +428,10 @@ void TestReport::textOfASmallGraph_data()
         << Russian << QStringList{"Ставка налога 0,13 (13 %) введено «.130»", "Шаг 0,1234567\n"};
     QTest::newRow("decimal sums, C locale")
         << Fractional << QLocale::c()
-        << QStringList{"Friday, 25 December 2026", "130.45", "0.13 (13 %)"};
+        << QStringList{"пятница, 25 декабря 2026 г.", "130.45", "0.13 (13 %)"};
+    QTest::newRow("the date in Russian under an English locale")
+        << Known << American
+        << QStringList{"пятница, 25 декабря 2026 г.", "Сумма кредита 100.00\n"};
 }
 
 void TestReport::textOfASmallGraph()
@@ -501,6 +508,45 @@ void TestReport::longTableFlowsOntoPages()
     }
     for (int period = 0; period < firstLater; ++period) {
         QVERIFY2(hasRow(text[0], rows[period]), qPrintable(rows[period]));
+    }
+}
+
+void TestReport::tableDigitsStandInColumns()
+{
+    const QString path = m_dir.filePath(QStringLiteral("columns.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Longest, Russian)), QString());
+    // Periods 100 to 999 and sums such as 105,00 to 148,00 on the first later pages: every
+    // number of a length is as wide as any other («110» as «109»), as tabular digits are.
+    std::map<qsizetype, std::pair<double, double>> widths;
+    int numbers = 0;
+    const QRegularExpression number(QStringLiteral("^\\d+(,\\d\\d)?$"));
+    const std::vector<support::PdfWord> words = support::pdfWords(path, 2, 4);
+    // The running heading above the table's header row is text, not the table.
+    double headerTop = 0.0;
+    for (const support::PdfWord &word : words) {
+        if (word.text == app::PeriodCaption()) {
+            headerTop = word.box.top();
+            break;
+        }
+    }
+    QVERIFY(headerTop > 0.0);
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() < headerTop || !number.match(word.text).hasMatch()) {
+            continue;
+        }
+        ++numbers;
+        auto [at, added] = widths.try_emplace(word.text.size(), word.box.width(), word.box.width());
+        at->second.first = std::min(at->second.first, word.box.width());
+        at->second.second = std::max(at->second.second, word.box.width());
+    }
+    QVERIFY2(numbers > 1000, qPrintable(QString::number(numbers)));
+    QVERIFY(widths.count(3) == 1 && widths.count(6) == 1);
+    for (const auto &[length, range] : widths) {
+        QVERIFY2(range.second - range.first < 0.01,
+                 qPrintable(QStringLiteral("%1 characters: %2 to %3 pt")
+                                .arg(length)
+                                .arg(range.first)
+                                .arg(range.second)));
     }
 }
 
@@ -596,6 +642,43 @@ void TestReport::dateFromSourceDateEpoch()
     QVERIFY(std::abs(app::ReportDate().secsTo(QDateTime::currentDateTime())) < 60);
     qunsetenv("SOURCE_DATE_EPOCH");
     QVERIFY(std::abs(app::ReportDate().secsTo(QDateTime::currentDateTime())) < 60);
+}
+
+void TestReport::localDateAndTimeWithoutSourceDateEpoch()
+{
+    // Tokyo keeps +9 all year: a date and time in UTC or in another zone would differ.
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    qunsetenv("SOURCE_DATE_EPOCH");
+    const std::time_t before = std::time(nullptr);
+    app::Report report = ReportOf(Known, American);
+    report.date = app::ReportDate();
+    const std::time_t after = std::time(nullptr);
+    const QString path = m_dir.filePath(QStringLiteral("local.pdf"));
+    const QString reason = app::SaveReportPdf(path, report);
+    // The date and time as the C library gives them in that zone, written as Russian writes
+    // them, whatever the locale's language.
+    static constexpr std::array<const char *, 12> Months{
+        "января", "февраля", "марта",    "апреля",  "мая",    "июня",
+        "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    QStringList expected;
+    for (const std::time_t at : {before, after}) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        expected << QStringLiteral("%1 %2 %3 г., %4:%5")
+                        .arg(local.tm_mday)
+                        .arg(QString::fromUtf8(Months[std::size_t(local.tm_mon)]))
+                        .arg(local.tm_year + 1900)
+                        .arg(local.tm_hour, 2, 10, QChar(u'0'))
+                        .arg(local.tm_min, 2, 10, QChar(u'0'));
+    }
+    zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+    tzset();
+    QCOMPARE(reason, QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(expected[0]) || text.contains(expected[1]),
+             qPrintable(expected.join(u'|') + u'\n' + text.left(200)));
 }
 
 void TestReport::pageLayoutFollowsTheLocale_data()

@@ -290,13 +290,15 @@ QDateTime ReportDate()
 
 QString ReportDateText(const QDateTime &date, const QLocale &locale)
 {
+    // The page is Russian, so is its date, whatever language the locale's numbers come from.
+    const QLocale russian(QLocale::Russian, locale.territory());
     // An instant given in UTC (or any zone of its own) is dated in that zone, never in the
     // process's.
     if (date.timeSpec() != Qt::LocalTime) {
-        return locale.toString(date.date(), QLocale::LongFormat);
+        return russian.toString(date.date(), QLocale::LongFormat);
     }
-    return QStringLiteral("%1, %2").arg(locale.toString(date.date(), QLocale::LongFormat),
-                                        locale.toString(date.time(), QLocale::ShortFormat));
+    return QStringLiteral("%1, %2").arg(russian.toString(date.date(), QLocale::LongFormat),
+                                        russian.toString(date.time(), QLocale::ShortFormat));
 }
 
 ReportContent ContentOf(const Report &report)

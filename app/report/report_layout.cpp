@@ -37,6 +37,14 @@ QFont reportFont(double points, bool bold = false)
     return font;
 }
 
+// Table numbers stand in columns: one width per digit, no kerning between digits («11»).
+QFont tableFont(bool bold = false)
+{
+    QFont font = reportFont(TablePoints, bold);
+    font.setKerning(false);
+    return font;
+}
+
 QFontMetricsF metricsOf(const QFont &font, QPaintDevice &device)
 {
     return QFontMetricsF(font, &device);
@@ -148,7 +156,7 @@ Placed placeRunningHead(QPaintDevice &device, const QRectF &body, const ReportCo
 // The page's number centred at the foot of the page.
 TextBox footerOf(QPaintDevice &device, const QRectF &page, const QString &text)
 {
-    const QFont font = reportFont(TablePoints);
+    const QFont font = tableFont();
     const QFontMetricsF metrics = metricsOf(font, device);
     return TextBox{QPointF(page.center().x() - metrics.horizontalAdvance(text) / 2,
                            page.bottom() - metrics.descent()),
@@ -158,15 +166,14 @@ TextBox footerOf(QPaintDevice &device, const QRectF &page, const QString &text)
 // The footer's band: its line and a line's space between it and the table.
 double footerBand(QPaintDevice &device)
 {
-    return metricsOf(reportFont(TablePoints), device).lineSpacing() * 2;
+    return metricsOf(tableFont(), device).lineSpacing() * 2;
 }
 
 } // namespace
 
 ReportLayout::ReportLayout(QPaintDevice &device, const ReportContent &content)
     : m_content(content), m_device(device),
-      m_flow(content.table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
-             device.width()),
+      m_flow(content.table, tableFont(), tableFont(true), &device, device.width()),
       m_page(0, 0, device.width(), device.height()),
       m_body(m_page.topLeft(), QPointF(m_page.right(), m_page.bottom() - footerBand(device))),
       m_top(placeTop(device, m_body, content)),
