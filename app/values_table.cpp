@@ -10,8 +10,9 @@
 
 namespace app {
 
-ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods)
+ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
 {
+    const int periods = terms.WholePeriods();
     ValuesTable table;
     table.rows.reserve(std::size_t(std::max<int>(0, periods)) + 1);
     for (int period = 0; period <= periods; ++period) {

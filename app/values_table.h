@@ -35,8 +35,8 @@ struct ValuesTable
     core::SumFailure failure = core::SumFailure::None;
 };
 
-// The rows 0..periods of the terms (their own periods are not read).
-[[nodiscard]] ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods);
+// The rows 0..terms.WholePeriods() of the terms.
+[[nodiscard]] ValuesTable ComputeValuesTable(const core::LoanTerms &terms);
 
 // How a values table is written as text: the window copies tabs and the locale's decimal
 // separator for a spreadsheet in that locale; the command line writes a point everywhere, tabs

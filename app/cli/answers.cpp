@@ -80,7 +80,7 @@ CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &f
 {
     const QChar separator = form.csv ? u',' : u'\t';
     const ValuesFormat format{separator, QStringLiteral("."), language};
-    const ValuesTable table = ComputeValuesTable(loan, loan.WholePeriods());
+    const ValuesTable table = ComputeValuesTable(loan);
     if (table.firstFailure) {
         return refused(SumFailureMessage(table.failure, language) +
                        FailingPeriodText(*table.firstFailure, language));
