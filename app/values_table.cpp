@@ -26,9 +26,9 @@ ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
     return table;
 }
 
-std::array<QString, 2> ValuesHeader(input::MessageLanguage language)
+std::array<QString, 2> ValuesHeader()
 {
-    return {PeriodCaption(language), AccruedSumCaption(language)};
+    return {PeriodCaption(), AccruedSumCaption()};
 }
 
 QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
@@ -45,7 +45,7 @@ QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
 
 QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format)
 {
-    const std::array<QString, 2> header = ValuesHeader(format.language);
+    const std::array<QString, 2> header = ValuesHeader();
     QString text = header[0] + format.fieldSeparator + header[1] + u'\n';
     // About a dozen characters a row; one allocation for the longest table.
     text.reserve(text.size() + qsizetype(table.rows.size()) * 16);

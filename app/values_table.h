@@ -45,11 +45,10 @@ struct ValuesFormat
 {
     QChar fieldSeparator = u'\t';
     QString decimalSeparator = QStringLiteral(".");
-    input::MessageLanguage language = input::MessageLanguage::Russian;
 };
 
 // The two columns' captions: the period and the accrued sum.
-[[nodiscard]] std::array<QString, 2> ValuesHeader(input::MessageLanguage language);
+[[nodiscard]] std::array<QString, 2> ValuesHeader();
 
 // A row's sum as the result box writes it but for the decimal separator; empty when it fails.
 [[nodiscard]] QString ValueText(const core::SumResult &sum, const QString &decimalSeparator);
