@@ -21,7 +21,8 @@ void ValuesAnswer(benchmark::State &state)
                                  .accrualRate = QStringLiteral("0.0137")};
     for (auto _ : state) {
         const app::LoanReading reading = app::ReadLoan(texts, app::TermNames::Options);
-        const app::CommandLineOutcome outcome = app::ValuesAnswer(reading.values, app::AnswerForm{});
+        const app::CommandLineOutcome outcome =
+            app::ValuesAnswer(reading.values, app::AnswerForm{});
         const QByteArray written = outcome.standardOutput.toLocal8Bit();
         benchmark::DoNotOptimize(written.constData());
     }

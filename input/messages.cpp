@@ -28,7 +28,8 @@ QString ParameterErrorTitle()
 
 QString PeriodsLimitPrompt()
 {
-    return QCoreApplication::translate("input::Messages", "Число периодов должно быть не больше 32767");
+    return QCoreApplication::translate("input::Messages",
+                                       "Число периодов должно быть не больше 32767");
 }
 
 QString SumFailurePrompt()

@@ -14,8 +14,8 @@
 
 namespace input {
 
-std::variant<core::LoanTerms, TermsRefusal>
-ReadTerms(const TermTexts &texts, std::span<const TermRole> roles)
+std::variant<core::LoanTerms, TermsRefusal> ReadTerms(const TermTexts &texts,
+                                                      std::span<const TermRole> roles)
 {
     // Each role once, so the order fits in the table's size.
     std::array<TermRole, Terms.size()> order{};

@@ -243,7 +243,8 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     QFETCH(QString, usage);
 
     input::UseMessageLanguage(language);
-    const app::CommandLineOutcome outcome = app::ReadCommandLine({QStringLiteral("accrual"), option});
+    const app::CommandLineOutcome outcome =
+        app::ReadCommandLine({QStringLiteral("accrual"), option});
     QVERIFY(!outcome.startWindow);
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(outcome.standardError.isEmpty());
