@@ -19,8 +19,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 extern char **environ;
 
@@ -151,4 +153,27 @@ void BM_StartBareWindow(benchmark::State &state)
 BENCHMARK(BM_StartWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Arguments name=program after the benchmark's own add programs to time the same way, another
+// build of the window for one.
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::fprintf(stderr, "bench_startup: expected name=program, not %s\n", argv[i]);
+            return 1;
+        }
+        benchmark::RegisterBenchmark(
+            ("BM_Start_" + argument.substr(0, equals)).c_str(),
+            [program = argument.substr(equals + 1)](benchmark::State &state) {
+                startWindow(state, program.c_str());
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
