@@ -112,13 +112,15 @@ void TestX11Window::initTestCase()
     }
     // -displayfd 1: the server picks a free display and names it on its standard output. Two
     // servers starting at once can pick the same display, and the later one then exits, so a
-    // server that ends without naming one is started again.
+    // server that ends without naming one is started again. -noreset: by default the server
+    // resets when its last client leaves, between two rows, and refuses the next row's
+    // connections until it has reset, which a slow machine reaches.
     QByteArray number;
     for (int attempt = 0; attempt < 3 && number.isEmpty(); ++attempt) {
         m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                               QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
+                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QVERIFY2(m_server.waitForStarted(), qPrintable(m_server.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() == QProcess::NotRunning,
                                  20000);
