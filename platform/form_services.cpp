@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -28,6 +29,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -201,8 +206,32 @@ private:
 
 } // namespace
 
+namespace {
+
+// The user's home folder from the password database; empty when the user has no entry.
+QString homeFromPasswordDatabase()
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr) {
+        return {};
+    }
+    return QFile::decodeName(found->pw_dir);
+}
+
+} // namespace
+
 QString DefaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
 {
+    // Without HOME (a cron job, env -i) Qt takes the root folder for the home and its
+    // folders; the home is then the password database's, as GLib finds it.
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        const QString home = homeFromPasswordDatabase();
+        return QDir(home.isEmpty() ? QDir::homePath() : home).filePath(fileName);
+    }
     const QString location = QStandardPaths::writableLocation(folder);
     const QDir dir(QFileInfo(location).isDir() ? location : QDir::homePath());
     return dir.filePath(fileName);

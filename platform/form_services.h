@@ -32,7 +32,8 @@ using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
 
 // Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
 // documents), or in the home folder when that folder does not exist (a fresh account, a
-// server), since a dialog would otherwise start in the working directory.
+// server), since a dialog would otherwise start in the working directory. Without HOME, the
+// home folder is the password database's.
 [[nodiscard]] QString DefaultSavePath(QStandardPaths::StandardLocation folder,
                                       const QString &fileName);
 
