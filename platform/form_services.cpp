@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -317,7 +318,16 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
     box.exec();
 }
 
-QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs) {}
+QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs)
+{
+    // The program keeps nothing between runs, but Qt's file dialog, the desktop's too, writes
+    // the folders it was in into the user's QtProject.conf as it closes and starts there next
+    // time. Qt's settings of this process go to a folder that can hold no file, so the dialog
+    // reads nothing and writes nothing.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
 
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)

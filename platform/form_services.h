@@ -81,7 +81,8 @@ enum class SaveDialogs
     QtWidgets,
 };
 
-// The real runtime: QMessageBox and the application's event loop.
+// The real runtime: QMessageBox and the application's event loop. It keeps Qt's own settings
+// of the process (its file dialog's folders) from the user's configuration folder.
 class QtFormServices : public FormServices
 {
 public:
