@@ -720,7 +720,7 @@ void TestPlatformLayer::saveFromTheWindow()
     const QImage saved(QDir(home.filePath(folder)).filePath(QStringLiteral("мой график.png")));
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
-             picture->image().convertToFormat(QImage::Format_RGB32));
+             picture->canvas().image().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPlatformLayer::frameCaptionIsPainted_data()
