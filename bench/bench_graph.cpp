@@ -9,7 +9,7 @@
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
-#include "app/window/graph_command.h"
+#include "app/graph/command.h"
 #include "core/accrued_sum.h"
 #include "core/detail/sum_block.h"
 #include "core/graph_pass.h"

@@ -33,13 +33,6 @@ enum class Counter
     Double
 };
 
-struct PassEnd
-{
-    SumFailure failure = SumFailure::None;
-    // The values of s taken, the failing one included.
-    std::uint64_t values = 0;
-};
-
 namespace detail {
 
 // The counter of every pass: body(x) for x = 0, step, 2 step, ... summed in Number while

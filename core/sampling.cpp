@@ -98,7 +98,7 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode mode)
+PassEnd SamplingPass(GraphSetup &setup, PassMode mode)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
     const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods,
@@ -106,16 +106,13 @@ SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode 
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;
     setup.smallestAt = extremes.smallestAt;
-    if (sampleCount != nullptr) {
-        *sampleCount = end.values;
-    }
-    return end.failure;
+    return end;
 }
 
 SumFailure SampleGraph(GraphSetup &setup)
 {
     const SumFailure start = StartSampling(setup);
-    return start != SumFailure::None ? start : SamplingPass(setup);
+    return start != SumFailure::None ? start : SamplingPass(setup).failure;
 }
 
 } // namespace core

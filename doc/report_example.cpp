@@ -5,8 +5,8 @@
 // step 1), or of the graph whose five inputs follow the file name, to the PDF named on the
 // command line, for the README's picture of a first page.
 
+#include "app/graph/command.h"
 #include "app/report/report.h"
-#include "app/window/graph_command.h"
 #include "core/sampling.h"
 #include "input/read_terms.h"
 #include "platform/canvas.h"

@@ -170,9 +170,9 @@ void TestSampling::samplingPass()
                                       .accrualRate = accrualRate},
                                      step});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
-    QCOMPARE(quint64(count), samples);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, SumFailure::None);
+    QCOMPARE(quint64(end.values), samples);
     QCOMPARE(setup.largestSum, largestSum);
     QCOMPARE(setup.smallestSum, smallestSum);
     QCOMPARE(setup.smallestAt, 0.0f);
@@ -214,7 +214,7 @@ void TestSampling::samplingPassFromGivenStart()
     setup.largestSum = startLargest;
     setup.smallestSum = startSmallest;
     setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
-    QCOMPARE(core::SamplingPass(setup), SumFailure::None);
+    QCOMPARE(core::SamplingPass(setup).failure, SumFailure::None);
     QVERIFY(same(setup.largestSum, largestSum));
     QVERIFY(same(setup.smallestSum, smallestSum));
     QCOMPARE(setup.smallestAt, smallestAt);
@@ -226,10 +226,10 @@ void TestSampling::stepTooSmallToMoveX()
     GraphSetup setup = GraphSetupOf(
         {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 1e-9});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
-    QVERIFY(count > 1'000'000);
-    QVERIFY(count < 100'000'000);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, SumFailure::None);
+    QVERIFY(end.values > 1'000'000);
+    QVERIFY(end.values < 100'000'000);
     QCOMPARE(setup.largestSum, 1087.0f);
     QCOMPARE(setup.smallestSum, 1000.0f);
 }
@@ -264,9 +264,9 @@ void TestSampling::failureStopsThePass()
         {{.loanSum = loanSum, .taxRate = taxRate, .periods = 20, .accrualRate = accrualRate}, 1.0});
     setup.largestSum = -Inf;
     setup.smallestSum = Inf;
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), failure);
-    QCOMPARE(quint64(count), samples);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, failure);
+    QCOMPARE(quint64(end.values), samples);
     QCOMPARE(setup.largestSum, largestSum);
 }
 
@@ -327,12 +327,12 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     once.smallestSum = startSmallest;
     once.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
     GraphSetup everyCall = once;
-    std::uint64_t onceCount = 0;
-    std::uint64_t everyCallCount = 0;
-    QCOMPARE(core::SamplingPass(once, &onceCount), failure);
-    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::PassMode::CheckEveryCall),
-             failure);
-    QCOMPARE(quint64(onceCount), quint64(everyCallCount));
+    const core::PassEnd onceEnd = core::SamplingPass(once);
+    const core::PassEnd everyCallEnd =
+        core::SamplingPass(everyCall, core::PassMode::CheckEveryCall);
+    QCOMPARE(onceEnd.failure, failure);
+    QCOMPARE(everyCallEnd.failure, failure);
+    QCOMPARE(quint64(onceEnd.values), quint64(everyCallEnd.values));
     QVERIFY(same(once.largestSum, everyCall.largestSum));
     QVERIFY(same(once.smallestSum, everyCall.smallestSum));
     QCOMPARE(once.smallestAt, everyCall.smallestAt);

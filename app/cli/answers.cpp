@@ -9,6 +9,7 @@
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
 #include "input/messages.h"
+#include "input/terms.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,10 +50,15 @@ QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
 
 QJsonObject LoanObject(const core::LoanTerms &loan)
 {
-    return QJsonObject{{QStringLiteral("loan"), ExactNumber(loan.loanSum)},
-                       {QStringLiteral("tax"), ExactNumber(loan.taxRate)},
-                       {QStringLiteral("periods"), int(loan.WholePeriods())},
-                       {QStringLiteral("rate"), ExactNumber(loan.accrualRate)}};
+    QJsonObject object;
+    for (const input::TermRole role : input::LoanRoles) {
+        const input::Term &term = input::TermOf(role);
+        const QJsonValue value = term.kind == input::TermKind::Whole
+                                     ? QJsonValue(int(loan.*term.single))
+                                     : QJsonValue(ExactNumber(loan.*term.single));
+        object.insert(QLatin1String(term.jsonKey), value);
+    }
+    return object;
 }
 
 CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,

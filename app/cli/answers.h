@@ -12,13 +12,7 @@
 
 #include <QJsonObject>
 
-#include <array>
-
 namespace app {
-
-// The options that carry the four values, in the order the window checks its fields:
-// loan sum, tax rate, number of periods, accrual rate (Text1, Text2, Text3, Text9).
-inline constexpr std::array<const char *, 4> ValueOptions = {"loan", "tax", "periods", "rate"};
 
 // The result box's text or the values table on standard output and exit 0, or the window's
 // refusal of the sum on standard error and exit 1.

@@ -8,6 +8,7 @@
 #include "app/cli/number_text.h"
 #include "app/cli/texts.h"
 #include "core/accrued_sum.h"
+#include "input/terms.h"
 
 #include <QJsonDocument>
 
@@ -37,8 +38,6 @@ public:
           m_separator(form.csv ? ',' : '\t')
     {
         m_out.reserve(2 * Chunk);
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            m_names[i] = QLatin1String(ValueOptions[i]);
     }
 
     // Returns false once the output cannot be written.
@@ -54,7 +53,7 @@ public:
         if (tooLong) {
             m_fields.clear();
             refuse(LineTooLongText(qsizetype(LongestLine), m_language));
-        } else if (m_fields.size() != 4)
+        } else if (m_fields.size() != input::LoanTermCount)
             refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
         else
             compute();
@@ -133,9 +132,9 @@ private:
 
     void compute()
     {
-        for (std::size_t i = 0; i < m_texts.size(); ++i)
-            assign(m_texts[i], m_fields[i]);
-        const LoanReading reading = ReadLoan(m_texts, m_names, m_language);
+        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i)
+            assign(m_texts.of(input::LoanRoles[i]), m_fields[i]);
+        const LoanReading reading = ReadLoan(m_texts, TermNames::Columns, m_language);
         for (const QString &warning : reading.warnings)
             report(QStringLiteral("accrual: ") + LineText(m_number, warning, m_language) + u'\n');
         if (reading.kind != LoanReading::Kind::Read) {
@@ -191,10 +190,10 @@ private:
         m_out += '"';
     }
 
-    // The line's four fields as it gave them, each followed by the separator.
+    // The line's fields as it gave them, one per term, each followed by the separator.
     void writeFields()
     {
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < input::LoanTermCount; ++i) {
             writeField(i < m_fields.size() ? std::string_view(m_fields[i]) : std::string_view());
             m_out += m_separator;
         }
@@ -207,8 +206,8 @@ private:
         const QByteArray text = message.toUtf8();
         if (m_form.json) {
             QJsonObject object;
-            for (std::size_t i = 0; i < m_names.size(); ++i) {
-                object.insert(m_names[i],
+            for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
+                object.insert(QLatin1String(input::TermOf(input::LoanRoles[i]).jsonKey),
                               i < m_fields.size() ? QString::fromUtf8(m_fields[i]) : QString());
             }
             object.insert(QStringLiteral("error"), message);
@@ -227,8 +226,8 @@ private:
     char m_separator;
     std::string m_out;
     std::vector<std::string> m_fields;
-    std::array<QString, 4> m_texts;
-    std::array<QString, 4> m_names;
+    // The fields in input::LoanRoles' order: --batch's columns.
+    input::TermTexts m_texts;
     long long m_number = 0;
     bool m_refusedAny = false;
 };

@@ -6,6 +6,7 @@
 #include "app/cli/answers.h"
 #include "app/cli/loan_reading.h"
 #include "app/cli/texts.h"
+#include "input/terms.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -47,6 +48,11 @@ constexpr std::array DisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_P
 
 const QString ProgramName = QStringLiteral("accrual");
 
+const char *optionOf(input::TermRole role)
+{
+    return input::TermOf(role).option;
+}
+
 // "--style=fusion" -> "style"
 QString optionName(const QString &argument)
 {
@@ -61,7 +67,8 @@ bool isOptionWithValue(const QString &argument)
     const QString name = optionName(argument);
     const auto named = [&](const char *option) { return name == QLatin1String(option); };
     return std::any_of(QtOptionsWithValue.begin(), QtOptionsWithValue.end(), named) ||
-           std::any_of(ValueOptions.begin(), ValueOptions.end(), named);
+           std::any_of(input::LoanRoles.begin(), input::LoanRoles.end(),
+                       [&](input::TermRole role) { return named(input::TermOf(role).option); });
 }
 
 CommandLineOutcome usageError(const QString &problem, MessageLanguage language)
@@ -93,10 +100,12 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
     const bool sum = set("sum");
     const bool values = set("values");
     const bool batch = set("batch");
-    const AnswerForm form{set("csv"), !set("no-header"), set("exact"), set("json")};
-    const auto given = std::find_if(ValueOptions.begin(), ValueOptions.end(), set);
+    const AnswerForm form{
+        .csv = set("csv"), .header = !set("no-header"), .exact = set("exact"), .json = set("json")};
+    const auto given = std::find_if(input::LoanRoles.begin(), input::LoanRoles.end(),
+                                    [&](input::TermRole role) { return set(optionOf(role)); });
     const auto flag = std::find_if(FormFlags.begin(), FormFlags.end(), set);
-    if (!sum && !values && !batch && flag == FormFlags.end() && given == ValueOptions.end())
+    if (!sum && !values && !batch && flag == FormFlags.end() && given == input::LoanRoles.end())
         return std::nullopt;
 
     if (sum && values)
@@ -113,7 +122,7 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
         return usageError(WorksOnlyWithText(option("no-header"), option("values"), language),
                           language);
     if (!sum && !values) {
-        const char *alone = flag != FormFlags.end() ? *flag : *given;
+        const char *alone = flag != FormFlags.end() ? *flag : optionOf(*given);
         return usageError(
             WorksOnlyWithEitherText(option(alone), option("sum"), option("values"), language),
             language);
@@ -123,8 +132,8 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
             ExcludeEachOtherText(option(form.csv ? "csv" : "no-header"), option("json"), language),
             language);
     }
-    if (batch && given != ValueOptions.end())
-        return usageError(ExcludeEachOtherText(option("batch"), option(*given), language),
+    if (batch && given != input::LoanRoles.end())
+        return usageError(ExcludeEachOtherText(option("batch"), option(optionOf(*given)), language),
                           language);
     if (batch) {
         CommandLineOutcome outcome;
@@ -133,18 +142,16 @@ std::optional<CommandLineOutcome> answerOptions(const QCommandLineParser &parser
         return outcome;
     }
 
-    std::array<QString, 4> texts;
-    std::array<QString, 4> names;
-    for (std::size_t i = 0; i < ValueOptions.size(); ++i) {
-        const QStringList typed = parser.values(QLatin1String(ValueOptions[i]));
+    input::TermTexts texts;
+    for (const input::TermRole role : input::LoanRoles) {
+        const QStringList typed = parser.values(QLatin1String(optionOf(role)));
         if (typed.size() > 1)
-            return usageError(GivenTwiceText(option(ValueOptions[i]), language), language);
+            return usageError(GivenTwiceText(option(optionOf(role)), language), language);
         if (typed.isEmpty())
-            return usageError(MissingOptionText(option(ValueOptions[i]), language), language);
-        texts[i] = typed.front();
-        names[i] = QStringLiteral("--") + QLatin1String(ValueOptions[i]);
+            return usageError(MissingOptionText(option(optionOf(role)), language), language);
+        texts.of(role) = typed.front();
     }
-    const LoanReading reading = ReadLoan(texts, names, language);
+    const LoanReading reading = ReadLoan(texts, TermNames::Options, language);
     if (reading.kind == LoanReading::Kind::Malformed)
         return usageError(reading.message, language);
     CommandLineOutcome outcome;
@@ -211,9 +218,9 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
     for (const char *name : FormFlags)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
-    for (const char *name : ValueOptions)
-        parser.addOption(
-            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const input::TermRole role : input::LoanRoles)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(optionOf(role)), QString(),
+                                            QStringLiteral("value")));
     for (const char *name : QtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);

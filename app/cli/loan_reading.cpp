@@ -47,16 +47,8 @@ QString movedPoint(QStringView text, int places)
     return fraction.isEmpty() ? whole : whole + u'.' + fraction;
 }
 
-// Where a role's text and name stand: texts and names come in input::TermsOrder.
-std::size_t indexOf(input::TermRole role)
-{
-    return std::size_t(std::find(input::TermsOrder.begin(), input::TermsOrder.end(), role) -
-                       input::TermsOrder.begin());
-}
-
-} // namespace
-
-bool IsPlainDecimal(QStringView text)
+// Digits with at most one point and at least one digit.
+bool isPlainDecimal(QStringView text)
 {
     const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
     const bool onlyDigitsAndPoints =
@@ -64,52 +56,60 @@ bool IsPlainDecimal(QStringView text)
     return anyDigit && onlyDigitsAndPoints && text.count(u'.') <= 1;
 }
 
-bool IsWholeNumber(QStringView text)
+// Digits only, at least one.
+bool isWholeNumber(QStringView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-LoanReading ReadLoan(const std::array<QString, 4> &texts, const std::array<QString, 4> &names,
+QString nameOf(input::TermRole role, TermNames names)
+{
+    const QLatin1String option(input::TermOf(role).option);
+    return names == TermNames::Options ? QStringLiteral("--") + option : QString(option);
+}
+
+} // namespace
+
+LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
                      input::MessageLanguage language)
 {
-    constexpr std::size_t periods = 2;
     LoanReading reading;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const bool good = i == periods ? IsWholeNumber(texts[i]) : IsPlainDecimal(texts[i]);
-        if (!good) {
+    for (const input::TermRole role : input::LoanRoles) {
+        const bool whole = input::TermOf(role).kind == input::TermKind::Whole;
+        const QString &text = texts.of(role);
+        if (!(whole ? isWholeNumber(text) : isPlainDecimal(text))) {
             reading.kind = LoanReading::Kind::Malformed;
-            const QString name = Quoted(names[i], language);
-            const QString typed = Quoted(texts[i], language);
-            reading.message = i == periods ? TakesWholeText(name, typed, language)
-                                           : TakesDecimalText(name, typed, language);
+            const QString name = Quoted(nameOf(role, names), language);
+            const QString typed = Quoted(text, language);
+            reading.message = whole ? TakesWholeText(name, typed, language)
+                                    : TakesDecimalText(name, typed, language);
             return reading;
         }
     }
 
     // The calculation's own steps: the check, the periods range, the conversions.
     reading.kind = LoanReading::Kind::Refused;
-    const std::variant<core::LoanTerms, input::TermsRefusal> read = input::ReadTerms(
-        {.loanSum = texts[0], .taxRate = texts[1], .periods = texts[2], .accrualRate = texts[3]},
-        input::TermsOrder, language);
+    const std::variant<core::LoanTerms, input::TermsRefusal> read =
+        input::ReadTerms(texts, input::LoanRoles, language);
     if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
-        reading.message = names[indexOf(refusal->role)] + QStringLiteral(": ") + refusal->prompt;
+        reading.message = nameOf(refusal->role, names) + QStringLiteral(": ") + refusal->prompt;
         return reading;
     }
     const core::LoanTerms &terms = std::get<core::LoanTerms>(read);
-    const std::array<float, 4> singles{terms.loanSum, terms.taxRate, terms.periods,
-                                       terms.accrualRate};
-    for (std::size_t i : {0U, 1U, 3U}) {
-        if (std::isinf(singles[i])) {
-            reading.message = BeyondRangeText(names[i], texts[i], language);
+    for (const input::TermRole role : input::LoanRoles) {
+        if (std::isinf(terms.*input::TermOf(role).single)) {
+            reading.message = BeyondRangeText(nameOf(role, names), texts.of(role), language);
             return reading;
         }
     }
     reading.kind = LoanReading::Kind::Read;
     reading.values = terms;
-    for (std::size_t i : {1U, 3U}) {
-        if (singles[i] > 1.0f) {
-            reading.warnings.append(RateWarningText(names[i], texts[i], movedPoint(texts[i], 2),
-                                                    movedPoint(texts[i], -2), language));
+    for (const input::TermRole role : input::LoanRoles) {
+        const QString &text = texts.of(role);
+        if (input::TermOf(role).kind == input::TermKind::Fraction &&
+            terms.*input::TermOf(role).single > 1.0f) {
+            reading.warnings.append(RateWarningText(nameOf(role, names), text, movedPoint(text, 2),
+                                                    movedPoint(text, -2), language));
         }
     }
     return reading;

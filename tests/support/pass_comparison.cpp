@@ -69,7 +69,9 @@ SamplingRun sampling(const PassInputs &in, core::PassMode mode)
                        .accrualRate = in.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);
-    run.failure = core::SamplingPass(run.setup, &run.count, mode);
+    const core::PassEnd end = core::SamplingPass(run.setup, mode);
+    run.failure = end.failure;
+    run.count = end.values;
     return run;
 }
 
