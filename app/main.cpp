@@ -15,11 +15,17 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // Under a file-size limit (ulimit -f) the system would end the program mid-write, the
+    // window and its graph gone without a word; ignored, the write fails with EFBIG, which every
+    // save and the command line's output tell the user as they tell a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // --help, --version, --sum, --values and usage errors are answered before QApplication
     // exists, so they need no display and never open the window; nor does a window with no
     // display to go to, which Qt would abort on. They speak the user's language, through the
