@@ -288,7 +288,7 @@ void TestCommandAnswers::answers_data()
            "1000000000 %)\naccrual: Переполнение: Ошибка при вычислении!\n";
     QTest::newRow("an infinite rate beyond the single range")
         << sum("1000", "0.13", "1", qPrintable("1" + QString(400, u'0'))) << en << 1 << none
-        << "accrual: --rate: 1" + QString(400, u'0') + Beyond;
+        << "accrual: --rate: 1" + QString(39, u'0') + "..." + Beyond;
     QTest::newRow("values: overflow names the first failing period")
         << values("1" + QString(38, u'0'), "0.5", "7", "1") << en << 1 << none
         << "accrual: Overflow: Calculation error! (period 5)\n";
@@ -692,9 +692,9 @@ void TestCommandAnswers::batch_data()
         << batch << QByteArray("1000\t0.13\t3\t0.1\n100\t0.2\t12\t0.05\n") << 0
         << "1000\t0.13\t3\t0.1\t1261\n100\t0.2\t12\t0.05\t148\n"
         << none;
-    QTest::newRow("a header line skipped, the last line unended")
+    QTest::newRow("a header line written back with the sum's column, the last line unended")
         << batch << QByteArray("loan\ttax\tperiods\trate\n1000\t0.13\t3\t0.1") << 0
-        << "1000\t0.13\t3\t0.1\t1261\n"
+        << "loan\ttax\tperiods\trate\tAccrued sum\n1000\t0.13\t3\t0.1\t1261\n"
         << none;
     QTest::newRow("a header only on the first line")
         << batch << QByteArray("1000\t0.13\t3\t0.1\nloan\ttax\tperiods\trate\n") << 1
@@ -735,7 +735,7 @@ void TestCommandAnswers::batch_data()
     QTest::newRow("--csv from a spreadsheet: CRLF, quotes")
         << QStringList{"--sum", "--batch", "--csv"}
         << QByteArray("\"Loan\",\"Tax\",\"Periods\",\"Rate\"\r\n\"1000\",0.13,3,0.1\r\n") << 0
-        << "1000,0.13,3,0.1,1261\n"
+        << "Loan,Tax,Periods,Rate,Accrued sum\n1000,0.13,3,0.1,1261\n"
         << none;
     QTest::newRow("--csv quotes a message with a comma")
         << QStringList{"--sum", "--batch", "--csv"} << QByteArray("1,2,3\n") << 1
@@ -748,9 +748,12 @@ void TestCommandAnswers::batch_data()
     QTest::newRow("--json, one object a line")
         << QStringList{"--sum", "--batch", "--json"}
         << QByteArray("1000\t0.13\t3\t0.1\n1\t0\t1\t1\n") << 1
-        << "{\"loan\":1000,\"periods\":3,\"rate\":0.1,\"sum\":1261,\"tax\":0.13}\n"
-           "{\"error\":\"tax: The parameters of the calculation are not set\",\"loan\":\"1\","
-           "\"periods\":\"1\",\"rate\":\"1\",\"tax\":\"0\"}\n"
+        << "{\"error\":null,\"line\":1,\"loan\":1000,\"periods\":3,\"rate\":0.1,\"sum\":1261,"
+           "\"tax\":0.13,\"typed\":{\"loan\":\"1000\",\"periods\":\"3\",\"rate\":\"0.1\","
+           "\"tax\":\"0.13\"}}\n"
+           "{\"error\":\"tax: The parameters of the calculation are not set\",\"line\":2,"
+           "\"loan\":1,\"periods\":1,\"rate\":1,\"sum\":null,\"tax\":0,\"typed\":{\"loan\":\"1\","
+           "\"periods\":\"1\",\"rate\":\"1\",\"tax\":\"0\"}}\n"
         << "accrual: line 2: tax: The parameters of the calculation are not set\n";
     QTest::newRow("a line too long to read")
         << batch << QByteArray(5000, '1') + "\n1000\t0.13\t3\t0.1\n"
