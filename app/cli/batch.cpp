@@ -3,10 +3,10 @@
 
 #include "app/cli/batch.h"
 
+#include "app/captions.h"
 #include "app/cli/answers.h"
 #include "app/cli/loan_reading.h"
 #include "app/cli/number_text.h"
-#include "app/captions.h"
 #include "app/cli/texts.h"
 #include "core/accrued_sum.h"
 #include "input/terms.h"
@@ -267,9 +267,8 @@ private:
             for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
                 const input::Term &term = input::TermOf(input::LoanRoles[i]);
                 const std::optional<float> single =
-                    i < m_fields.size()
-                        ? TermSingle(term.role, QString::fromUtf8(m_fields[i]))
-                        : std::nullopt;
+                    i < m_fields.size() ? TermSingle(term.role, QString::fromUtf8(m_fields[i]))
+                                        : std::nullopt;
                 object.insert(QLatin1String(term.jsonKey),
                               single ? TermNumber(term, *single) : QJsonValue());
             }
