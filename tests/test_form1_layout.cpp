@@ -18,6 +18,8 @@
 #include <limits>
 #include <variant>
 
+using support::WindowFixture;
+
 class TestForm1Layout : public QObject
 {
     Q_OBJECT

@@ -25,6 +25,8 @@
 #include <charconv>
 #include <cmath>
 
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;
