@@ -11,6 +11,10 @@
 #include "core/vertex_block.h"
 #include "tests/support/pass_comparison.h"
 
+#if defined(ACCRUAL_VECTOR_PASSES)
+#include "core/detail/portable_targets.h"
+#endif
+
 #include <QTest>
 
 #include <cmath>
@@ -51,6 +55,7 @@ class TestPassBlocks : public QObject
     Q_OBJECT
 
 private slots:
+    void targetsAsTheLibraryFindsThem();
     void initTestCase();
     void chosenSetups_data();
     void chosenSetups();
@@ -65,6 +70,20 @@ private:
 private slots:
     void firstOutside();
 };
+
+// The blocks find this processor's sets themselves; the vector library's own detection is the
+// yardstick, on whatever processor runs the test (an emulated one without AVX too).
+void TestPassBlocks::targetsAsTheLibraryFindsThem()
+{
+#if defined(ACCRUAL_VECTOR_PASSES)
+    // The blocks never tell AVX3_DL (they run AVX3 there).
+    const std::int64_t compiled = HWY_TARGETS & ~HWY_AVX3_DL;
+    QCOMPARE(quint64(core::detail::ProcessorTargets() & compiled),
+             quint64(hwy::SupportedTargets() & compiled));
+#else
+    QSKIP("no vector library in this build");
+#endif
+}
 
 void TestPassBlocks::initTestCase()
 {
