@@ -86,7 +86,15 @@ public:
     // A stand-in face can be wider than the one the layout was made for: narrow the font
     // just enough that the caption fits the label's fixed width on one line.
     void fitCaptionToWidth();
+
+    // QLabel's setText, and screen readers told when the label comes into their tree or
+    // leaves it: a label without text is left out (LeaveEmptyLabelsOut).
+    void setText(const QString &text);
 };
+
+// Screen readers see no label of `container` (a plain widget of labels and controls) that
+// has no text; frames leave theirs out as well.
+void LeaveEmptyLabelsOut(QWidget *container);
 
 // A dotted 1-pixel rectangle on r's edge pixels, every other pixel set: the focus cue of
 // the controls that draw their own.
