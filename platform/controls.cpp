@@ -170,6 +170,12 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
     KeepPaletteRule(this);
 }
 
+void TextBox::initStyleOption(QStyleOptionFrame *option) const
+{
+    QLineEdit::initStyleOption(option);
+    DrawnAsActive(*option);
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     if (typeKeypadDecimalAsPoint(event)) {
@@ -249,6 +255,12 @@ CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
     setAutoDefault(false);
     setDefault(false);
     KeepPaletteRule(this);
+}
+
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    DrawnAsActive(*option);
 }
 
 QRect CommandButton::focusRect() const

@@ -10,6 +10,8 @@
 
 class QKeyEvent;
 class QPainter;
+class QStyleOptionButton;
+class QStyleOptionFrame;
 
 namespace platform {
 
@@ -37,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Its frame in an inactive window drawn as in an active one (DrawnAsActive).
+    void initStyleOption(QStyleOptionFrame *option) const override;
 
 private:
     bool typeKeypadDecimalAsPoint(QKeyEvent *event);
@@ -56,6 +60,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
 };
 
 // A frame: an etched border with its caption set into the top edge. Its children are

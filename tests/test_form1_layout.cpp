@@ -37,6 +37,7 @@ private slots:
     void onlyEntryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
+    void inactiveWindowKeepsOneFace();
     void nothingNamelessForScreenReaders_data();
     void nothingNamelessForScreenReaders();
     void modeGroupsFollowTheLayout_data();
@@ -318,6 +319,24 @@ void TestForm1Layout::accessibleNames()
     QCOMPARE(w.textBoxes().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
     QCOMPARE(w.textBoxes().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+// A theme whose inactive face differs from the active one (Adwaita's #f6f5f4 and #fafaf9):
+// the window behind the frames and the picture keeps their face, or they show as faint
+// rectangles while a message box is active.
+void TestForm1Layout::inactiveWindowKeepsOneFace()
+{
+    WindowFixture w;
+    QPalette theme = QApplication::palette();
+    theme.setColor(QPalette::Active, QPalette::Button, QColor(0xfafaf9));
+    theme.setColor(QPalette::Inactive, QPalette::Button, QColor(0xf6f5f4));
+    w.form->setPalette(theme);
+    const QWidget *surfaces[] = {w.form.get(), w.frames().Frame1, w.frames().Frame2, w.picture(),
+                                 w.labels().Label8};
+    for (const QWidget *surface : surfaces) {
+        QCOMPARE(surface->palette().color(QPalette::Inactive, QPalette::Button).name(),
+                 QStringLiteral("#fafaf9"));
+    }
 }
 
 void TestForm1Layout::nothingNamelessForScreenReaders_data()

@@ -11,6 +11,7 @@
 #include "app/window/graph_reader.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
+#include "platform/palette_rule.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 
@@ -83,6 +84,8 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     platform::LeaveEmptyLabelsOut(this);
+    // The window's face is the controls' own in an inactive window too.
+    platform::KeepPaletteRule(this);
     // Never smaller than the layout, whose controls would be clipped; larger leaves them
     // where they are.
     const QSize client(platform::TwipsToPixels(ClientWidthTwips),

@@ -4,6 +4,7 @@
 #include "app/window/form_window.h"
 
 #include "app/window/form1.h"
+#include "platform/palette_rule.h"
 
 #include <QScreen>
 #include <QStyle>
@@ -22,6 +23,7 @@ FormWindow::FormWindow(Form1 *form)
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(form->backgroundRole());
+    platform::KeepPaletteRule(this);
     setWindowTitle(form->windowTitle());
     setWindowIcon(form->windowIcon());
     setWidget(form);
