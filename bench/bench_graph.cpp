@@ -5,11 +5,11 @@
 // vertices, against the same passes without drawing (the floor), against the passes' bare
 // serial arithmetic, against painting every operation one by one, and against painting every
 // vertex with QPainter; then, per vector instruction set, the graph and what the vector unit
-// allows for the same arithmetic. peak_kB is the peak resident set of the
+// allows for the same arithmetic and the floor on that set. peak_kB is the peak resident set of the
 // process during the benchmark. The picture follows the screen's device pixel ratio, so
 // QT_SCALE_FACTOR=2 measures a high-density screen.
 
-#include "app/window/graph_command.h"
+#include "app/graph/command.h"
 #include "core/accrued_sum.h"
 #include "core/detail/sum_block.h"
 #include "core/graph_pass.h"
@@ -293,6 +293,13 @@ void BM_GraphOn(benchmark::State &state, const std::string &target)
     runGraph(state, true);
 }
 
+// The floor on one instruction set, for the command's ratio to it on that set.
+void BM_FloorOn(benchmark::State &state, const std::string &target)
+{
+    const core::testing::VectorTarget on(target);
+    BM_Floor(state);
+}
+
 void sizes(benchmark::internal::Benchmark *bench)
 {
     bench->RangeMultiplier(10)->Range(1000, 10'000'000)->Unit(benchmark::kMillisecond);
@@ -312,6 +319,9 @@ const bool perTarget = [] {
             ->Arg(10'000'000)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_GraphOn_" + target).c_str(), BM_GraphOn, target)
+            ->Arg(10'000'000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FloorOn_" + target).c_str(), BM_FloorOn, target)
             ->Arg(10'000'000)
             ->Unit(benchmark::kMillisecond);
     }

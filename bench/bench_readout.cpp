@@ -5,7 +5,7 @@
 // mouse move as Picture1 takes it (vertex, text, repaint request), and the vertex and its
 // text alone. Both should stay flat in the number of vertices: nothing walks the curve.
 
-#include "app/window/graph_drawing.h"
+#include "app/graph/command.h"
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "core/sampling.h"
@@ -26,30 +26,30 @@ namespace {
 
 constexpr std::int16_t Periods = 100;
 
-core::GraphSetup setupFor(std::int64_t vertices)
+constexpr core::LoanTerms Terms{
+    .loanSum = 100.0f, .taxRate = 0.2f, .periods = Periods, .accrualRate = 0.05f};
+
+double stepFor(std::int64_t vertices)
 {
-    return support::SampledGraphSetupOf(
-        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = Periods, .accrualRate = 0.05f},
-         double(Periods) / (double(vertices) - 0.5)});
+    return double(Periods) / (double(vertices) - 0.5);
 }
 
 // The pointer sweeps the picture's inner area, one pixel a move.
 void BM_PointerMove(benchmark::State &state)
 {
-    const core::GraphSetup setup = setupFor(state.range(0));
     // Picture1's size, hidden: the repaint it asks for is not part of the move.
     const std::unique_ptr<platform::PictureBox> box =
         support::MakePicture({support::Picture1Size, 0.0, false});
     platform::PictureBox &picture = *box;
-    picture.Cls();
-    std::uint64_t vertices = 0;
-    if (app::DrawGraph(picture.canvas(), setup, &vertices) != core::SumFailure::None) {
-        qFatal("drawing failed");
+    const app::GraphResult graph = app::RunGraph(picture.canvas(), Terms, stepFor(state.range(0)));
+    if (!graph.drawn()) {
+        qFatal("graph failed");
     }
+    picture.showDrawing();
     // Asked for nothing: a pointer move opens no box or dialog.
     platform::QtFormServices services;
     app::GraphReader reader(picture, services, nullptr);
-    reader.showGraph(setup, vertices, {}, QString());
+    reader.showGraph(graph.setup, graph.vertexCount, {}, QString());
     const QRect inner = picture.contentsRect();
     int dx = 0;
     for (auto _ : state) {
@@ -68,7 +68,8 @@ void BM_PointerMove(benchmark::State &state)
 // The vertex nearest to a period and its text, without the widget.
 void BM_VertexText(benchmark::State &state)
 {
-    const app::GraphReadout readout(setupFor(state.range(0)), std::uint64_t(state.range(0)));
+    const app::GraphReadout readout(support::SampledGraphSetupOf({Terms, stepFor(state.range(0))}),
+                                    std::uint64_t(state.range(0)));
     double period = 0.0;
     for (auto _ : state) {
         const std::optional<app::CurveVertex> vertex = readout.vertex(readout.nearestIndex(period));

@@ -7,10 +7,12 @@
 // polyline alone. peak_kB is the peak resident set of the process during the benchmark,
 // base_kB the resident set before it.
 
+#include "app/graph/command.h"
 #include "app/report/chart.h"
 #include "app/report/report.h"
-#include "app/window/graph_readout.h"
-#include "tests/support/graph_setup_builder.h"
+#include "app/values_table.h"
+#include "platform/canvas.h"
+#include "tests/support/picture_size.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,17 +49,24 @@ double statusKiB(const char *field)
 
 app::Report reportFor(std::int16_t periods, std::int64_t vertices)
 {
+    // The numbers the window's graph command gives the report.
+    platform::Canvas canvas(support::Picture1InnerSize, 1.0);
+    const app::GraphResult graph = app::RunGraph(
+        canvas,
+        {.loanSum = 100.0f, .taxRate = 0.2f, .periods = float(periods), .accrualRate = 0.05f},
+        double(periods) / (double(vertices) - 0.5));
+    if (!graph.drawn()) {
+        qFatal("graph failed");
+    }
     app::Report report;
-    report.setup = support::SampledGraphSetupOf(
-        {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = float(periods), .accrualRate = 0.05f},
-         double(periods) / (double(vertices) - 0.5)});
+    report.setup = graph.setup;
     report.typed = {.loanSum = QStringLiteral("100"),
                     .taxRate = QStringLiteral("0.2"),
                     .periods = QString::number(periods),
                     .accrualRate = QStringLiteral("0.05"),
                     .step = QString::number(report.setup.step)};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::GraphReadout(report.setup, 0).values();
+    report.values = app::ComputeValuesTable(report.setup.terms);
     report.curveColour = Qt::black;
     report.date = QDateTime::fromSecsSinceEpoch(1798200000, QTimeZone::utc());
     return report;
@@ -100,8 +109,8 @@ void BM_ReportCurveOnly(benchmark::State &state)
     const app::ChartScale scale = app::ChartScaleOf(report.setup, QRectF(0, 0, 8031, 4488));
     std::size_t points = 0;
     for (auto _ : state) {
-        const std::vector<QPolygonF> lines = app::CurvePolylines(report.setup, scale);
-        points = lines.empty() ? 0 : std::size_t(lines.front().size());
+        const app::CurveLines curve = app::CurvePolylines(report.setup, scale);
+        points = curve.polylines.empty() ? 0 : std::size_t(curve.polylines.front().size());
         benchmark::DoNotOptimize(points);
     }
     state.counters["vertices"] = double(state.range(0));

@@ -15,14 +15,14 @@ namespace {
 
 void ValuesAnswer(benchmark::State &state)
 {
-    const std::array<QString, 4> texts{QStringLiteral("1234.5"), QStringLiteral("0.13"),
-                                       QString::number(state.range(0)), QStringLiteral("0.0137")};
-    const std::array<QString, 4> names{QStringLiteral("--loan"), QStringLiteral("--tax"),
-                                       QStringLiteral("--periods"), QStringLiteral("--rate")};
+    const input::TermTexts texts{.loanSum = QStringLiteral("1234.5"),
+                                 .taxRate = QStringLiteral("0.13"),
+                                 .periods = QString::number(state.range(0)),
+                                 .accrualRate = QStringLiteral("0.0137")};
     for (auto _ : state) {
-        const app::LoanReading reading = app::ReadLoan(texts, names, app::MessageLanguage::English);
+        const app::LoanReading reading = app::ReadLoan(texts, app::TermNames::Options);
         const app::CommandLineOutcome outcome =
-            app::ValuesAnswer(reading.values, app::AnswerForm{}, app::MessageLanguage::English);
+            app::ValuesAnswer(reading.values, app::AnswerForm{});
         const QByteArray written = outcome.standardOutput.toLocal8Bit();
         benchmark::DoNotOptimize(written.constData());
     }

@@ -33,13 +33,6 @@ enum class Counter
     Double
 };
 
-struct PassEnd
-{
-    SumFailure failure = SumFailure::None;
-    // The values of s taken, the failing one included.
-    std::uint64_t values = 0;
-};
-
 namespace detail {
 
 // The counter of every pass: body(x) for x = 0, step, 2 step, ... summed in Number while
@@ -75,8 +68,10 @@ template <typename Number> struct CounterRun
 // 0 <= f < 1, so x + by rounds to (m + q) u or (m + q + 1) u as f is below or above one half,
 // the same for every m while the sum stays in the binade: the counter then moves by a fixed
 // whole number d of ulps, and x after k steps is (m + k d) u exactly. A tie (f = 1/2) rounds to
-// even and alternates, a sum that may leave the binade rounds to the next one's ulp, and d = 0
-// stops x: each of those is left to the serial add.
+// the even one of m + q and m + q + 1: from an even m every sum is even, so d is whichever of q
+// and q + 1 is even, and from an odd m the first sum is left to the serial add. A sum that may
+// leave the binade rounds to the next one's ulp, and d = 0 stops x: both are left to the serial
+// add.
 template <typename Number>
 CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
 {
@@ -100,10 +95,11 @@ CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
     const Number ulps = by / u;
     const auto q = static_cast<std::int64_t>(ulps);
     const Number f = ulps - static_cast<Number>(q);
-    if (f == Number(0.5)) {
+    const bool tie = f == Number(0.5);
+    if (tie && m % 2 != 0) {
         return {1, 0};
     }
-    const std::int64_t d = q + (f > Number(0.5) ? 1 : 0);
+    const std::int64_t d = tie ? q + q % 2 : q + (f > Number(0.5) ? 1 : 0);
     // A step from m stays in the binade while m + q + 1 < Top.
     const std::int64_t lastFrom = Top - 2 - q;
     if (d == 0 || m > lastFrom) {
@@ -115,8 +111,28 @@ CounterRun<Number> RunFrom(Number x, Number by, Number last, std::size_t most)
         const auto lastM = static_cast<std::int64_t>(last / u);
         count = std::min(count, (lastM - m) / d + 1);
     }
-    count = std::min(count, static_cast<std::int64_t>(most));
-    return {static_cast<std::size_t>(count), static_cast<Number>(d) * u};
+    return {std::min(static_cast<std::size_t>(count), most), static_cast<Number>(d) * u};
+}
+
+// The number of values CountUp visits, or most if that is fewer: a run of the closed form at a
+// time, the rest one rounded sum at a time, so the same count in a few hundred steps at most.
+template <typename Number>
+std::uint64_t CountUpValues(double limit, double step, std::uint64_t most)
+{
+    const Number last = static_cast<Number>(limit);
+    const Number by = static_cast<Number>(step);
+    std::uint64_t values = 0;
+    for (Number x = 0; !(x > last) && values < most;) {
+        const CounterRun<Number> run = RunFrom(x, by, last, most - values);
+        values += run.count;
+        x += static_cast<Number>(run.count - 1) * run.increment;
+        const Number next = x + by;
+        if (next == x) {
+            break;
+        }
+        x = next;
+    }
+    return values;
 }
 
 // A visitor with block(xs, ys, count) takes a block whole; any other one value at a time.

@@ -32,7 +32,8 @@ SumResult s(const LoanTerms &terms, float periods)
 
 SumArguments SumArgumentsOf(const LoanTerms &terms)
 {
-    return SumArguments{terms.loanSum, terms.accrualRate, terms.taxRate};
+    return SumArguments{
+        .loanSum = terms.loanSum, .accrualRate = terms.accrualRate, .taxRate = terms.taxRate};
 }
 
 } // namespace core

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "core/accrued_sum.h"
+
+#include <cstdint>
+
 namespace core {
 
 // How a graph pass runs. The program runs Blocks; the other two are the references that tests
@@ -16,6 +20,13 @@ enum class PassMode
     Serial,
     // Each call of s tested at once, with no pass that tests the flags once.
     CheckEveryCall
+};
+
+// How a pass ended: its first failure, and the values of s it took, the failing one included.
+struct PassEnd
+{
+    SumFailure failure = SumFailure::None;
+    std::uint64_t values = 0;
 };
 
 } // namespace core

@@ -74,12 +74,9 @@ bool WithinVertexBound(std::int16_t periods, double step)
     if (estimate < MaxGraphVertices - 2.0) {
         return true;
     }
-    // Next to the bound: count as the curve's loop runs, a few milliseconds.
+    // Next to the bound: count the vertices the curve's loop visits, exactly.
     const auto bound = static_cast<std::uint64_t>(MaxGraphVertices);
-    std::uint64_t vertices = 0;
-    detail::CleanUpperVectorState();
-    detail::CountUp<double>(periods, step, [&](double) { return ++vertices <= bound; });
-    return vertices <= bound;
+    return detail::CountUpValues<double>(periods, step, bound + 1) <= bound;
 }
 
 GraphSetup GraphSetupFor(const LoanTerms &terms, double step)
@@ -101,7 +98,7 @@ SumFailure StartSampling(GraphSetup &setup)
     return start.failure;
 }
 
-SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode mode)
+PassEnd SamplingPass(GraphSetup &setup, PassMode mode)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
     const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods,
@@ -109,16 +106,13 @@ SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount, PassMode 
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;
     setup.smallestAt = extremes.smallestAt;
-    if (sampleCount != nullptr) {
-        *sampleCount = end.values;
-    }
-    return end.failure;
+    return end;
 }
 
 SumFailure SampleGraph(GraphSetup &setup)
 {
     const SumFailure start = StartSampling(setup);
-    return start != SumFailure::None ? start : SamplingPass(setup);
+    return start != SumFailure::None ? start : SamplingPass(setup).failure;
 }
 
 } // namespace core

@@ -43,11 +43,10 @@ inline constexpr double MaxGraphVertices = 10'000'000.0;
 
 // Samples s from 0 to periods at the single-precision step, updating largestSum,
 // smallestSum and smallestAt from their start values. Ends also when adding the step
-// no longer moves x. Ends at the first failure of s and returns it, leaving what the
-// samples before it left. sampleCount, when given, receives the number of values of s
-// taken (the failing one included). mode says how the pass runs (graph_pass.h).
-[[nodiscard]] SumFailure SamplingPass(GraphSetup &setup, std::uint64_t *sampleCount = nullptr,
-                                      PassMode mode = PassMode::Blocks);
+// no longer moves x. Ends at the first failure of s, leaving what the samples before it
+// left. Returns that failure and the values of s taken. mode says how the pass runs
+// (graph_pass.h).
+[[nodiscard]] PassEnd SamplingPass(GraphSetup &setup, PassMode mode = PassMode::Blocks);
 
 // The graph command's sampling: StartSampling, then SamplingPass. Returns the first failure.
 [[nodiscard]] SumFailure SampleGraph(GraphSetup &setup);

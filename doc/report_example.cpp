@@ -5,8 +5,8 @@
 // step 1), or of the graph whose five inputs follow the file name, to the PDF named on the
 // command line, for the README's picture of a first page.
 
+#include "app/graph/command.h"
 #include "app/report/report.h"
-#include "app/window/graph_command.h"
 #include "core/sampling.h"
 #include "input/read_terms.h"
 #include "platform/canvas.h"
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         return 1;
     }
     report.setup = graph.setup;
-    report.values = app::ComputeValuesTable(graph.setup.terms, graph.setup.periods);
+    report.values = app::ComputeValuesTable(graph.setup.terms);
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();

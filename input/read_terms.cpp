@@ -7,52 +7,43 @@
 #include "input/messages.h"
 #include "input/parameter_check.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
 namespace input {
 
-const QString &TermTexts::of(TermRole role) const
+std::variant<core::LoanTerms, TermsRefusal> ReadTerms(const TermTexts &texts,
+                                                      std::span<const TermRole> roles)
 {
-    return const_cast<TermTexts *>(this)->of(role);
-}
-
-QString &TermTexts::of(TermRole role)
-{
-    switch (role) {
-    case TermRole::LoanSum:
-        return loanSum;
-    case TermRole::TaxRate:
-        return taxRate;
-    case TermRole::Periods:
-        return periods;
-    case TermRole::AccrualRate:
-        return accrualRate;
-    case TermRole::Step:
-        break;
-    }
-    return step;
-}
-
-std::variant<core::LoanTerms, TermsRefusal>
-ReadTerms(const TermTexts &texts, std::span<const TermRole> order, MessageLanguage language)
-{
+    // Each role once, so the order fits in the table's size.
+    std::array<TermRole, Terms.size()> order{};
+    const std::size_t count = std::min(roles.size(), order.size());
+    std::copy_n(roles.begin(), count, order.begin());
+    std::stable_sort(
+        order.begin(), order.begin() + std::ptrdiff_t(count),
+        [](TermRole a, TermRole b) { return TermOf(a).checkPlace < TermOf(b).checkPlace; });
     std::vector<QString> checked;
-    checked.reserve(order.size());
-    for (const TermRole role : order) {
-        checked.push_back(texts.of(role));
+    checked.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        checked.push_back(texts.of(order[i]));
     }
     if (const std::optional<std::size_t> failing = FirstFailingParameter(checked)) {
-        return TermsRefusal{order[*failing], MissingParametersPrompt(language)};
+        return TermsRefusal{.role = order[*failing], .prompt = MissingParametersPrompt()};
     }
     const std::optional<std::int16_t> periods = PeriodsOf(texts.periods);
     if (!periods) {
-        return TermsRefusal{TermRole::Periods, PeriodsLimitPrompt(language)};
+        return TermsRefusal{.role = TermRole::Periods, .prompt = PeriodsLimitPrompt()};
     }
-    return core::LoanTerms{.loanSum = core::DoubleToSingle(NumberOf(texts.loanSum)),
-                           .taxRate = core::DoubleToSingle(NumberOf(texts.taxRate)),
-                           .periods = float(*periods),
-                           .accrualRate = core::DoubleToSingle(NumberOf(texts.accrualRate))};
+    core::LoanTerms terms;
+    for (const TermRole role : LoanRoles) {
+        const Term &term = TermOf(role);
+        terms.*term.single = term.kind == TermKind::Whole
+                                 ? float(*periods)
+                                 : core::DoubleToSingle(NumberOf(texts.of(role)));
+    }
+    return terms;
 }
 
 double StepOf(const TermTexts &texts)

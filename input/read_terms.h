@@ -7,7 +7,7 @@
 // terms or refused with the role at fault and the prompt the window shows for it.
 
 #include "core/loan_terms.h"
-#include "input/texts.h"
+#include "input/terms.h"
 
 #include <QString>
 
@@ -17,47 +17,19 @@
 
 namespace input {
 
-enum class TermRole
-{
-    LoanSum,
-    TaxRate,
-    Periods,
-    AccrualRate,
-    Step
-};
-
-// The texts a loan is read from, by role, as typed (digits and points).
-struct TermTexts
-{
-    QString loanSum = {};
-    QString taxRate = {};
-    QString periods = {};
-    QString accrualRate = {};
-    // The graph's step; read only where the check order names it.
-    QString step = {};
-
-    [[nodiscard]] const QString &of(TermRole role) const;
-    [[nodiscard]] QString &of(TermRole role);
-};
-
-// The order the four terms are checked in where there is no step: the calculation's fields and
-// the command line's options.
-inline constexpr std::array<TermRole, 4> TermsOrder{TermRole::LoanSum, TermRole::TaxRate,
-                                                    TermRole::Periods, TermRole::AccrualRate};
-
 struct TermsRefusal
 {
     TermRole role;
     QString prompt;
 };
 
-// The window's reading: first, in the order given, every text must hold a number other than 0
-// (MissingParametersPrompt for the first that does not); then the periods must round into
+// The window's reading: first every text of the roles given, in the window's check order
+// (Term::checkPlace), must hold a number other than 0 (MissingParametersPrompt for the first
+// that does not); then the periods must round into
 // 0..32767 (PeriodsLimitPrompt); then the sum and the rates are rounded to single and the
 // periods to a whole number. Returns the terms, or the refusal.
 [[nodiscard]] std::variant<core::LoanTerms, TermsRefusal>
-ReadTerms(const TermTexts &texts, std::span<const TermRole> order = TermsOrder,
-          MessageLanguage language = MessageLanguage::Russian);
+ReadTerms(const TermTexts &texts, std::span<const TermRole> roles = LoanRoles);
 
 // The step a text stands for, as typed (0 for an empty text).
 [[nodiscard]] double StepOf(const TermTexts &texts);

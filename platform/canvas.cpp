@@ -112,7 +112,10 @@ void Canvas::BeginPage()
 
 void Canvas::ShowPage()
 {
-    m_shown.reset();
+    if (m_shown) {
+        m_shown.reset();
+        m_damage = m_drawing.raster.image().rect();
+    }
 }
 
 void Canvas::DiscardPage()

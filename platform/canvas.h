@@ -116,7 +116,8 @@ public:
     // The shapes the drawing (the page, while one is open) asked its rasteriser about, painted
     // or merged away: a dense curve asks about a bounded number for each pixel it crosses.
     [[nodiscard]] std::uint64_t shapesAsked() const { return m_drawing.raster.shapesAsked(); }
-    // The part of shownImage that drawing changed since the last call, in logical pixels.
+    // The part of shownImage that drawing or a page shown changed since the last call, in
+    // logical pixels.
     [[nodiscard]] QRect takeDamage();
 
     // The centre of the device pixel that holds a user point, in logical pixels; far-off

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -28,6 +30,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -201,8 +207,32 @@ private:
 
 } // namespace
 
+namespace {
+
+// The user's home folder from the password database; empty when the user has no entry.
+QString homeFromPasswordDatabase()
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr) {
+        return {};
+    }
+    return QFile::decodeName(found->pw_dir);
+}
+
+} // namespace
+
 QString DefaultSavePath(QStandardPaths::StandardLocation folder, const QString &fileName)
 {
+    // Without HOME (a cron job, env -i) Qt takes the root folder for the home and its
+    // folders; the home is then the password database's, as GLib finds it.
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        const QString home = homeFromPasswordDatabase();
+        return QDir(home.isEmpty() ? QDir::homePath() : home).filePath(fileName);
+    }
     const QString location = QStandardPaths::writableLocation(folder);
     const QDir dir(QFileInfo(location).isDir() ? location : QDir::homePath());
     return dir.filePath(fileName);
@@ -288,7 +318,16 @@ void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButton
     box.exec();
 }
 
-QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs) {}
+QtFormServices::QtFormServices(SaveDialogs dialogs) : m_dialogs(dialogs)
+{
+    // The program keeps nothing between runs, but Qt's file dialog, the desktop's too, writes
+    // the folders it was in into the user's QtProject.conf as it closes and starts there next
+    // time. Qt's settings of this process go to a folder that can hold no file, so the dialog
+    // reads nothing and writes nothing.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
 
 QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                                         const QString &filter, const QString &suffix)

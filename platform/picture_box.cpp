@@ -100,38 +100,7 @@ void PictureBox::Cls()
     update(contentsRect());
 }
 
-void PictureBox::Line(float x1, float y1, float x2, float y2, const QColor &color)
-{
-    m_canvas.Line(x1, y1, x2, y2, color);
-    showDamage();
-}
-
-void PictureBox::Line(float x2, float y2)
-{
-    m_canvas.Line(x2, y2);
-    showDamage();
-}
-
-void PictureBox::PSet(float x, float y)
-{
-    m_canvas.PSet(x, y);
-    showDamage();
-}
-
-void PictureBox::ShowPage()
-{
-    m_canvas.ShowPage();
-    (void)m_canvas.takeDamage();
-    update(contentsRect());
-}
-
-void PictureBox::DiscardPage()
-{
-    m_canvas.DiscardPage();
-    update(contentsRect());
-}
-
-void PictureBox::showDamage()
+void PictureBox::showDrawing()
 {
     const QRect damage = m_canvas.takeDamage();
     if (!damage.isEmpty()) {

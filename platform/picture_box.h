@@ -52,26 +52,13 @@ public:
     // screen), so that high-density output can be seen offscreen.
     explicit PictureBox(QWidget *parent = nullptr, qreal fixedRatio = 0);
 
-    // The drawing. Drawn on directly, it is shown by ShowPage: draw a command on a page.
+    // The drawing. Drawn on directly, it is shown by showDrawing: draw a command on a page.
     [[nodiscard]] Canvas &canvas() { return m_canvas; }
     [[nodiscard]] const Canvas &canvas() const { return m_canvas; }
-
-    // The canvas's operations, shown as they draw; Cls also removes the readout.
+    // Repaints what the canvas changed on sight since the last call (a page shown, whole).
+    void showDrawing();
+    // Clears the canvas (Canvas::Cls) and removes the readout.
     void Cls();
-    void Scale(float x1, float y1, float x2, float y2) { m_canvas.Scale(x1, y1, x2, y2); }
-    void setDrawWidth(int width) { m_canvas.setDrawWidth(width); }
-    [[nodiscard]] int drawWidth() const { return m_canvas.drawWidth(); }
-    void Line(float x1, float y1, float x2, float y2, const QColor &color);
-    void Line(float x2, float y2);
-    void PSet(float x, float y);
-    [[nodiscard]] float currentX() const { return m_canvas.currentX(); }
-    [[nodiscard]] float currentY() const { return m_canvas.currentY(); }
-    void setCurrentX(float x) { m_canvas.setCurrentX(x); }
-    void setCurrentY(float y) { m_canvas.setCurrentY(y); }
-    void BeginPage() { m_canvas.BeginPage(); }
-    void ShowPage();
-    void DiscardPage();
-    [[nodiscard]] QImage image() const { return m_canvas.image(); }
 
     // The readout over the canvas (see ReadoutOverlay); Cls removes it.
     void showReadout(float x, float y, const QString &text, std::optional<QPointF> pointer);
@@ -107,7 +94,6 @@ protected:
 private:
     [[nodiscard]] qreal ratio() const;
     void fitCanvas();
-    void showDamage();
     // Where a menu opened from the keyboard appears: on the readout, or mid-picture.
     [[nodiscard]] QPoint menuPoint() const;
 

@@ -249,14 +249,14 @@ void TestCalculation::failedCheckRepeatsFromTheFirstField()
 void TestCalculation::calculationClearsThePicture()
 {
     WindowFixture w;
-    const QImage clear = w.picture()->image();
-    w.picture()->setDrawWidth(5);
-    w.picture()->PSet(600, 600);
-    QVERIFY(w.picture()->image() != clear);
+    const QImage clear = w.picture()->canvas().image();
+    w.picture()->canvas().setDrawWidth(5);
+    w.picture()->canvas().PSet(600, 600);
+    QVERIFY(w.picture()->canvas().image() != clear);
     w.labels().Label11->setText(QStringLiteral("148"));
     w.labels().Label12->setVisible(true);
     w.calculate({.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
-    QCOMPARE(w.picture()->image(), clear);
+    QCOMPARE(w.picture()->canvas().image(), clear);
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.labels().Label12->isVisible());
 }

@@ -643,6 +643,8 @@ void TestCanvas::pageKeepsTheShownImage()
     canvas->ShowPage();
     QVERIFY(!canvas->pageOpen());
     QCOMPARE(canvas->shownImage(), page);
+    // Everything on sight changed at once.
+    QVERIFY(canvas->takeDamage().contains(QRect(QPoint(0, 0), support::Picture1InnerSize)));
 
     canvas->BeginPage();
     canvas->Cls();

@@ -212,7 +212,7 @@ void TestFailedSaves::failedPictureSaveFromTheMenu()
     QFETCH(int, error);
     WindowFixture w;
     w.graph(Known);
-    const QImage drawn = w.picture()->image();
+    const QImage drawn = w.picture()->canvas().image();
     const QString description = w.picture()->accessibleDescription();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -252,7 +252,7 @@ void TestFailedSaves::failedPictureSaveFromTheMenu()
     QVERIFY(!QFileInfo(path).isFile());
     // Nor is anything left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(w.picture()->image(), drawn);
+    QCOMPARE(w.picture()->canvas().image(), drawn);
     QCOMPARE(w.picture()->accessibleDescription(), description);
     QCOMPARE(w.mode(), WindowFixture::Mode::Start);
 }
@@ -310,7 +310,7 @@ void TestFailedSaves::failedReportSaveFromTheMenu()
     w.form->graphReader()->saveReportAction()->trigger();
     const QString before = readAll(w.services.saveFileAnswer);
     QVERIFY(!before.isEmpty());
-    const QImage drawn = w.picture()->image();
+    const QImage drawn = w.picture()->canvas().image();
 
     const QString path = dir.filePath(relative);
     if (goneAtTheEnd) {
@@ -331,7 +331,7 @@ void TestFailedSaves::failedReportSaveFromTheMenu()
     QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.pdf"))), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"earlier.pdf"});
-    QCOMPARE(w.picture()->image(), drawn);
+    QCOMPARE(w.picture()->canvas().image(), drawn);
 }
 
 QTEST_MAIN(TestFailedSaves)

@@ -52,7 +52,7 @@ void TestForm1Modes::startMode()
     QVERIFY(w.buttons().Command1->isEnabled());
     QVERIFY(w.buttons().Command2->isEnabled());
     QVERIFY(w.buttons().Command5->isEnabled());
-    const QImage clear = w.picture()->image();
+    const QImage clear = w.picture()->canvas().image();
     QVERIFY(!clear.isNull());
     QCOMPARE(clear.pixelColor(clear.width() / 2, clear.height() / 2),
              w.picture()->palette().color(QPalette::Button));

@@ -90,14 +90,14 @@ void TestGraph::largestSum()
     QFETCH(TermTexts, texts);
     QFETCH(QString, largest);
     WindowFixture w;
-    const QImage clear = w.picture()->image();
+    const QImage clear = w.picture()->canvas().image();
     w.graph(texts);
     QVERIFY(w.services.boxes.isEmpty());
     QCOMPARE(w.labels().Label11->text(), largest);
     QVERIFY(w.labels().Label12->isVisible());
     QCOMPARE(w.mode(), Mode::Start);
     QCOMPARE(w.focusName(), QStringLiteral("Command2"));
-    QVERIFY(w.picture()->image() != clear);
+    QVERIFY(w.picture()->canvas().image() != clear);
     QVERIFY(w.picture()->accessibleDescription().contains(largest));
 }
 
@@ -106,15 +106,15 @@ void TestGraph::secondGraphReplacesTheFirst()
     WindowFixture w;
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    const QImage first = w.picture()->image();
+    const QImage first = w.picture()->canvas().image();
     w.graph({.loanSum = "1000", .taxRate = "13", .periods = "3", .accrualRate = "10", .step = "1"});
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("1000"));
-    QVERIFY(w.picture()->image() != first);
+    QVERIFY(w.picture()->canvas().image() != first);
     // Drawing the first graph again gives the first picture exactly: nothing of the
     // second one is left over.
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    QCOMPARE(w.picture()->image(), first);
+    QCOMPARE(w.picture()->canvas().image(), first);
 }
 
 void TestGraph::refusals_data()
@@ -188,7 +188,7 @@ void TestGraph::refusals()
     WindowFixture w;
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    const QImage last = w.picture()->image();
+    const QImage last = w.picture()->canvas().image();
 
     w.graph(texts);
     QCOMPARE(w.services.shown(), QStringList{FakeServices::box(
@@ -200,7 +200,7 @@ void TestGraph::refusals()
     QCOMPARE(w.mode(), Mode::Graph);
     QCOMPARE(w.services.ends, 0);
     // The last graph stays, with its largest sum.
-    QCOMPARE(w.picture()->image(), last);
+    QCOMPARE(w.picture()->canvas().image(), last);
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.labels().Label12->isVisible());
 }
@@ -229,12 +229,13 @@ void TestGraph::failureInsideTheSumKeepsGraphMode()
 void TestGraph::calculationAfterGraph()
 {
     WindowFixture w;
-    const QImage clear = w.picture()->image();
+    const QImage clear = w.picture()->canvas().image();
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    QVERIFY(hasForeground(w.picture()->image(), w.picture()->palette().color(QPalette::Button)));
+    QVERIFY(hasForeground(w.picture()->canvas().image(),
+                          w.picture()->palette().color(QPalette::Button)));
     w.calculate({.loanSum = "1000", .taxRate = "0.13", .periods = "3", .accrualRate = "0.1"});
-    QCOMPARE(w.picture()->image(), clear);
+    QCOMPARE(w.picture()->canvas().image(), clear);
     QVERIFY(w.picture()->accessibleDescription().isEmpty());
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.labels().Label12->isVisible());
@@ -245,12 +246,12 @@ void TestGraph::drawingSurvivesHideAndShow()
     WindowFixture w;
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    const QImage drawn = w.picture()->image();
+    const QImage drawn = w.picture()->canvas().image();
     w.form->showMinimized();
     w.form->hide();
     w.form->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    QCOMPARE(w.picture()->image(), drawn);
+    QCOMPARE(w.picture()->canvas().image(), drawn);
     // What is on screen comes from the kept drawing.
     const QImage onScreen = w.picture()->grab().toImage();
     const QRect inner = w.picture()->contentsRect();
@@ -299,7 +300,7 @@ void TestGraph::failingGraphLeavesTheLastOne()
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     w.graph(
         {.loanSum = "100", .taxRate = "0.2", .periods = "12", .accrualRate = "0.05", .step = "1"});
-    const QImage last = w.picture()->image();
+    const QImage last = w.picture()->canvas().image();
     const QString description = w.picture()->accessibleDescription();
     const QRect inner = w.picture()->contentsRect();
     const QImage shown = w.picture()->grab().toImage().copy(inner);
@@ -310,7 +311,7 @@ void TestGraph::failingGraphLeavesTheLastOne()
                                            platform::MsgBoxButtons::OkOnly, title)});
     QCOMPARE(w.mode(), Mode::Graph);
     QCOMPARE(w.services.ends, 0);
-    QCOMPARE(w.picture()->image(), last);
+    QCOMPARE(w.picture()->canvas().image(), last);
     QCOMPARE(w.picture()->grab().toImage().copy(inner), shown);
     QCOMPARE(w.labels().Label11->text(), QStringLiteral("148"));
     QVERIFY(w.labels().Label12->isVisible());

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/graph/drawing.h"
 #include "app/window/form1_layout.h"
-#include "app/window/graph_drawing.h"
 
 #include "platform/picture_box.h"
 #include "platform/twips.h"
@@ -51,7 +51,7 @@ struct Drawn
 Drawn draw(const core::GraphSetup &setup, qreal ratio = 1.0, bool merge = true)
 {
     Drawn drawn{MakeCanvas(ratio, merge), {}, 0, 0};
-    if (app::DrawGraph(*drawn.box, setup) != core::SumFailure::None) {
+    if (app::DrawGraph(*drawn.box, setup).failure != core::SumFailure::None) {
         qFatal("DrawGraph failed");
     }
     drawn.image = drawn.box->image();
@@ -289,7 +289,7 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
     const auto box = MakeCanvas();
-    QCOMPARE(app::DrawGraph(*box, setup), failure);
+    QCOMPARE(app::DrawGraph(*box, setup).failure, failure);
     QCOMPARE(box->currentX(), currentX);
 }
 
@@ -413,8 +413,8 @@ void TestGraphDrawing::fastDrawingMatchesEveryCall()
     // The reference tests every value of s and paints every operation.
     const auto once = MakeCanvas(ratio);
     const auto everyCall = MakeCanvas(ratio, false);
-    QCOMPARE(app::DrawGraph(*once, setup), failure);
-    QCOMPARE(app::DrawGraph(*everyCall, setup, nullptr, core::PassMode::CheckEveryCall), failure);
+    QCOMPARE(app::DrawGraph(*once, setup).failure, failure);
+    QCOMPARE(app::DrawGraph(*everyCall, setup, core::PassMode::CheckEveryCall).failure, failure);
     // A failing graph's drawing is discarded; only the failure it reports counts.
     if (failure != core::SumFailure::None) {
         return;

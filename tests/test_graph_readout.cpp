@@ -4,7 +4,7 @@
 // The readout of the graph: the pointer and the keys on the picture, the vertex they read, and
 // what a screen reader is told.
 
-#include "app/window/graph_drawing.h"
+#include "app/graph/drawing.h"
 #include "app/window/graph_reader.h"
 #include "app/window/graph_readout.h"
 #include "core/graph_pass.h"
@@ -180,7 +180,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     QFETCH(QString, expected);
     WindowFixture w(ratio);
     w.graph(texts);
-    const QImage drawn = w.picture()->image();
+    const QImage drawn = w.picture()->canvas().image();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
 
     const QPoint pointer = InnerPoint(*w.picture(), at);
@@ -191,7 +191,7 @@ void TestGraphReadout::pointerReadsTheNearestVertex()
     const QRect text = w.picture()->readoutTextRect();
     QVERIFY(!QRectF(text).intersects(support::RingReach(w.picture()->readoutPoint())));
     QVERIFY(!text.intersects(support::PointerReach(pointer)));
-    QCOMPARE(w.picture()->image(), drawn);
+    QCOMPARE(w.picture()->canvas().image(), drawn);
 }
 
 void TestGraphReadout::pointerOnTenMillionVertices()
@@ -239,7 +239,7 @@ void TestGraphReadout::noReadoutBeforeAGraphOrAfterACalculation()
     QVERIFY(box->readoutShown());
     const QImage clear = [&] {
         WindowFixture other;
-        return other.picture()->image();
+        return other.picture()->canvas().image();
     }();
 
     // The calculation clears the picture with the pointer still over it.
@@ -251,7 +251,7 @@ void TestGraphReadout::noReadoutBeforeAGraphOrAfterACalculation()
     QVERIFY(watch.repainted(box->contentsRect()));
     Hover(box, InnerPoint(*box, At::Middle));
     QVERIFY(!box->readoutShown());
-    QCOMPARE(Rgb(box->image()), Rgb(clear));
+    QCOMPARE(Rgb(box->canvas().image()), Rgb(clear));
     QCOMPARE(ShownInner(box), Rgb(clear));
 }
 
@@ -260,7 +260,7 @@ void TestGraphReadout::readoutIsNeverDrawnIntoThePicture()
     WindowFixture w;
     platform::PictureBox *box = w.picture();
     w.graph(Known);
-    const QImage drawn = Rgb(box->image());
+    const QImage drawn = Rgb(box->canvas().image());
     QCOMPARE(ShownInner(box), drawn);
     support::RepaintWatch watch(box);
 
@@ -273,7 +273,7 @@ void TestGraphReadout::readoutIsNeverDrawnIntoThePicture()
     // The ring's pixel and the text's box differ from the drawing; nothing else does.
     const QRect textBox = box->readoutTextRect().translated(-box->contentsRect().topLeft());
     QVERIFY(withReadout.pixel(textBox.center()) != drawn.pixel(textBox.center()));
-    QCOMPARE(Rgb(box->image()), drawn);
+    QCOMPARE(Rgb(box->canvas().image()), drawn);
 
     watch.reset();
     Leave(box);
@@ -294,7 +294,7 @@ void TestGraphReadout::newGraphRemovesTheReadout()
         {.loanSum = "100", .taxRate = "0.2", .periods = "10", .accrualRate = "0.05", .step = "3"});
     QVERIFY(!box->readoutShown());
     QVERIFY(watch.repainted(box->contentsRect()));
-    QCOMPARE(ShownInner(box), Rgb(box->image()));
+    QCOMPARE(ShownInner(box), Rgb(box->canvas().image()));
     // The new graph's vertices are read from now on.
     Hover(box, InnerPoint(*box, At::RightEdge));
     QCOMPARE(box->readoutText(), QStringLiteral("Период: 9 · Наращенная сумма: 136"));
@@ -364,7 +364,7 @@ void TestGraphReadout::keysMoveTheReadout()
     w.services.SetFocus(w.buttons().Command1);
     QVERIFY(!box->readoutShown());
     QVERIFY(watch.repainted(readout));
-    QCOMPARE(ShownInner(box), Rgb(box->image()));
+    QCOMPARE(ShownInner(box), Rgb(box->canvas().image()));
 }
 
 void TestGraphReadout::pageMovesATenthAtLeastOne_data()
@@ -478,10 +478,10 @@ void TestGraphReadout::readoutAndTheFocus()
     QCOMPARE(box->readoutShown(), stays);
     if (stays) {
         QCOMPARE(box->readoutText(), text);
-        QVERIFY(ShownInner(box) != Rgb(box->image()));
+        QVERIFY(ShownInner(box) != Rgb(box->canvas().image()));
     } else {
         QVERIFY(watch.repainted(readout));
-        QCOMPARE(ShownInner(box), Rgb(box->image()));
+        QCOMPARE(ShownInner(box), Rgb(box->canvas().image()));
     }
 }
 
@@ -589,7 +589,7 @@ void TestGraphReadout::focusRectangleOverThePicture()
     WindowFixture w;
     platform::PictureBox *box = w.picture();
     w.graph(Known);
-    const QImage drawn = Rgb(box->image());
+    const QImage drawn = Rgb(box->canvas().image());
     QVERIFY(!box->hasFocus());
     QCOMPARE(ShownInner(box), drawn);
     support::RepaintWatch watch(box);
@@ -615,7 +615,7 @@ void TestGraphReadout::focusRectangleOverThePicture()
     // Inside it the drawing is untouched.
     QCOMPARE(Rgb(focused.copy(r.adjusted(1, 1, -1, -1))),
              drawn.copy(QRect(QPoint(1, 1), r.size() - QSize(2, 2))));
-    QCOMPARE(Rgb(box->image()), drawn);
+    QCOMPARE(Rgb(box->canvas().image()), drawn);
 
     watch.reset();
     w.services.SetFocus(w.buttons().Command1);
@@ -656,9 +656,9 @@ void TestGraphReadout::readoutVertexIndex()
                                        .accrualRate = 0.05f},
                                       step});
     // The vertices as the drawing counts them.
-    std::uint64_t vertices = 0;
-    QCOMPARE(app::DrawGraph(*support::MakeCanvas(), setup, &vertices), core::SumFailure::None);
-    const app::GraphReadout readout(setup, vertices);
+    const core::PassEnd drawn = app::DrawGraph(*support::MakeCanvas(), setup);
+    QCOMPARE(drawn.failure, core::SumFailure::None);
+    const app::GraphReadout readout(setup, drawn.values);
     QCOMPARE(readout.lastIndex(), last);
     QCOMPARE(readout.nearestIndex(period), index);
     const std::optional<app::CurveVertex> vertex = readout.vertex(index);

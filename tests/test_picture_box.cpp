@@ -134,11 +134,11 @@ void TestPictureBox::innerAreaAndColours()
     QFETCH(qreal, ratio);
     const auto box = MakePicture(ratio);
     QCOMPARE(box->contentsRect().size(), support::Picture1InnerSize);
-    const QImage image = box->image();
+    const QImage image = box->canvas().image();
     QCOMPARE(image.size(), support::Picture1InnerSize * ratio);
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(PaintedPixels(image, BackgroundOf(*box)).count, 0);
-    QCOMPARE(box->drawWidth(), 1);
+    QCOMPARE(box->canvas().drawWidth(), 1);
 }
 
 void TestPictureBox::paletteColours()
@@ -149,9 +149,9 @@ void TestPictureBox::paletteColours()
     palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
     box.setPalette(palette);
     box.resize(Picture1Size);
-    QCOMPARE(box.image().pixel(5, 5), qRgb(10, 20, 30));
-    box.PSet(150.0f, 150.0f);
-    QCOMPARE(box.image().pixel(10, 10), qRgb(200, 100, 50));
+    QCOMPARE(box.canvas().image().pixel(5, 5), qRgb(10, 20, 30));
+    box.canvas().PSet(150.0f, 150.0f);
+    QCOMPARE(box.canvas().image().pixel(10, 10), qRgb(200, 100, 50));
 }
 
 void TestPictureBox::survivesHideAndShow()
@@ -159,10 +159,10 @@ void TestPictureBox::survivesHideAndShow()
     QWidget window;
     PictureBox *box = showInWindow(window, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    box->setDrawWidth(5);
-    box->Line(150.0f, 150.0f, 3000.0f, 4000.0f, QColor(0, 255, 0));
-    box->PSet(1500.0f, 300.0f);
-    const QImage drawn = box->image();
+    box->canvas().setDrawWidth(5);
+    box->canvas().Line(150.0f, 150.0f, 3000.0f, 4000.0f, QColor(0, 255, 0));
+    box->canvas().PSet(1500.0f, 300.0f);
+    const QImage drawn = box->canvas().image();
 
     const auto shownInner = [box] { return shownInnerArea(*box); };
     QCOMPARE(shownInner(), drawn);
@@ -171,25 +171,25 @@ void TestPictureBox::survivesHideAndShow()
     window.hide();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(box->image(), drawn);
+    QCOMPARE(box->canvas().image(), drawn);
     QCOMPARE(shownInner(), drawn);
 }
 
 void TestPictureBox::paletteChangeKeepsTheDrawing()
 {
     const auto box = MakePicture();
-    box->setDrawWidth(3);
-    box->Line(150.0f, 150.0f, 3000.0f, 2000.0f, QColor(0, 255, 0));
-    box->PSet(1500.0f, 300.0f);
-    const QImage drawn = box->image();
+    box->canvas().setDrawWidth(3);
+    box->canvas().Line(150.0f, 150.0f, 3000.0f, 2000.0f, QColor(0, 255, 0));
+    box->canvas().PSet(1500.0f, 300.0f);
+    const QImage drawn = box->canvas().image();
     QPalette palette = box->palette();
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     palette.setColor(QPalette::ButtonText, QColor(200, 100, 50));
     box->setPalette(palette);
-    QCOMPARE(box->image(), drawn);
+    QCOMPARE(box->canvas().image(), drawn);
     // What is drawn after the change takes the new colour.
-    box->PSet(4500.0f, 4500.0f);
-    QCOMPARE(box->image().pixel(300, 300), qRgb(200, 100, 50));
+    box->canvas().PSet(4500.0f, 4500.0f);
+    QCOMPARE(box->canvas().image().pixel(300, 300), qRgb(200, 100, 50));
 }
 
 void TestPictureBox::drawsInTheButtonTextColour()
@@ -204,8 +204,8 @@ void TestPictureBox::drawsInTheButtonTextColour()
     QApplication::setPalette(palette);
     const auto box = MakePicture();
     QApplication::setPalette(before);
-    box->PSet(150.0f, 150.0f);
-    const QImage image = box->image();
+    box->canvas().PSet(150.0f, 150.0f);
+    const QImage image = box->canvas().image();
     QCOMPARE(image.pixel(10, 10), qRgb(200, 100, 50));
     QCOMPARE(image.pixel(5, 5), qRgb(10, 20, 30));
 }
@@ -223,8 +223,8 @@ void TestPictureBox::shownAtRatio2()
     QWidget window;
     PictureBox *box = showInWindow(window, 2);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    box->setDrawWidth(2);
-    box->PSet(float(corner.x() * 15 + 7), float(corner.y() * 15 + 7));
+    box->canvas().setDrawWidth(2);
+    box->canvas().PSet(float(corner.x() * 15 + 7), float(corner.y() * 15 + 7));
     const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = shown.devicePixelRatio();
     // The whole drawing is shown scaled to the widget, not a part of it enlarged.
@@ -243,31 +243,33 @@ void TestPictureBox::pageShownOrDiscarded()
     QWidget window;
     PictureBox *box = showInWindow(window, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    box->setDrawWidth(5);
-    box->PSet(1500.0f, 300.0f);
-    const QImage last = box->image();
+    box->canvas().setDrawWidth(5);
+    box->canvas().PSet(1500.0f, 300.0f);
+    const QImage last = box->canvas().image();
     const auto shownInner = [box] { return shownInnerArea(*box); };
 
-    box->BeginPage();
+    box->canvas().BeginPage();
     box->Cls();
-    box->setDrawWidth(2);
-    box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
-    const QImage page = box->image();
+    box->canvas().setDrawWidth(2);
+    box->canvas().Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
+    const QImage page = box->canvas().image();
     QVERIFY(page != last);
     // Out of sight until shown.
     QCOMPARE(shownInner(), last);
-    box->DiscardPage();
-    QCOMPARE(box->image(), last);
+    box->canvas().DiscardPage();
+    box->showDrawing();
+    QCOMPARE(box->canvas().image(), last);
     QCOMPARE(shownInner(), last);
-    QCOMPARE(box->drawWidth(), 5);
-    QCOMPARE(box->currentX(), 1500.0f);
+    QCOMPARE(box->canvas().drawWidth(), 5);
+    QCOMPARE(box->canvas().currentX(), 1500.0f);
 
-    box->BeginPage();
+    box->canvas().BeginPage();
     box->Cls();
-    box->setDrawWidth(2);
-    box->Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
-    box->ShowPage();
-    QCOMPARE(box->image(), page);
+    box->canvas().setDrawWidth(2);
+    box->canvas().Line(0.0f, 0.0f, 3000.0f, 3000.0f, QColor(0, 255, 0));
+    box->canvas().ShowPage();
+    box->showDrawing();
+    QCOMPARE(box->canvas().image(), page);
     QCOMPARE(shownInner(), page);
 }
 
@@ -292,29 +294,30 @@ void TestPictureBox::changesAskForTheirRepaint()
     QWidget window;
     PictureBox *box = showInWindow(window, ratio);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    box->setDrawWidth(3);
-    box->Line(300.0f, 300.0f, 2000.0f, 900.0f, QColor(0, 255, 0));
-    const QImage before = box->image();
+    box->canvas().setDrawWidth(3);
+    box->canvas().Line(300.0f, 300.0f, 2000.0f, 900.0f, QColor(0, 255, 0));
+    const QImage before = box->canvas().image();
     support::RepaintWatch watch(box);
     if (change == QStringLiteral("PSet")) {
-        box->PSet(4000.0f, 3000.0f);
+        box->canvas().PSet(4000.0f, 3000.0f);
     } else if (change == QStringLiteral("Line")) {
-        box->Line(500.0f, 4500.0f, 5500.0f, 5000.0f, QColor(255, 0, 0));
+        box->canvas().Line(500.0f, 4500.0f, 5500.0f, 5000.0f, QColor(255, 0, 0));
     } else if (change == QStringLiteral("Cls")) {
         box->Cls();
     } else if (change == QStringLiteral("ShowPage")) {
-        box->BeginPage();
-        box->PSet(4000.0f, 3000.0f);
-        box->Line(500.0f, 4500.0f, 5500.0f, 5000.0f, QColor(255, 0, 0));
-        box->ShowPage();
+        box->canvas().BeginPage();
+        box->canvas().PSet(4000.0f, 3000.0f);
+        box->canvas().Line(500.0f, 4500.0f, 5500.0f, 5000.0f, QColor(255, 0, 0));
+        box->canvas().ShowPage();
     } else {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Button, QColor(10, 20, 30));
         box->setPalette(palette);
         box->Cls();
     }
+    box->showDrawing();
     // What changed in the drawing, as logical pixels of the box.
-    const QImage after = box->image();
+    const QImage after = box->canvas().image();
     QImage a = before, b = after;
     a.setDevicePixelRatio(1.0);
     b.setDevicePixelRatio(1.0);
@@ -354,7 +357,7 @@ void TestPictureBox::readoutOnTheVertexPixel()
     const auto box = MakePicture(ratio);
     MenuRecorder reader;
     box->setReader(&reader);
-    box->Scale(0.0f, 100.0f, 100.0f, 0.0f);
+    box->canvas().Scale(0.0f, 100.0f, 100.0f, 0.0f);
     const QRect inner = box->contentsRect();
     const QImage bare = rendered(*box, ratio);
 
@@ -463,7 +466,7 @@ void TestPictureBox::readoutTextLeavesRingAndPointerFree()
     }
     const QRect inner = box->contentsRect();
     // One user unit to the logical pixel; a vertex in the middle of its pixel.
-    box->Scale(0.0f, float(inner.height()), float(inner.width()), 0.0f);
+    box->canvas().Scale(0.0f, float(inner.height()), float(inner.width()), 0.0f);
     const bool hasPointer = pointer != QPoint(-1, -1);
     const QPointF pointerAt = QPointF(inner.topLeft() + pointer) + QPointF(0.5, 0.5);
     box->showReadout(float(ring.x()) + 0.5f, float(inner.height() - ring.y()) - 0.5f, text,
@@ -542,7 +545,7 @@ void TestPictureBox::readoutTextBoxHoldsTheWholeText()
         font.setBold(bold);
         box->setFont(font);
     }
-    box->Scale(0.0f, 100.0f, 100.0f, 0.0f);
+    box->canvas().Scale(0.0f, 100.0f, 100.0f, 0.0f);
     box->showReadout(5.0f, 90.0f, text, std::nullopt);
     const QRect textBox = box->readoutTextRect();
     const QImage shown = rendered(*box, ratio);

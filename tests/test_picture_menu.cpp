@@ -266,7 +266,7 @@ void TestPictureMenu::shortcutsWhileFocused()
     w.graph(Known);
     w.services.SetFocus(box);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(Rgb(QGuiApplication::clipboard()->image()), Rgb(box->image()));
+    QCOMPARE(Rgb(QGuiApplication::clipboard()->image()), Rgb(box->canvas().image()));
     w.services.saveFileAnswer.clear();
     QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.services.saveQuestions.size(), 1);
@@ -296,7 +296,7 @@ void TestPictureMenu::copyImage()
     w.form->graphReader()->copyImageAction()->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), box->contentsRect().size() * ratio);
-    QCOMPARE(Rgb(copied), Rgb(box->image()));
+    QCOMPARE(Rgb(copied), Rgb(box->canvas().image()));
 }
 
 void TestPictureMenu::copyValues_data()
@@ -412,19 +412,19 @@ void TestPictureMenu::saveImage()
     QVERIFY(w.services.boxes.isEmpty());
     QImage saved(path);
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.size(), box->image().size());
-    QCOMPARE(Rgb(saved), Rgb(box->image()));
+    QCOMPARE(saved.size(), box->canvas().image().size());
+    QCOMPARE(Rgb(saved), Rgb(box->canvas().image()));
 }
 
 void TestPictureMenu::saveCancelled()
 {
     WindowFixture w;
     w.graph(Known);
-    const QImage drawn = w.picture()->image();
+    const QImage drawn = w.picture()->canvas().image();
     saveAs(w, QString());
     QCOMPARE(w.services.saveQuestions.size(), 1);
     QVERIFY(w.services.boxes.isEmpty());
-    QCOMPARE(w.picture()->image(), drawn);
+    QCOMPARE(w.picture()->canvas().image(), drawn);
 }
 
 void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent_data()

@@ -36,6 +36,9 @@
 #include <memory>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
@@ -290,6 +293,8 @@ private slots:
     void messageBoxShowsWholeTitle();
     void defaultSavePath_data();
     void defaultSavePath();
+    void defaultSavePathWithoutHome_data();
+    void defaultSavePathWithoutHome();
     void saveDialog_data();
     void saveDialog();
     void saveDialogColumnsAreWhole();
@@ -465,6 +470,41 @@ void TestPlatformLayer::defaultSavePath()
         dirs.write(userDirs.toUtf8() + '\n');
     }
     QCOMPARE(platform::DefaultSavePath(location, fileName), home.filePath(expected));
+}
+
+void TestPlatformLayer::defaultSavePathWithoutHome_data()
+{
+    QTest::addColumn<QStandardPaths::StandardLocation>("location");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("emptyHome"); // HOME set but empty; else unset
+    QTest::newRow("HOME unset, a picture")
+        << QStandardPaths::PicturesLocation << QStringLiteral("график.png") << false;
+    QTest::newRow("HOME unset, a report")
+        << QStandardPaths::DocumentsLocation << QStringLiteral("отчёт.pdf") << false;
+    QTest::newRow("HOME empty, a picture")
+        << QStandardPaths::PicturesLocation << QStringLiteral("график.png") << true;
+}
+
+// Without HOME the dialog starts in the user's home folder from the password database, not in
+// the root folder, where the user may not write and root should not.
+void TestPlatformLayer::defaultSavePathWithoutHome()
+{
+    QFETCH(QStandardPaths::StandardLocation, location);
+    QFETCH(QString, fileName);
+    QFETCH(bool, emptyHome);
+    const passwd *user = ::getpwuid(::getuid());
+    if (user == nullptr || user->pw_dir == nullptr) {
+        QSKIP("this user has no entry in the password database");
+    }
+    const QString home = QString::fromLocal8Bit(user->pw_dir);
+    const QByteArray before = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", before); });
+    if (emptyHome) {
+        qputenv("HOME", QByteArray());
+    } else {
+        qunsetenv("HOME");
+    }
+    QCOMPARE(platform::DefaultSavePath(location, fileName), QDir(home).filePath(fileName));
 }
 
 void TestPlatformLayer::saveDialog_data()
@@ -680,7 +720,7 @@ void TestPlatformLayer::saveFromTheWindow()
     const QImage saved(QDir(home.filePath(folder)).filePath(QStringLiteral("мой график.png")));
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
-             picture->image().convertToFormat(QImage::Format_RGB32));
+             picture->canvas().image().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPlatformLayer::frameCaptionIsPainted_data()

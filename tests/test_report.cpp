@@ -329,9 +329,9 @@ void TestReport::curveVerticesAreTheCurvePass()
     const core::GraphSetup setup = support::SampledGraphSetupOf(
         {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 0.1});
     const app::ChartScale scale = app::ChartScaleOf(setup, QRectF(100, 50, 8000, 4000));
-    std::uint64_t vertices = 0;
-    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, &vertices);
-    QCOMPARE(vertices, std::uint64_t(11));
+    const app::CurveLines curve = app::CurvePolylines(setup, scale);
+    const std::vector<QPolygonF> &lines = curve.polylines;
+    QCOMPARE(curve.vertexCount, std::uint64_t(11));
     QCOMPARE(lines.size(), std::size_t(1));
     QPolygonF expected;
     for (double x = 0.0; !(x > 1.0); x += 0.1) {
@@ -357,8 +357,9 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
         {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 100, .accrualRate = 0.05f}, step});
     const QRectF plot(0, 0, 7000, 4000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
-    std::uint64_t visited = 0;
-    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, &visited);
+    const app::CurveLines curve = app::CurvePolylines(setup, scale);
+    const std::vector<QPolygonF> &lines = curve.polylines;
+    const std::uint64_t visited = curve.vertexCount;
     QVERIFY(visited >= vertices - 1 && visited <= vertices + 1);
     QCOMPARE(lines.size(), std::size_t(1));
     const QPolygonF &line = lines.front();
@@ -378,7 +379,7 @@ void TestReport::fallingCurveIsClippedToThePlot()
         {{.loanSum = 1000.0f, .taxRate = 13.0f, .periods = 3, .accrualRate = 10.0f}, 1.0});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
-    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale);
+    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale).polylines;
     QCOMPARE(lines.size(), std::size_t(1));
     QCOMPARE(lines.front().size(), 2);
     QCOMPARE(lines.front().front(), scale.device(0.0f, 1000.0f));
@@ -963,8 +964,9 @@ void TestReport::lastVertexIsMarkedWithItsValue()
         {{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 0.7});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
-    app::CurveEnd end;
-    const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale, nullptr, &end);
+    const app::CurveLines curve = app::CurvePolylines(setup, scale);
+    const std::vector<QPolygonF> &lines = curve.polylines;
+    const app::CurveEnd &end = curve.end;
     QVERIFY(end.drawn);
     // 0.7 × 17 = 11.9: the last vertex, short of the axis's end.
     QCOMPARE(end.x, float(0.7 * 17));

@@ -7,10 +7,13 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 using core::GraphSetup;
 using core::SumFailure;
@@ -22,6 +25,23 @@ namespace {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+// The curve's vertices counted one double add at a time, as its loop runs: 0, step, 2 step, ...
+// while x <= periods, ending also after an x the step no longer moves.
+std::uint64_t serialVertexCount(std::int16_t periods, double step)
+{
+    const double last = periods;
+    std::uint64_t vertices = 0;
+    for (double x = 0.0; !(x > last);) {
+        ++vertices;
+        const double next = x + step;
+        if (next == x) {
+            break;
+        }
+        x = next;
+    }
+    return vertices;
+}
 
 // Equal as values, or both NaN.
 bool same(float a, float b)
@@ -51,6 +71,8 @@ private slots:
     void flagsTestedOnceMatchEveryCall();
     void withinVertexBound_data();
     void withinVertexBound();
+    void vertexCountNextToTheBound_data();
+    void vertexCountNextToTheBound();
     void graphPassVisitsUpToTheFailure_data();
     void graphPassVisitsUpToTheFailure();
 };
@@ -148,9 +170,9 @@ void TestSampling::samplingPass()
                                       .accrualRate = accrualRate},
                                      step});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
-    QCOMPARE(quint64(count), samples);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, SumFailure::None);
+    QCOMPARE(quint64(end.values), samples);
     QCOMPARE(setup.largestSum, largestSum);
     QCOMPARE(setup.smallestSum, smallestSum);
     QCOMPARE(setup.smallestAt, 0.0f);
@@ -192,7 +214,7 @@ void TestSampling::samplingPassFromGivenStart()
     setup.largestSum = startLargest;
     setup.smallestSum = startSmallest;
     setup.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
-    QCOMPARE(core::SamplingPass(setup), SumFailure::None);
+    QCOMPARE(core::SamplingPass(setup).failure, SumFailure::None);
     QVERIFY(same(setup.largestSum, largestSum));
     QVERIFY(same(setup.smallestSum, smallestSum));
     QCOMPARE(setup.smallestAt, smallestAt);
@@ -204,10 +226,10 @@ void TestSampling::stepTooSmallToMoveX()
     GraphSetup setup = GraphSetupOf(
         {{.loanSum = 1000.0f, .taxRate = 0.13f, .periods = 1, .accrualRate = 0.1f}, 1e-9});
     QCOMPARE(core::StartSampling(setup), SumFailure::None);
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), SumFailure::None);
-    QVERIFY(count > 1'000'000);
-    QVERIFY(count < 100'000'000);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, SumFailure::None);
+    QVERIFY(end.values > 1'000'000);
+    QVERIFY(end.values < 100'000'000);
     QCOMPARE(setup.largestSum, 1087.0f);
     QCOMPARE(setup.smallestSum, 1000.0f);
 }
@@ -242,9 +264,9 @@ void TestSampling::failureStopsThePass()
         {{.loanSum = loanSum, .taxRate = taxRate, .periods = 20, .accrualRate = accrualRate}, 1.0});
     setup.largestSum = -Inf;
     setup.smallestSum = Inf;
-    std::uint64_t count = 0;
-    QCOMPARE(core::SamplingPass(setup, &count), failure);
-    QCOMPARE(quint64(count), samples);
+    const core::PassEnd end = core::SamplingPass(setup);
+    QCOMPARE(end.failure, failure);
+    QCOMPARE(quint64(end.values), samples);
     QCOMPARE(setup.largestSum, largestSum);
 }
 
@@ -305,12 +327,12 @@ void TestSampling::flagsTestedOnceMatchEveryCall()
     once.smallestSum = startSmallest;
     once.smallestAt = 0.5f; // a value no sample has, to see whether it is replaced
     GraphSetup everyCall = once;
-    std::uint64_t onceCount = 0;
-    std::uint64_t everyCallCount = 0;
-    QCOMPARE(core::SamplingPass(once, &onceCount), failure);
-    QCOMPARE(core::SamplingPass(everyCall, &everyCallCount, core::PassMode::CheckEveryCall),
-             failure);
-    QCOMPARE(quint64(onceCount), quint64(everyCallCount));
+    const core::PassEnd onceEnd = core::SamplingPass(once);
+    const core::PassEnd everyCallEnd =
+        core::SamplingPass(everyCall, core::PassMode::CheckEveryCall);
+    QCOMPARE(onceEnd.failure, failure);
+    QCOMPARE(everyCallEnd.failure, failure);
+    QCOMPARE(quint64(onceEnd.values), quint64(everyCallEnd.values));
     QVERIFY(same(once.largestSum, everyCall.largestSum));
     QVERIFY(same(once.smallestSum, everyCall.smallestSum));
     QCOMPARE(once.smallestAt, everyCall.smallestAt);
@@ -341,6 +363,65 @@ void TestSampling::withinVertexBound()
     QFETCH(double, step);
     QFETCH(bool, within);
     QCOMPARE(core::WithinVertexBound(periods, step), within);
+}
+
+void TestSampling::vertexCountNextToTheBound_data()
+{
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("step");
+
+    for (const std::int16_t periods : {1, 3, 7, 100, 1000, 12345, 16384, 32767}) {
+        const auto row = [&](const QByteArray &name, double step) {
+            QTest::newRow(QByteArray::number(periods) + " by " + name) << periods << step;
+        };
+        const double atTheBound = periods / 1e7;
+        // Steps whose division gives the bound and its neighbours.
+        for (const int off : {-2, -1, 0, 1, 2}) {
+            row("periods / (10^7 + " + QByteArray::number(off) + ")", periods / (1e7 + off));
+        }
+        row("the double below periods / 10^7", std::nextafter(atTheBound, 0.0));
+        row("the double above periods / 10^7", std::nextafter(atTheBound, 1.0));
+        // Steps of q and a half ulps of a binade x passes through: every sum there is a tie.
+        for (const int below : {0, 1, 3}) {
+            const double ulp = std::ldexp(1.0, std::ilogb(double(periods)) - below - 52);
+            for (const double extra : {0.5, 1.5}) {
+                row("a tie " + QByteArray::number(extra) + " ulps up in 2^" +
+                        QByteArray::number(std::ilogb(double(periods)) - below),
+                    (std::floor(atTheBound / ulp) + extra) * ulp);
+            }
+        }
+        // Binary steps of 24 bits: every sum exact, landing on the binades' edges and, where it
+        // divides periods, on periods itself.
+        const int unit = std::ilogb(atTheBound) - 23;
+        for (const double units : {-1.0, 0.0, 1.0}) {
+            row("2^" + QByteArray::number(unit) + " × (⌈periods / 10^7 / 2^" +
+                    QByteArray::number(unit) + "⌉ + " + QByteArray::number(units) + ")",
+                std::ldexp(std::ceil(std::ldexp(atTheBound, -unit)) + units, unit));
+        }
+    }
+    // Seeded, so a failure repeats: any periods, any step within a few vertices of the bound.
+    std::mt19937_64 random(20270103);
+    for (int i = 0; i < 64; ++i) {
+        const auto periods = std::int16_t(1 + random() % 32767);
+        const double vertices =
+            std::uniform_real_distribution<double>(1e7 - 2.5, 1e7 + 2.5)(random);
+        QTest::newRow(("random " + std::to_string(i)).c_str()) << periods << periods / vertices;
+    }
+}
+
+void TestSampling::vertexCountNextToTheBound()
+{
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, step);
+    const std::uint64_t serial = serialVertexCount(periods, step);
+    const auto bound = std::uint64_t(core::MaxGraphVertices);
+    // The row is where the division cannot tell the side.
+    QVERIFY2(serial + 3 >= bound && serial <= bound + 3, qPrintable(QString::number(serial)));
+    QCOMPARE(quint64(core::detail::CountUpValues<double>(periods, step, UINT64_MAX)),
+             quint64(serial));
+    QCOMPARE(quint64(core::detail::CountUpValues<double>(periods, step, bound + 1)),
+             quint64(std::min(serial, bound + 1)));
+    QCOMPARE(core::WithinVertexBound(periods, step), serial <= bound);
 }
 
 void TestSampling::graphPassVisitsUpToTheFailure_data()

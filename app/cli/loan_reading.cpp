@@ -27,36 +27,33 @@ QString movedPoint(QStringView text, int places)
     const qsizetype point = text.indexOf(u'.');
     QString digits = text.toString();
     qsizetype position = point < 0 ? digits.size() : point;
-    if (point >= 0)
+    if (point >= 0) {
         digits.remove(point, 1);
+    }
     position += places;
     if (position < 0) {
         digits.prepend(QString(-position, u'0'));
         position = 0;
     }
-    if (position > digits.size())
+    if (position > digits.size()) {
         digits.append(QString(position - digits.size(), u'0'));
+    }
     QString whole = digits.left(position);
     QString fraction = digits.mid(position);
-    while (whole.size() > 1 && whole.front() == u'0')
+    while (whole.size() > 1 && whole.front() == u'0') {
         whole.remove(0, 1);
-    if (whole.isEmpty())
+    }
+    if (whole.isEmpty()) {
         whole = QStringLiteral("0");
-    while (!fraction.isEmpty() && fraction.back() == u'0')
+    }
+    while (!fraction.isEmpty() && fraction.back() == u'0') {
         fraction.chop(1);
+    }
     return fraction.isEmpty() ? whole : whole + u'.' + fraction;
 }
 
-// Where a role's text and name stand: texts and names come in input::TermsOrder.
-std::size_t indexOf(input::TermRole role)
-{
-    return std::size_t(std::find(input::TermsOrder.begin(), input::TermsOrder.end(), role) -
-                       input::TermsOrder.begin());
-}
-
-} // namespace
-
-bool IsPlainDecimal(QStringView text)
+// Digits with at most one point and at least one digit.
+bool isPlainDecimal(QStringView text)
 {
     const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
     const bool onlyDigitsAndPoints =
@@ -64,52 +61,66 @@ bool IsPlainDecimal(QStringView text)
     return anyDigit && onlyDigitsAndPoints && text.count(u'.') <= 1;
 }
 
-bool IsWholeNumber(QStringView text)
+// Digits only, at least one.
+bool isWholeNumber(QStringView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-LoanReading ReadLoan(const std::array<QString, 4> &texts, const std::array<QString, 4> &names,
-                     input::MessageLanguage language)
+QString nameOf(input::TermRole role, TermNames names)
 {
-    constexpr std::size_t periods = 2;
+    const QLatin1String option(input::TermOf(role).option);
+    return names == TermNames::Options ? QStringLiteral("--") + option : QString(option);
+}
+
+} // namespace
+
+LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
+{
     LoanReading reading;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const bool good = i == periods ? IsWholeNumber(texts[i]) : IsPlainDecimal(texts[i]);
-        if (!good) {
+    for (const input::TermRole role : input::LoanRoles) {
+        const bool whole = input::TermOf(role).kind == input::TermKind::Whole;
+        const QString &text = texts.of(role);
+        if (!(whole ? isWholeNumber(text) : isPlainDecimal(text))) {
             reading.kind = LoanReading::Kind::Malformed;
-            const QString name = Quoted(names[i], language);
-            const QString typed = Quoted(texts[i], language);
-            reading.message = i == periods ? TakesWholeText(name, typed, language)
-                                           : TakesDecimalText(name, typed, language);
+            const QString name = Quoted(nameOf(role, names));
+            const QString typed = Quoted(text);
+            reading.message =
+                whole ? CommandLine::tr("%1 принимает целое число периодов: только цифры, а не %2")
+                            .arg(name, typed)
+                      : CommandLine::tr("%1 принимает десятичное число: цифры и не больше одной "
+                                        "точки, а не %2")
+                            .arg(name, typed);
             return reading;
         }
     }
 
     // The calculation's own steps: the check, the periods range, the conversions.
     reading.kind = LoanReading::Kind::Refused;
-    const std::variant<core::LoanTerms, input::TermsRefusal> read = input::ReadTerms(
-        {.loanSum = texts[0], .taxRate = texts[1], .periods = texts[2], .accrualRate = texts[3]},
-        input::TermsOrder, language);
+    const std::variant<core::LoanTerms, input::TermsRefusal> read =
+        input::ReadTerms(texts, input::LoanRoles);
     if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
-        reading.message = names[indexOf(refusal->role)] + QStringLiteral(": ") + refusal->prompt;
+        reading.message = nameOf(refusal->role, names) + QStringLiteral(": ") + refusal->prompt;
         return reading;
     }
     const core::LoanTerms &terms = std::get<core::LoanTerms>(read);
-    const std::array<float, 4> singles{terms.loanSum, terms.taxRate, terms.periods,
-                                       terms.accrualRate};
-    for (std::size_t i : {0U, 1U, 3U}) {
-        if (std::isinf(singles[i])) {
-            reading.message = BeyondRangeText(names[i], texts[i], language);
+    for (const input::TermRole role : input::LoanRoles) {
+        if (std::isinf(terms.*input::TermOf(role).single)) {
+            reading.message =
+                CommandLine::tr("%1: %2 — за пределами чисел одинарной точности (до 3.4E+38)")
+                    .arg(nameOf(role, names), texts.of(role));
             return reading;
         }
     }
     reading.kind = LoanReading::Kind::Read;
     reading.values = terms;
-    for (std::size_t i : {1U, 3U}) {
-        if (singles[i] > 1.0f) {
-            reading.warnings.append(RateWarningText(names[i], texts[i], movedPoint(texts[i], 2),
-                                                    movedPoint(texts[i], -2), language));
+    for (const input::TermRole role : input::LoanRoles) {
+        const QString &text = texts.of(role);
+        if (input::TermOf(role).kind == input::TermKind::Fraction &&
+            terms.*input::TermOf(role).single > 1.0f) {
+            reading.warnings.append(
+                CommandLine::tr("%1 %2 читается как %3 %; ставки — доли (%4 — это %2 %)")
+                    .arg(nameOf(role, names), text, movedPoint(text, 2), movedPoint(text, -2)));
         }
     }
     return reading;

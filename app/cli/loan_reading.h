@@ -3,17 +3,14 @@
 
 #pragma once
 
-// One loan's four texts read as a script passes them: strictly first (plain decimals, whole
+// One loan's texts read as a script passes them: strictly first (plain decimals, whole
 // periods), then by the window's own steps, then the single range.
 
 #include "core/loan_terms.h"
-#include "input/texts.h"
+#include "input/terms.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <array>
-#include <cstdint>
 
 namespace app {
 
@@ -36,14 +33,15 @@ struct LoanReading
     QStringList warnings;
 };
 
-// Digits with at most one point and at least one digit; whole: digits only.
-[[nodiscard]] bool IsPlainDecimal(QStringView text);
-[[nodiscard]] bool IsWholeNumber(QStringView text);
+// How the messages name a term: by its option on the command line ("--loan"), by its column in
+// a --batch line ("loan").
+enum class TermNames
+{
+    Options,
+    Columns
+};
 
-// texts and names in the order loan, tax, periods, rate; names are how the messages call
-// them ("--loan" on the command line, "loan" in a --batch line).
-[[nodiscard]] LoanReading ReadLoan(const std::array<QString, 4> &texts,
-                                   const std::array<QString, 4> &names,
-                                   input::MessageLanguage language);
+// The loan's terms (input::LoanRoles) of texts; the step is not read.
+[[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names);
 
 } // namespace app

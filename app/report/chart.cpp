@@ -287,8 +287,8 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    CurveEnd end;
-    for (const QPolygonF &line : CurvePolylines(setup, scale, nullptr, &end)) {
+    const CurveLines curve = CurvePolylines(setup, scale);
+    for (const QPolygonF &line : curve.polylines) {
         painter.drawPolyline(line);
     }
     const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
@@ -298,7 +298,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
             paintDot(painter, at, colour);
         }
     }
-    if (end.drawn) {
+    if (const CurveEnd &end = curve.end; end.drawn) {
         const QPointF at = scale.device(end.x, end.y);
         if (scale.plot.contains(at)) {
             paintDot(painter, at, colour);
@@ -358,19 +358,13 @@ ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
     return scale;
 }
 
-std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
-                                      std::uint64_t *vertexCount, CurveEnd *end)
+CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale)
 {
     CurveTracer tracer(scale);
     const core::PassEnd passEnd = core::GraphPass<core::Counter::Double>(
         core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer);
-    if (vertexCount != nullptr) {
-        *vertexCount = passEnd.values;
-    }
-    if (end != nullptr) {
-        *end = tracer.lastVertex();
-    }
-    return tracer.finish();
+    return {
+        .polylines = tracer.finish(), .vertexCount = passEnd.values, .end = tracer.lastVertex()};
 }
 
 ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,

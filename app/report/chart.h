@@ -85,15 +85,19 @@ struct CurveEnd
     bool drawn = false;
 };
 
+// The curve on the device, with the vertices its pass visited and the last of them.
+struct CurveLines
+{
+    std::vector<QPolygonF> polylines;
+    std::uint64_t vertexCount = 0;
+    CurveEnd end;
+};
+
 // The curve's vertices, from the window's own pass over x, as polylines on the device,
 // clipped to the plot. A vertex on the same device pixel as the point drawn before it is
 // merged into it, so a curve of millions of vertices keeps O(pixels) points; a polyline's
-// last point is its last vertex itself. vertexCount, when given, receives the vertices the
-// pass visited, end the last of them.
-[[nodiscard]] std::vector<QPolygonF> CurvePolylines(const core::GraphSetup &setup,
-                                                    const ChartScale &scale,
-                                                    std::uint64_t *vertexCount = nullptr,
-                                                    CurveEnd *end = nullptr);
+// last point is its last vertex itself.
+[[nodiscard]] CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale);
 
 // A tick under the period axis: where on the device, and its label. The round ticks and the
 // last period (the axis's end) always, a round label too close to it giving way.

@@ -171,7 +171,11 @@ void Form1::orderTabs(std::vector<TabStop> focusable)
 
 Form1::ModeGroup Form1::resolve(const ModeLayout &mode) const
 {
-    ModeGroup group{m_buttons.*mode.modeButton, m_frames.*mode.frame, {}, {}, m_buttons.*mode.ok};
+    ModeGroup group{.modeButton = m_buttons.*mode.modeButton,
+                    .frame = m_frames.*mode.frame,
+                    .fields = {},
+                    .enterChain = {},
+                    .ok = m_buttons.*mode.ok};
     group.enterChain.resize(mode.fields.size());
     for (const EntryFieldLayout &entry : mode.fields) {
         group.fields.push_back({m_text.*entry.field, m_labels.*entry.caption, entry.role});

@@ -63,7 +63,7 @@ public:
     {
         platform::CommandButton *modeButton;
         platform::Frame *frame;
-        std::vector<EntryField> fields;              // in the order the parameter check reads them
+        std::vector<EntryField> fields;              // checked in the terms' order (input::Terms)
         std::vector<platform::TextBox *> enterChain; // top to bottom
         platform::CommandButton *ok;
 

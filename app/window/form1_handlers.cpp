@@ -7,8 +7,8 @@
 #include "app/window/form1.h"
 
 #include "app/captions.h"
+#include "app/graph/command.h"
 #include "app/result_text.h"
-#include "app/window/graph_command.h"
 #include "app/window/graph_reader.h"
 #include "core/sampling.h"
 #include "core/smallest_step.h"
@@ -119,14 +119,12 @@ void Form1::Command4_Click()
         warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods));
         return;
     }
-    // The box's own half of the page its canvas drew: the readout hidden, the picture repainted.
     picture()->hideReadout();
+    picture()->showDrawing();
     if (graph.failure != core::SumFailure::None) {
-        picture()->DiscardPage();
         showSumFailure(m_graph, graph.failure);
         return;
     }
-    picture()->ShowPage();
     const core::GraphSetup &setup = graph.setup;
     const std::uint64_t vertices = graph.vertexCount;
 

@@ -129,7 +129,7 @@ constexpr char StepHint[] =
 
 using Role = ParameterRole;
 
-// The check reads the fields in the order of the table, Enter walks them by enterPlace.
+// The check reads the fields in the terms' order (input::Terms), Enter walks them by enterPlace.
 constexpr EntryFieldLayout calculationFields[] = {
     {&TextBoxes::Text1, &Labels::Label1, Role::LoanSum, 0},
     {&TextBoxes::Text2, &Labels::Label2, Role::TaxRate, 1},

@@ -113,7 +113,7 @@ struct EntryFieldLayout
 };
 
 // One of the two tasks of the window: the button that enters its mode, the frame it
-// enables, the frame's entry fields in the order the parameter check reads them, and the
+// enables, the frame's entry fields (checked in the terms' order, input::Terms), and the
 // frame's "ОК", where Enter on the last field of the chain goes.
 struct ModeLayout
 {

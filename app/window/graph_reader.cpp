@@ -191,7 +191,7 @@ void GraphReader::copyImage()
     if (!m_readout) {
         return;
     }
-    QGuiApplication::clipboard()->setImage(m_picture.image());
+    QGuiApplication::clipboard()->setImage(m_picture.canvas().image());
 }
 
 void GraphReader::saveImage()
@@ -200,7 +200,7 @@ void GraphReader::saveImage()
         return;
     }
     saveFile(imageFile(), defaultImagePath(), m_imageFolder,
-             [this](QIODevice &file) { return writePng(m_picture.image(), file); });
+             [this](QIODevice &file) { return writePng(m_picture.canvas().image(), file); });
 }
 
 void GraphReader::copyValues()

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,10 +21,15 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,11 +62,23 @@ QProcessEnvironment scriptEnvironment(Language language)
     return environment;
 }
 
+// `fileSizeLimit`: the most bytes the program may write into a file (0: no limit), as a
+// shell's ulimit -f sets it; signals are left as the program inherits them from a shell.
 Run runAccrual(const QStringList &arguments, Language language, const QString &outputFile = {},
-               const QByteArray &input = {})
+               const QByteArray &input = {}, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment(language));
+    if (fileSizeLimit != 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            // What a login shell hands every program it starts, whatever this test inherited.
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(125);
+            }
+        });
+    }
     if (!outputFile.isEmpty()) {
         process.setStandardOutputFile(outputFile);
     }
@@ -144,6 +162,8 @@ private slots:
     void longestTableWhole();
     void failedWriteIsAnError_data();
     void failedWriteIsAnError();
+    void fileSizeLimitIsAFailedWrite_data();
+    void fileSizeLimitIsAFailedWrite();
     void windowWithoutADisplayIsRefused_data();
     void windowWithoutADisplayIsRefused();
     void versionStatesTheLicence_data();
@@ -981,6 +1001,32 @@ void TestCommandAnswers::failedWriteIsAnError()
     QVERIFY2(run.error.startsWith(error), qPrintable(run.error));
     QCOMPARE(run.error.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 1);
+}
+
+void TestCommandAnswers::fileSizeLimitIsAFailedWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QByteArray many;
+    for (int line = 0; line < 2000; ++line)
+        many += "1000\t0.13\t3\t0.1\n";
+    QTest::newRow("a table") << values("1000", "0.13", "32767", "0.1") << QByteArray();
+    QTest::newRow("--batch") << QStringList{"--sum", "--batch"} << many;
+}
+
+// A file-size limit (ulimit -f) is a write that fails like a full disk's: told in one line and
+// exit 1, not the signal that would end the program without a word.
+void TestCommandAnswers::fileSizeLimitIsAFailedWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("out.txt"));
+    const Run run = runAccrual(arguments, Language::English, output, input, 8192);
+    QCOMPARE(run.error, QStringLiteral("accrual: cannot write the output: File too large\n"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QFileInfo(output).size(), 8192);
 }
 
 void TestCommandAnswers::windowWithoutADisplayIsRefused_data()

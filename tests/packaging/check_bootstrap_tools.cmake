@@ -18,7 +18,7 @@ set(tools "")
 foreach(source IN LISTS sources)
   file(READ ${source} text)
   string(REGEX MATCHALL
-         "(accrual_find_tool|find_program)\\([A-Z_0-9]+ [A-Za-z0-9_.+-]+|(findExecutable|popplerOutput)\\(QStringLiteral\\(\"[A-Za-z0-9_.+-]+\"|execute_process\\(COMMAND [a-z][A-Za-z0-9_.+-]*"
+         "(accrual_find_tool|find_program)\\([A-Z_0-9]+ [A-Za-z0-9_.+-]+|(findExecutable|popplerOutput|start)\\(QStringLiteral\\(\"[A-Za-z0-9_.+-]+\"|execute_process\\(COMMAND [a-z][A-Za-z0-9_.+-]*"
          found "${text}")
   foreach(match IN LISTS found)
     string(REGEX REPLACE ".*[ \"]([A-Za-z0-9_.+-]+)\"?$" "\\1" name "${match}")

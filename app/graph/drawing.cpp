@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/window/graph_drawing.h"
+#include "app/graph/drawing.h"
 
 #include "core/graph_pass.h"
 #include "platform/canvas.h"
@@ -21,8 +21,8 @@ constexpr double GuideFactor = 0.01;
 
 } // namespace
 
-core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
-                           std::uint64_t *vertexCount, core::PassMode mode)
+core::PassEnd DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
+                        core::PassMode mode)
 {
     const float periods = static_cast<float>(setup.periods);
     canvas.Scale(0.0f, setup.largestSum, periods, 0.0f);
@@ -38,7 +38,7 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     canvas.setCurrentX(setup.smallestAt);
     const core::SumResult marker = core::s(setup.terms, setup.smallestAt);
     if (!marker.ok()) {
-        return marker.failure;
+        return {.failure = marker.failure};
     }
     canvas.setCurrentY(marker.value);
     canvas.setDrawWidth(MarkerWidth);
@@ -48,18 +48,14 @@ core::SumFailure DrawGraph(platform::Canvas &canvas, const core::GraphSetup &set
     canvas.setCurrentX(0.0f);
     const core::SumResult start = core::s(setup.terms, 0.0f);
     if (!start.ok()) {
-        return start.failure;
+        return {.failure = start.failure};
     }
     canvas.setCurrentY(start.value);
 
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
     platform::CurvePen pen(canvas, DotWidth, LineWidth);
-    const core::PassEnd end = core::GraphPass<core::Counter::Double>(
-        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, pen, mode);
-    if (vertexCount != nullptr) {
-        *vertexCount = end.values;
-    }
-    return end.failure;
+    return core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms), setup.periods,
+                                                  setup.step, pen, mode);
 }
 
 } // namespace app

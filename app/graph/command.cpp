@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/window/graph_command.h"
+#include "app/graph/command.h"
 
-#include "app/window/graph_drawing.h"
+#include "app/graph/drawing.h"
 #include "platform/canvas.h"
 
 namespace app {
@@ -21,7 +21,9 @@ GraphResult RunGraph(platform::Canvas &canvas, const core::LoanTerms &terms, dou
     canvas.Cls();
     result.failure = core::SampleGraph(result.setup);
     if (result.failure == core::SumFailure::None) {
-        result.failure = DrawGraph(canvas, result.setup, &result.vertexCount);
+        const core::PassEnd curve = DrawGraph(canvas, result.setup);
+        result.failure = curve.failure;
+        result.vertexCount = curve.values;
     }
     if (result.failure != core::SumFailure::None) {
         canvas.DiscardPage();
