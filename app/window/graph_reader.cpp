@@ -3,6 +3,7 @@
 
 #include "app/window/graph_reader.h"
 
+#include "platform/failure_text.h"
 #include "platform/form_services.h"
 
 #include <QAction>
@@ -312,8 +313,11 @@ void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath, QS
         lastFolder = QFileInfo(path).absolutePath();
         return;
     }
-    m_services.MsgBox(m_window, kind.failurePrompt.arg(QDir::toNativeSeparators(path), *failure),
-                      platform::MsgBoxButtons::OkExclamation, tr("Ошибка при сохранении"));
+    m_services.MsgBox(
+        m_window,
+        kind.failurePrompt.arg(platform::ShortenedPath(QDir::toNativeSeparators(path)),
+                               platform::RussianReason(*failure)),
+        platform::MsgBoxButtons::OkExclamation, tr("Ошибка при сохранении"));
 }
 
 } // namespace app
