@@ -154,8 +154,10 @@ void CheckPasses(float loan, float rate, float tax, float periods, double number
         if (!(std::isfinite(limit) && step >= limit * 0x1p-14 && step > 0.0)) {
             continue;
         }
-        const std::string disagreement = support::PassesDisagree(support::PassInputs{
-            .loanSum = loan, .accrualRate = rate, .taxRate = tax, .limit = limit, .step = step});
+        const std::string disagreement = support::PassesDisagree(
+            support::PassInputs{.arguments = {.loanSum = loan, .accrualRate = rate, .taxRate = tax},
+                                .limit = limit,
+                                .step = step});
         FUZZ_REQUIRE(disagreement.empty(), "passes s(%a, %a, %a, x) to %a by %a: %s", double(loan),
                      double(rate), double(tax), limit, step, disagreement.c_str());
     }

@@ -281,16 +281,32 @@ Label::Label(QWidget *parent) : QLabel(parent)
 
 void Label::fitCaptionToWidth()
 {
+    // Each stretch is a font engine of its own, the dearest thing at the window's start, so
+    // the search asks few: the caption's advance never shrinks as the stretch grows, and grows
+    // nearly in proportion, so the widest stretch that fits lies next to the proportional one.
+    constexpr int Widest = 100;
+    constexpr int Narrowest = 75;
     QFont narrowed = font();
-    for (int stretch = 100; stretch >= 75; stretch -= 1) {
+    const QString caption = text();
+    const auto fits = [&](int stretch) {
         narrowed.setStretch(stretch);
-        if (QFontMetrics(narrowed).horizontalAdvance(text()) <= width()) {
-            break;
+        return QFontMetrics(narrowed).horizontalAdvance(caption) <= width();
+    };
+    const int full = QFontMetrics(narrowed).horizontalAdvance(caption);
+    if (full <= width()) {
+        return;
+    }
+    int stretch = std::clamp(Widest * width() / std::max(full, 1), Narrowest, Widest - 1);
+    if (fits(stretch)) {
+        while (stretch < Widest - 1 && fits(stretch + 1)) {
+            ++stretch;
+        }
+    } else {
+        while (stretch > Narrowest && !fits(--stretch)) {
         }
     }
-    if (narrowed.stretch() != 100) {
-        setFont(narrowed);
-    }
+    narrowed.setStretch(stretch);
+    setFont(narrowed);
 }
 
 } // namespace platform

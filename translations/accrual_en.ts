@@ -13,7 +13,7 @@
     </message>
 </context>
 <context>
-    <name>app::CommandLine</name>
+    <name>CommandLine</name>
     <message>
         <source>Использование: accrual [параметры Qt]
                accrual --sum [--exact] [--json] --loan СУММА --tax ДОЛЯ
@@ -21,12 +21,28 @@
                accrual --values [--csv | --json] [--no-header] [--exact]
                        --loan СУММА --tax ДОЛЯ --periods ЧИСЛО --rate ДОЛЯ
                accrual --sum --batch [--csv] [--exact] [--json] &lt; КРЕДИТЫ
-
-Вычисляет наращенную сумму кредита по простым процентам с налогом на проценты
+</source>
+        <translation>Usage: accrual [Qt options]
+       accrual --sum [--exact] [--json] --loan SUM --tax FRACTION
+               --periods COUNT --rate FRACTION
+       accrual --values [--csv | --json] [--no-header] [--exact]
+               --loan SUM --tax FRACTION --periods COUNT --rate FRACTION
+       accrual --sum --batch [--csv] [--exact] [--json] &lt; LOANS
+</translation>
+    </message>
+    <message>
+        <source>Вычисляет наращенную сумму кредита по простым процентам с налогом на проценты
 и строит её график по числу периодов. Без параметров открывает окно программы;
 с --sum или --values печатает ответ окна и выходит, без окна и без дисплея.
-
-Параметры:
+</source>
+        <translation>Computes the sum a loan reaches under simple interest when a tax is taken from
+the interest, and draws it against the number of periods. Without options it
+opens its window; with --sum or --values it prints the window&apos;s answer and
+exits, with no window and no display.
+</translation>
+    </message>
+    <message>
+        <source>Параметры:
   -h, --help       показать эту справку и выйти
   -v, --version    показать версию и лицензию и выйти
   --sum            напечатать наращенную сумму, как её пишет окно
@@ -46,47 +62,8 @@
   --tax ДОЛЯ       ставка налога на проценты (0.13 — это 13 %)
   --periods ЧИСЛО  число периодов наращения, целое, не больше 32767
   --rate ДОЛЯ      ставка наращения (0.1 — это 10 %)
-
-Значения — простые десятичные числа: цифры и не больше одной точки (1000,
-0.13, .5), без знака, порядка, разделителей разрядов и запятой. Ставка больше 1
-вычисляется как задана, с предупреждением. Код выхода: 0 — готово, 1 — значение
-отклонено, сумма не вычисляется (сообщение окна), кредит из --batch отклонён
-или ответ не записан, 2 — ошибка в параметрах.
-
-Примеры:
-  accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1
-      печатает 1261
-  accrual --sum --exact --loan 1000 --tax 0.13 --periods 32767 --rate 0.1
-      печатает 2851729 (без --exact: 2851729; при 10^7 и больше — все цифры)
-  accrual --sum --json --loan 1000 --tax 0.13 --periods 3 --rate 0.1
-      печатает {&quot;loan&quot;:1000,&quot;periods&quot;:3,&quot;rate&quot;:0.1,&quot;sum&quot;:1261,&quot;tax&quot;:0.13}
-  accrual --values --csv --loan 100 --tax 0.2 --periods 12 --rate 0.05 &gt; т.csv
-      пишет таблицу значений за периоды от 0 до 12 в файл т.csv
-  accrual --values --no-header --loan 100 --tax 0.2 --periods 2 --rate 0.05
-      печатает три строки таблицы без заголовка
-  accrual --values --json --loan 100 --tax 0.2 --periods 1 --rate 0.05
-      печатает {&quot;loan&quot;:100,...,&quot;values&quot;:[{&quot;period&quot;:0,&quot;sum&quot;:100},...]}
-  printf &apos;1000\t0.13\t3\t0.1\n&apos; | accrual --sum --batch
-      печатает 1000, 0.13, 3, 0.1 и 1261 через табуляцию
-  accrual --sum --batch --csv &lt; кредиты.csv &gt; суммы.csv
-      считает каждый кредит файла кредиты.csv
-
-Параметры самой Qt (-platform, -style, -reverse и другие) передаются Qt.
-Подробнее: man accrual
 </source>
-        <translation>Usage: accrual [Qt options]
-       accrual --sum [--exact] [--json] --loan SUM --tax FRACTION
-               --periods COUNT --rate FRACTION
-       accrual --values [--csv | --json] [--no-header] [--exact]
-               --loan SUM --tax FRACTION --periods COUNT --rate FRACTION
-       accrual --sum --batch [--csv] [--exact] [--json] &lt; LOANS
-
-Computes the sum a loan reaches under simple interest when a tax is taken from
-the interest, and draws it against the number of periods. Without options it
-opens its window; with --sum or --values it prints the window&apos;s answer and
-exits, with no window and no display.
-
-Options:
+        <translation>Options:
   -h, --help       show this help and exit
   -v, --version    show the version and the licence and exit
   --sum            print the accrued sum as the window writes it
@@ -106,14 +83,42 @@ Options:
   --tax FRACTION   the tax rate on the interest (0.13 is 13 %)
   --periods COUNT  the number of periods, a whole number, at most 32767
   --rate FRACTION  the accrual rate (0.1 is 10 %)
-
-Values are plain decimals: digits with at most one point (1000, 0.13, .5), with
+</translation>
+    </message>
+    <message>
+        <source>Значения — простые десятичные числа: цифры и не больше одной точки (1000,
+0.13, .5), без знака, порядка, разделителей разрядов и запятой. Ставка больше 1
+вычисляется как задана, с предупреждением. Код выхода: 0 — готово, 1 — значение
+отклонено, сумма не вычисляется (сообщение окна), кредит из --batch отклонён
+или ответ не записан, 2 — ошибка в параметрах.
+</source>
+        <translation>Values are plain decimals: digits with at most one point (1000, 0.13, .5), with
 no sign, exponent, digit grouping or comma. A rate above 1 is computed as given,
 with a warning. Exit status: 0 done, 1 a value refused, a sum that cannot be
 computed (the window&apos;s message), a loan of --batch refused or an answer that
 cannot be written, 2 a usage error.
-
-Examples:
+</translation>
+    </message>
+    <message>
+        <source>Примеры:
+  accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1
+      печатает 1261
+  accrual --sum --exact --loan 1000 --tax 0.13 --periods 32767 --rate 0.1
+      печатает 2851729 (без --exact: 2851729; при 10^7 и больше — все цифры)
+  accrual --sum --json --loan 1000 --tax 0.13 --periods 3 --rate 0.1
+      печатает {&quot;loan&quot;:1000,&quot;periods&quot;:3,&quot;rate&quot;:0.1,&quot;sum&quot;:1261,&quot;tax&quot;:0.13}
+  accrual --values --csv --loan 100 --tax 0.2 --periods 12 --rate 0.05 &gt; т.csv
+      пишет таблицу значений за периоды от 0 до 12 в файл т.csv
+  accrual --values --no-header --loan 100 --tax 0.2 --periods 2 --rate 0.05
+      печатает три строки таблицы без заголовка
+  accrual --values --json --loan 100 --tax 0.2 --periods 1 --rate 0.05
+      печатает {&quot;loan&quot;:100,...,&quot;values&quot;:[{&quot;period&quot;:0,&quot;sum&quot;:100},...]}
+  printf &apos;1000\t0.13\t3\t0.1\n&apos; | accrual --sum --batch
+      печатает 1000, 0.13, 3, 0.1 и 1261 через табуляцию
+  accrual --sum --batch --csv &lt; кредиты.csv &gt; суммы.csv
+      считает каждый кредит файла кредиты.csv
+</source>
+        <translation>Examples:
   accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1
       prints 1261
   accrual --sum --exact --loan 100000 --tax 0.13 --periods 32767 --rate 0.1
@@ -130,8 +135,13 @@ Examples:
       prints 1000, 0.13, 3, 0.1 and 1261, tab-separated
   accrual --sum --batch --csv &lt; loans.csv &gt; sums.csv
       computes each loan of loans.csv
-
-Qt&apos;s own options (-platform, -style, -reverse and others) are passed to Qt.
+</translation>
+    </message>
+    <message>
+        <source>Параметры самой Qt (-platform, -style, -reverse и другие) передаются Qt.
+Подробнее: man accrual
+</source>
+        <translation>Qt&apos;s own options (-platform, -style, -reverse and others) are passed to Qt.
 More: man accrual
 </translation>
     </message>

@@ -16,15 +16,13 @@ namespace app {
 
 // The result box's text or the values table on standard output and exit 0, or the window's
 // refusal of the sum on standard error and exit 1.
-[[nodiscard]] CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,
-                                           MessageLanguage language);
-[[nodiscard]] CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form,
-                                              MessageLanguage language);
+[[nodiscard]] CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form);
+[[nodiscard]] CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form);
 
 // The loan's values as used, with the --exact digits: the JSON answers' common part.
 [[nodiscard]] QJsonObject LoanObject(const core::LoanTerms &loan);
 
 // "Overflow: Calculation error!": the window's box, title and prompt, on one line.
-[[nodiscard]] QString SumFailureMessage(core::SumFailure failure, MessageLanguage language);
+[[nodiscard]] QString SumFailureMessage(core::SumFailure failure);
 
 } // namespace app

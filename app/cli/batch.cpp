@@ -33,9 +33,8 @@ constexpr std::size_t Chunk = 64 * 1024;
 class Batch
 {
 public:
-    Batch(int output, std::FILE *errors, const AnswerForm &form, MessageLanguage language)
-        : m_output(output), m_errors(errors), m_form(form), m_language(language),
-          m_separator(form.csv ? ',' : '\t')
+    Batch(int output, std::FILE *errors, const AnswerForm &form)
+        : m_output(output), m_errors(errors), m_form(form), m_separator(form.csv ? ',' : '\t')
     {
         m_out.reserve(2 * Chunk);
     }
@@ -44,19 +43,24 @@ public:
     bool line(std::string_view text, bool tooLong)
     {
         ++m_number;
-        if (!text.empty() && text.back() == '\r')
+        if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
-        if (!tooLong)
+        }
+        if (!tooLong) {
             split(text);
-        if (m_number == 1 && !tooLong && namesColumns(text))
+        }
+        if (m_number == 1 && !tooLong && namesColumns(text)) {
             return true;
+        }
         if (tooLong) {
             m_fields.clear();
-            refuse(LineTooLongText(qsizetype(LongestLine), m_language));
-        } else if (m_fields.size() != input::LoanTermCount)
-            refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
-        else
+            refuse(CommandLine::tr("строка длиннее %1 байт не читается").arg(LongestLine));
+        } else if (m_fields.size() != input::LoanTermCount) {
+            refuse(CommandLine::tr("в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1")
+                       .arg(m_fields.size()));
+        } else {
             compute();
+        }
         return m_out.size() < Chunk || flush();
     }
 
@@ -66,10 +70,11 @@ public:
         std::size_t written = 0;
         while (written < m_out.size()) {
             const ssize_t n = ::write(m_output, m_out.data() + written, m_out.size() - written);
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && errno == EINTR) {
                 continue;
+            }
             if (n <= 0) {
-                report(OutputFailureText(m_language, QString::fromLocal8Bit(std::strerror(errno))));
+                report(OutputFailureText(SystemReason(errno)));
                 m_out.clear();
                 return false;
             }
@@ -105,17 +110,20 @@ private:
                     }
                     field += text[end];
                 }
-                while (end < text.size() && text[end] != m_separator)
+                while (end < text.size() && text[end] != m_separator) {
                     field += text[end++];
+                }
             } else {
                 end = text.find(m_separator, start);
-                if (end == std::string_view::npos)
+                if (end == std::string_view::npos) {
                     end = text.size();
+                }
                 field.assign(text.substr(start, end - start));
             }
             m_fields.push_back(std::move(field));
-            if (end >= text.size())
+            if (end >= text.size()) {
                 break;
+            }
             start = end + 1;
         }
     }
@@ -124,19 +132,22 @@ private:
     {
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80 || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'))
+            if (byte >= 0x80 || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z')) {
                 return true;
+            }
         }
         return false;
     }
 
     void compute()
     {
-        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i)
+        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
             assign(m_texts.of(input::LoanRoles[i]), m_fields[i]);
-        const LoanReading reading = ReadLoan(m_texts, TermNames::Columns, m_language);
-        for (const QString &warning : reading.warnings)
-            report(QStringLiteral("accrual: ") + LineText(m_number, warning, m_language) + u'\n');
+        }
+        const LoanReading reading = ReadLoan(m_texts, TermNames::Columns);
+        for (const QString &warning : reading.warnings) {
+            report(lineMessage(warning));
+        }
         if (reading.kind != LoanReading::Kind::Read) {
             refuse(reading.message);
             return;
@@ -144,7 +155,7 @@ private:
         const core::LoanTerms &loan = reading.values;
         const core::SumResult sum = core::s(loan);
         if (!sum.ok()) {
-            refuse(SumFailureMessage(sum.failure, m_language));
+            refuse(SumFailureMessage(sum.failure));
             return;
         }
         if (m_form.json) {
@@ -170,8 +181,9 @@ private:
         }
         text.resize(qsizetype(field.size()));
         QChar *data = text.data();
-        for (std::size_t i = 0; i < field.size(); ++i)
+        for (std::size_t i = 0; i < field.size(); ++i) {
             data[i] = QLatin1Char(field[i]);
+        }
     }
 
     void writeField(std::string_view field)
@@ -183,8 +195,9 @@ private:
         }
         m_out += '"';
         for (const char c : field) {
-            if (c == '"')
+            if (c == '"') {
                 m_out += '"';
+            }
             m_out += c;
         }
         m_out += '"';
@@ -199,10 +212,16 @@ private:
         }
     }
 
+    // "accrual: line 7: <message>", one line.
+    [[nodiscard]] QString lineMessage(const QString &message) const
+    {
+        return MessageStart + CommandLine::tr("строка %1: %2").arg(m_number).arg(message) + u'\n';
+    }
+
     void refuse(const QString &message)
     {
         m_refusedAny = true;
-        report(QStringLiteral("accrual: ") + LineText(m_number, message, m_language) + u'\n');
+        report(lineMessage(message));
         const QByteArray text = message.toUtf8();
         if (m_form.json) {
             QJsonObject object;
@@ -222,7 +241,6 @@ private:
     int m_output;
     std::FILE *m_errors;
     AnswerForm m_form;
-    MessageLanguage m_language;
     char m_separator;
     std::string m_out;
     std::vector<std::string> m_fields;
@@ -234,54 +252,60 @@ private:
 
 } // namespace
 
-int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
-             MessageLanguage language)
+int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form)
 {
-    Batch batch(output, errors, form, language);
+    Batch batch(output, errors, form);
     std::vector<char> buffer(Chunk + LongestLine);
     std::size_t held = 0;    // the start of a line not yet ended
     bool discarding = false; // the rest of a line too long to hold
     while (true) {
         // What is done is written before a read that may wait for the next line.
-        if (!batch.flush())
-            return 1;
-        const ssize_t n = ::read(input, buffer.data() + held, buffer.size() - held);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            batch.report(
-                QStringLiteral("accrual: ") +
-                InputFailureReasonText(QString::fromLocal8Bit(std::strerror(errno)), language) +
-                u'\n');
+        if (!batch.flush()) {
             return 1;
         }
-        if (n == 0)
+        const ssize_t n = ::read(input, buffer.data() + held, buffer.size() - held);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            batch.report(MessageStart +
+                         CommandLine::tr("не удалось прочитать ввод: %1").arg(SystemReason(errno)) +
+                         u'\n');
+            return 1;
+        }
+        if (n == 0) {
             break;
+        }
         const std::size_t end = held + std::size_t(n);
         std::size_t start = 0;
         for (std::size_t i = held; i < end; ++i) {
-            if (buffer[i] != '\n')
+            if (buffer[i] != '\n') {
                 continue;
+            }
             const std::string_view text(buffer.data() + start, i - start);
-            if (!discarding && !batch.line(text, text.size() > LongestLine))
+            if (!discarding && !batch.line(text, text.size() > LongestLine)) {
                 return 1;
+            }
             discarding = false;
             start = i + 1;
         }
         held = end - start;
         if (held > LongestLine) {
-            if (!discarding && !batch.line(std::string_view(), true))
+            if (!discarding && !batch.line(std::string_view(), true)) {
                 return 1;
+            }
             discarding = true;
             held = 0;
         } else {
             std::memmove(buffer.data(), buffer.data() + start, held);
         }
     }
-    if (held > 0 && !discarding && !batch.line(std::string_view(buffer.data(), held), false))
+    if (held > 0 && !discarding && !batch.line(std::string_view(buffer.data(), held), false)) {
         return 1;
-    if (!batch.flush())
+    }
+    if (!batch.flush()) {
         return 1;
+    }
     return batch.refusedAny() ? 1 : 0;
 }
 

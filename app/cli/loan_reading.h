@@ -8,7 +8,6 @@
 
 #include "core/loan_terms.h"
 #include "input/terms.h"
-#include "input/texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +42,6 @@ enum class TermNames
 };
 
 // The loan's terms (input::LoanRoles) of texts; the step is not read.
-[[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
-                                   input::MessageLanguage language);
+[[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names);
 
 } // namespace app
