@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -30,6 +32,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include <pwd.h>
@@ -162,9 +165,39 @@ protected:
     {
         QFileDialog::showEvent(event);
         fitColumns();
+        watchNameLength();
     }
 
 private:
+    // Qt's widget dialog only greys out its button when a name is longer than the folder's
+    // file system allows, and lets through one of fewer characters but more bytes than it
+    // allows: a line under the name says why, as it is typed.
+    void watchNameLength()
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (edit == nullptr || grid == nullptr || m_nameTooLong != nullptr) {
+            return;
+        }
+        m_nameTooLong = new QLabel(
+            text(QT_TRANSLATE_NOOP("platform::FormServices", "Слишком длинное имя файла")));
+        m_nameTooLong->setObjectName(QStringLiteral("nameTooLong"));
+        m_nameTooLong->setWordWrap(true);
+        grid->addWidget(m_nameTooLong, grid->rowCount(), 0, 1, grid->columnCount());
+        const auto check = [this](const QString &typed) {
+            QFileInfo named(QDir(directory()).filePath(typed));
+            if (named.suffix().isEmpty() && !defaultSuffix().isEmpty()) {
+                named.setFile(named.filePath() + QLatin1Char('.') + defaultSuffix());
+            }
+            const QByteArray folder = QFile::encodeName(named.absolutePath());
+            const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
+            const qsizetype bytes = QFile::encodeName(named.fileName()).size();
+            m_nameTooLong->setVisible(bytes > (most > 0 ? most : NAME_MAX));
+        };
+        connect(edit, &QLineEdit::textChanged, m_nameTooLong, check);
+        check(edit->text());
+    }
+
     // Widens the name, size, type and date columns of the widget dialog's detail view to
     // their whole texts, and the dialog with them as far as the screen allows.
     void fitColumns()
@@ -197,6 +230,7 @@ private:
     }
 
     QString m_desktopSuffix;
+    QLabel *m_nameTooLong = nullptr;
 };
 
 } // namespace

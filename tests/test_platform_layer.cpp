@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -298,6 +299,8 @@ private slots:
     void defaultSavePath();
     void defaultSavePathWithoutHome_data();
     void defaultSavePathWithoutHome();
+    void nameTooLongSaysSo_data();
+    void nameTooLongSaysSo();
     void saveDialog_data();
     void saveDialog();
     void saveDialogColumnsAreWhole();
@@ -508,6 +511,56 @@ void TestPlatformLayer::defaultSavePathWithoutHome()
         qunsetenv("HOME");
     }
     QCOMPARE(platform::DefaultSavePath(location, fileName), QDir(home).filePath(fileName));
+}
+
+void TestPlatformLayer::nameTooLongSaysSo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("a usual name") << QStringLiteral("график.png") << false;
+    // 251 bytes and the .png added: 255, the most a Linux file system takes.
+    QTest::newRow("255 bytes with the suffix added") << QString(251, u'g') << false;
+    QTest::newRow("256 bytes with the suffix added") << QString(252, u'g') << true;
+    // Fewer characters than the 255 Qt counts, but 404 bytes: the save would fail.
+    QTest::newRow("200 Cyrillic letters") << QString(200, u'г') + QStringLiteral(".png") << true;
+    // Qt greys out «Сохранить» alone.
+    QTest::newRow("300 letters") << QString(300, u'g') << true;
+}
+
+// A name too long for the file system is told under the name as it is typed.
+void TestPlatformLayer::nameTooLongSaysSo()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString seen = QStringLiteral("(no dialog)");
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("nameTooLong"));
+        if (edit == nullptr || label == nullptr) {
+            seen = QStringLiteral("(no name field or no line under it)");
+        } else {
+            edit->setCompleter(nullptr);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            WindowFixture::keys(edit, typed);
+            seen = label->isVisible() ? label->text() : QString();
+        }
+        dialog.reject();
+    });
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
+    const QString path =
+        services.GetSaveFileName(&window, QStringLiteral("Сохранить изображение"),
+                                 dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(path, QString());
+    QCOMPARE(seen, told ? QStringLiteral("Слишком длинное имя файла") : QString());
 }
 
 void TestPlatformLayer::saveDialog_data()

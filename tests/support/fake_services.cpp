@@ -44,7 +44,7 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
                                       const QString &filter, const QString &suffix)
 {
     saveQuestions.append({parent, title, path, filter, suffix});
-    return saveFileAnswer;
+    return nextSaveFileAnswers.isEmpty() ? saveFileAnswer : nextSaveFileAnswers.takeFirst();
 }
 
 std::optional<QString> FakeServices::SaveFile(const QString &path,
