@@ -6,6 +6,7 @@
 #include "app/cli/texts.h"
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
+#include "app/window/form_window.h"
 #include "input/texts.h"
 #include "platform/form_services.h"
 #include "platform/startable_platform.h"
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
     app::InstallQtTranslations(qtTranslator);
 
     platform::QtFormServices services;
-    app::Form1 window(services);
+    app::FormWindow window(new app::Form1(services));
     window.show();
     return QApplication::exec();
 }

@@ -34,6 +34,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;
