@@ -1046,11 +1046,12 @@ void TestCommandAnswers::exactIsTheShortestFixedDigits()
 {
     QFETCH(QStringList, texts);
     const auto single = [](const QString &text) {
-        return reference::RoundToSingle(reference::ReadDecimal(text.toStdU16String()));
+        return support::reference::RoundToSingle(
+            support::reference::ReadDecimal(text.toStdU16String()));
     };
-    const reference::Sum expected = reference::AccruedSum(single(texts[0]), single(texts[3]),
-                                                          single(texts[1]), texts[2].toFloat());
-    QCOMPARE(int(expected.failure), int(reference::Failure::None));
+    const support::reference::Sum expected = support::reference::AccruedSum(
+        single(texts[0]), single(texts[3]), single(texts[1]), texts[2].toFloat());
+    QCOMPARE(int(expected.failure), int(support::reference::Failure::None));
     const Run run =
         runAccrual(QStringList{"--sum", "--exact"} + sum(qPrintable(texts[0]), qPrintable(texts[1]),
                                                          qPrintable(texts[2]), qPrintable(texts[3]))
