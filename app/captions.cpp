@@ -7,15 +7,14 @@
 
 namespace app {
 
-QString PeriodCaption(input::MessageLanguage language)
+QString PeriodCaption()
 {
-    return input::Text(language, "app::Captions", QT_TRANSLATE_NOOP("app::Captions", "Период"));
+    return QCoreApplication::translate("app::Captions", "Период");
 }
 
-QString AccruedSumCaption(input::MessageLanguage language)
+QString AccruedSumCaption()
 {
-    return input::Text(language, "app::Captions",
-                       QT_TRANSLATE_NOOP("app::Captions", "Наращенная сумма"));
+    return QCoreApplication::translate("app::Captions", "Наращенная сумма");
 }
 
 } // namespace app

@@ -7,17 +7,13 @@
 // window's copy, --values, the report), the result box's name and the report's axes. Russian,
 // the window's language; translations/accrual_en.ts holds their English.
 
-#include "input/texts.h"
-
 #include <QString>
 
 namespace app {
 
 // "Период": the column and the axis of the periods.
-[[nodiscard]] QString
-PeriodCaption(input::MessageLanguage language = input::MessageLanguage::Russian);
+[[nodiscard]] QString PeriodCaption();
 // "Наращенная сумма": the sum's column and axis, and the name of the result box.
-[[nodiscard]] QString
-AccruedSumCaption(input::MessageLanguage language = input::MessageLanguage::Russian);
+[[nodiscard]] QString AccruedSumCaption();
 
 } // namespace app

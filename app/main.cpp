@@ -6,6 +6,8 @@
 #include "app/cli/texts.h"
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
+#include "app/window/form_window.h"
+#include "input/texts.h"
 #include "platform/form_services.h"
 #include "platform/startable_platform.h"
 
@@ -14,47 +16,55 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // Under a file-size limit (ulimit -f) the system would end the program mid-write, the
+    // window and its graph gone without a word; ignored, the write fails with EFBIG, which every
+    // save and the command line's output tell the user as they tell a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // --help, --version, --sum, --values and usage errors are answered before QApplication
     // exists, so they need no display and never open the window; nor does a window with no
-    // display to go to, which Qt would abort on.
+    // display to go to, which Qt would abort on. They speak the user's language, through the
+    // catalogue installed here once; the window keeps Russian, its QApplication having none.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const app::MessageLanguage language = app::UserMessageLanguage();
-    const app::CommandLineOutcome outcome =
-        app::ReadCommandLine(arguments, language, app::DisplayInEnvironment());
-    if (outcome.batch)
-        return app::RunBatch(0, 1, stderr, *outcome.batch, language);
-    if (!outcome.startWindow) {
-        std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
-        // A report written by a script onto a full disk must not end as if it were whole.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            std::fputs(app::OutputFailureText(language, reason).toLocal8Bit().constData(), stderr);
-            return 1;
-        }
-        std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
-        return outcome.exitCode;
     }
-
-    // Qt aborts when no platform it tries can start, so the program asks first, under a
-    // QCoreApplication whose plugin paths are the ones QApplication will search.
     platform::PlatformOutlook outlook;
     {
-        const QCoreApplication probe(argc, argv);
+        const QCoreApplication commandLine(argc, argv);
+        input::UseMessageLanguage(app::UserMessageLanguage());
+        const app::CommandLineOutcome outcome =
+            app::ReadCommandLine(arguments, app::DisplayInEnvironment());
+        if (outcome.batch) {
+            return app::RunBatch(0, 1, stderr, *outcome.batch);
+        }
+        if (!outcome.startWindow) {
+            std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
+            // A report written by a script onto a full disk must not end as if it were whole.
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                const QString reason = app::SystemReason(errno);
+                std::fputs(app::OutputFailureText(reason).toLocal8Bit().constData(), stderr);
+                return 1;
+            }
+            std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
+            return outcome.exitCode;
+        }
+
+        // Qt aborts when no platform it tries can start, so the program asks first, under
+        // this QCoreApplication, whose plugin paths are the ones QApplication will search.
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         outlook = platform::StartablePlatform(
             arguments, environment, platform::AvailablePlatformPlugins(arguments, environment));
-    }
-    if (!outlook.canStart) {
-        std::fputs(app::NoPlatformText(language, outlook.refusals).toLocal8Bit().constData(),
-                   stderr);
-        return 1;
+        if (!outlook.canStart) {
+            std::fputs(app::NoPlatformText(outlook.refusals).toLocal8Bit().constData(), stderr);
+            return 1;
+        }
     }
     if (!outlook.fallbackPlatforms.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", outlook.fallbackPlatforms.toLocal8Bit());
@@ -70,7 +80,7 @@ int main(int argc, char *argv[])
     app::InstallQtTranslations(qtTranslator);
 
     platform::QtFormServices services;
-    app::Form1 window(services);
+    app::FormWindow window(new app::Form1(services));
     window.show();
     return QApplication::exec();
 }

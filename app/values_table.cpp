@@ -10,8 +10,9 @@
 
 namespace app {
 
-ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods)
+ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
 {
+    const int periods = terms.WholePeriods();
     ValuesTable table;
     table.rows.reserve(std::size_t(std::max<int>(0, periods)) + 1);
     for (int period = 0; period <= periods; ++period) {
@@ -25,9 +26,9 @@ ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t period
     return table;
 }
 
-std::array<QString, 2> ValuesHeader(input::MessageLanguage language)
+std::array<QString, 2> ValuesHeader()
 {
-    return {PeriodCaption(language), AccruedSumCaption(language)};
+    return {PeriodCaption(), AccruedSumCaption()};
 }
 
 QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
@@ -44,7 +45,7 @@ QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
 
 QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format)
 {
-    const std::array<QString, 2> header = ValuesHeader(format.language);
+    const std::array<QString, 2> header = ValuesHeader();
     QString text = header[0] + format.fieldSeparator + header[1] + u'\n';
     // About a dozen characters a row; one allocation for the longest table.
     text.reserve(text.size() + qsizetype(table.rows.size()) * 16);

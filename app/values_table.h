@@ -35,8 +35,8 @@ struct ValuesTable
     core::SumFailure failure = core::SumFailure::None;
 };
 
-// The rows 0..periods of the terms (their own periods are not read).
-[[nodiscard]] ValuesTable ComputeValuesTable(const core::LoanTerms &terms, std::int16_t periods);
+// The rows 0..terms.WholePeriods() of the terms.
+[[nodiscard]] ValuesTable ComputeValuesTable(const core::LoanTerms &terms);
 
 // How a values table is written as text: the window copies tabs and the locale's decimal
 // separator for a spreadsheet in that locale; the command line writes a point everywhere, tabs
@@ -45,11 +45,10 @@ struct ValuesFormat
 {
     QChar fieldSeparator = u'\t';
     QString decimalSeparator = QStringLiteral(".");
-    input::MessageLanguage language = input::MessageLanguage::Russian;
 };
 
 // The two columns' captions: the period and the accrued sum.
-[[nodiscard]] std::array<QString, 2> ValuesHeader(input::MessageLanguage language);
+[[nodiscard]] std::array<QString, 2> ValuesHeader();
 
 // A row's sum as the result box writes it but for the decimal separator; empty when it fails.
 [[nodiscard]] QString ValueText(const core::SumResult &sum, const QString &decimalSeparator);

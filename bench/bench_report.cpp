@@ -66,7 +66,7 @@ app::Report reportFor(std::int16_t periods, std::int64_t vertices)
                     .accrualRate = QStringLiteral("0.05"),
                     .step = QString::number(report.setup.step)};
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    report.values = app::ComputeValuesTable(report.setup.terms, report.setup.periods);
+    report.values = app::ComputeValuesTable(report.setup.terms);
     report.curveColour = Qt::black;
     report.date = QDateTime::fromSecsSinceEpoch(1798200000, QTimeZone::utc());
     return report;

@@ -20,10 +20,9 @@ void ValuesAnswer(benchmark::State &state)
                                  .periods = QString::number(state.range(0)),
                                  .accrualRate = QStringLiteral("0.0137")};
     for (auto _ : state) {
-        const app::LoanReading reading =
-            app::ReadLoan(texts, app::TermNames::Options, app::MessageLanguage::English);
+        const app::LoanReading reading = app::ReadLoan(texts, app::TermNames::Options);
         const app::CommandLineOutcome outcome =
-            app::ValuesAnswer(reading.values, app::AnswerForm{}, app::MessageLanguage::English);
+            app::ValuesAnswer(reading.values, app::AnswerForm{});
         const QByteArray written = outcome.standardOutput.toLocal8Bit();
         benchmark::DoNotOptimize(written.constData());
     }

@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The environment every test runs in, however CTest is started (a preset, --test-dir, an
-# IDE): the suite passes on a desktop as it is and reaches none of its printers, services or
-# files. Qt draws off screen whatever display the session has; the print system and the
-# session bus are sockets that do not exist; the home folder is one in the build tree; the
-# session's theme, scaling and dates are not the tests'. The locale is left as it is: the
-# tests hold under any.
+# The environment every test runs in, however CTest is started, so that the suite reaches none
+# of the desktop's displays, printers, services, files, themes or dates (the locale stays: the
+# tests hold under any). The runtime folder is one in the build tree, as Qt would make one in
+# the system's temporary folder.
 set(accrual_test_nowhere ${PROJECT_BINARY_DIR}/test-nowhere)
 set(ACCRUAL_TEST_ENVIRONMENT
     QT_QPA_PLATFORM=set:offscreen
@@ -19,7 +17,7 @@ set(ACCRUAL_TEST_ENVIRONMENT
     XDG_DATA_HOME=unset:
     XDG_CACHE_HOME=unset:
     XDG_STATE_HOME=unset:
-    XDG_RUNTIME_DIR=unset:
+    XDG_RUNTIME_DIR=set:${PROJECT_BINARY_DIR}/test-runtime
     DISPLAY=unset:
     WAYLAND_DISPLAY=unset:
     QT_QPA_PLATFORMTHEME=unset:
@@ -34,7 +32,9 @@ if(ACCRUAL_SANITIZE)
   list(APPEND ACCRUAL_TEST_ENVIRONMENT ASAN_OPTIONS=set:detect_leaks=0
        UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1)
 endif()
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home ${PROJECT_BINARY_DIR}/test-runtime)
+# Qt takes a runtime folder only when it is its user's alone.
+file(CHMOD ${PROJECT_BINARY_DIR}/test-runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # Gives every test of the calling directory the environment above, once the directory has
 # added them all. Each CMakeLists.txt that adds tests calls it; the test tests_are_hermetic

@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         return 1;
     }
     report.setup = graph.setup;
-    report.values = app::ComputeValuesTable(graph.setup.terms, graph.setup.periods);
+    report.values = app::ComputeValuesTable(graph.setup.terms);
     report.locale = QLocale(QLocale::Russian, QLocale::Russia);
     report.curveColour = QGuiApplication::palette().color(QPalette::ButtonText);
     report.date = app::ReportDate();

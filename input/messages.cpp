@@ -7,17 +7,6 @@
 
 namespace input {
 
-namespace {
-
-constexpr const char *Context = "input::Messages";
-
-QString text(MessageLanguage language, const char *source)
-{
-    return Text(language, Context, source);
-}
-
-} // namespace
-
 QString PeriodsGenitive(std::int64_t count)
 {
     // The genitive singular after 1, 21, 101 ... but not 11, 111, 211; the plural elsewhere.
@@ -27,32 +16,32 @@ QString PeriodsGenitive(std::int64_t count)
                                                            : QStringLiteral("периодов"));
 }
 
-QString MissingParametersPrompt(MessageLanguage language)
+QString MissingParametersPrompt()
 {
-    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Не заданы параметры для расчета"));
+    return QCoreApplication::translate("input::Messages", "Не заданы параметры для расчета");
 }
 
-QString ParameterErrorTitle(MessageLanguage language)
+QString ParameterErrorTitle()
 {
-    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Ошибка при задании параметров"));
+    return QCoreApplication::translate("input::Messages", "Ошибка при задании параметров");
 }
 
-QString PeriodsLimitPrompt(MessageLanguage language)
+QString PeriodsLimitPrompt()
 {
-    return text(language,
-                QT_TRANSLATE_NOOP("input::Messages", "Число периодов должно быть не больше 32767"));
+    return QCoreApplication::translate("input::Messages",
+                                       "Число периодов должно быть не больше 32767");
 }
 
-QString SumFailurePrompt(MessageLanguage language)
+QString SumFailurePrompt()
 {
-    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Ошибка при вычислении!"));
+    return QCoreApplication::translate("input::Messages", "Ошибка при вычислении!");
 }
 
-QString SumFailureTitle(core::SumFailure failure, MessageLanguage language)
+QString SumFailureTitle(core::SumFailure failure)
 {
     if (failure == core::SumFailure::Overflow)
-        return text(language, QT_TRANSLATE_NOOP("input::Messages", "Переполнение"));
-    return text(language, QT_TRANSLATE_NOOP("input::Messages", "Недопустимая операция"));
+        return QCoreApplication::translate("input::Messages", "Переполнение");
+    return QCoreApplication::translate("input::Messages", "Недопустимая операция");
 }
 
 } // namespace input

@@ -4,10 +4,10 @@
 #pragma once
 
 // The texts the window's boxes and the command line's refusals share, each written once.
-// The window speaks Russian; the command line speaks the user's language.
+// The window speaks Russian; the command line speaks the user's language
+// (input::UseMessageLanguage).
 
 #include "core/accrued_sum.h"
-#include "input/texts.h"
 
 #include <QString>
 
@@ -20,14 +20,13 @@ namespace input {
 [[nodiscard]] QString PeriodsGenitive(std::int64_t count);
 
 // "Не заданы параметры для расчета": a field or an option is missing or zero.
-[[nodiscard]] QString MissingParametersPrompt(MessageLanguage language = MessageLanguage::Russian);
+[[nodiscard]] QString MissingParametersPrompt();
 // "Ошибка при задании параметров": the title of the parameter refusals.
-[[nodiscard]] QString ParameterErrorTitle(MessageLanguage language = MessageLanguage::Russian);
+[[nodiscard]] QString ParameterErrorTitle();
 // The number of periods does not fit its 16-bit integer; names the limit the hint names.
-[[nodiscard]] QString PeriodsLimitPrompt(MessageLanguage language = MessageLanguage::Russian);
+[[nodiscard]] QString PeriodsLimitPrompt();
 // "Ошибка при вычислении!" under the title "Переполнение" or "Недопустимая операция".
-[[nodiscard]] QString SumFailurePrompt(MessageLanguage language = MessageLanguage::Russian);
-[[nodiscard]] QString SumFailureTitle(core::SumFailure failure,
-                                      MessageLanguage language = MessageLanguage::Russian);
+[[nodiscard]] QString SumFailurePrompt();
+[[nodiscard]] QString SumFailureTitle(core::SumFailure failure);
 
 } // namespace input

@@ -14,8 +14,8 @@
 
 namespace input {
 
-std::variant<core::LoanTerms, TermsRefusal>
-ReadTerms(const TermTexts &texts, std::span<const TermRole> roles, MessageLanguage language)
+std::variant<core::LoanTerms, TermsRefusal> ReadTerms(const TermTexts &texts,
+                                                      std::span<const TermRole> roles)
 {
     // Each role once, so the order fits in the table's size.
     std::array<TermRole, Terms.size()> order{};
@@ -30,11 +30,11 @@ ReadTerms(const TermTexts &texts, std::span<const TermRole> roles, MessageLangua
         checked.push_back(texts.of(order[i]));
     }
     if (const std::optional<std::size_t> failing = FirstFailingParameter(checked)) {
-        return TermsRefusal{.role = order[*failing], .prompt = MissingParametersPrompt(language)};
+        return TermsRefusal{.role = order[*failing], .prompt = MissingParametersPrompt()};
     }
     const std::optional<std::int16_t> periods = PeriodsOf(texts.periods);
     if (!periods) {
-        return TermsRefusal{.role = TermRole::Periods, .prompt = PeriodsLimitPrompt(language)};
+        return TermsRefusal{.role = TermRole::Periods, .prompt = PeriodsLimitPrompt()};
     }
     core::LoanTerms terms;
     for (const TermRole role : LoanRoles) {

@@ -8,7 +8,6 @@
 
 #include "core/loan_terms.h"
 #include "input/terms.h"
-#include "input/texts.h"
 
 #include <QString>
 
@@ -30,8 +29,7 @@ struct TermsRefusal
 // 0..32767 (PeriodsLimitPrompt); then the sum and the rates are rounded to single and the
 // periods to a whole number. Returns the terms, or the refusal.
 [[nodiscard]] std::variant<core::LoanTerms, TermsRefusal>
-ReadTerms(const TermTexts &texts, std::span<const TermRole> roles = LoanRoles,
-          MessageLanguage language = MessageLanguage::Russian);
+ReadTerms(const TermTexts &texts, std::span<const TermRole> roles = LoanRoles);
 
 // The step a text stands for, as typed (0 for an empty text).
 [[nodiscard]] double StepOf(const TermTexts &texts);

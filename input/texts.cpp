@@ -3,32 +3,21 @@
 
 #include "input/texts.h"
 
+#include <QCoreApplication>
 #include <QTranslator>
 
 namespace input {
 
-namespace {
-
-// Loaded once from the resources and never changed, so one catalogue serves both languages
-// in one process (the tests ask for either).
-const QTranslator &englishCatalogue()
+void UseMessageLanguage(MessageLanguage language)
 {
+    // Loaded once from the resources; installing it again moves it to the front.
     static QTranslator catalogue;
     static const bool loaded = catalogue.load(QStringLiteral(":/i18n/accrual_en.qm"));
-    (void)loaded;
-    return catalogue;
-}
-
-} // namespace
-
-QString Text(MessageLanguage language, const char *context, const char *source)
-{
-    if (language == MessageLanguage::English) {
-        const QString translated = englishCatalogue().translate(context, source);
-        if (!translated.isEmpty())
-            return translated;
+    if (language == MessageLanguage::English && loaded) {
+        QCoreApplication::installTranslator(&catalogue);
+    } else {
+        QCoreApplication::removeTranslator(&catalogue);
     }
-    return QString::fromUtf8(source);
 }
 
 } // namespace input

@@ -3,10 +3,9 @@
 
 #pragma once
 
-// The texts outside the window go through Qt's translation system: the source texts are
-// Russian (the window's language), and translations/accrual_en.ts holds their English.
-
-#include <QString>
+// The texts outside the window go through Qt's translation system, written where they are used
+// (QCoreApplication::translate, tr()): the source texts are Russian (the window's language), and
+// translations/accrual_en.ts holds their English.
 
 namespace input {
 
@@ -16,8 +15,9 @@ enum class MessageLanguage
     Russian
 };
 
-// The source text marked with QT_TRANSLATE_NOOP(context, source), in the language asked
-// for: the source itself in Russian, its entry in the English catalogue otherwise.
-[[nodiscard]] QString Text(MessageLanguage language, const char *context, const char *source);
+// Sets the language of every translated text of the process: installs the English catalogue
+// into the QCoreApplication, or removes it for Russian (the sources' own language). The window
+// keeps Russian and never calls it; the command line calls it once.
+void UseMessageLanguage(MessageLanguage language);
 
 } // namespace input

@@ -32,7 +32,8 @@ using FileWriter = std::function<std::optional<QString>(QIODevice &)>;
 
 // Where a save dialog starts: `fileName` in the user's folder of the given kind (pictures,
 // documents), or in the home folder when that folder does not exist (a fresh account, a
-// server), since a dialog would otherwise start in the working directory.
+// server), since a dialog would otherwise start in the working directory. Without HOME, the
+// home folder is the password database's.
 [[nodiscard]] QString DefaultSavePath(QStandardPaths::StandardLocation folder,
                                       const QString &fileName);
 
@@ -80,7 +81,8 @@ enum class SaveDialogs
     QtWidgets,
 };
 
-// The real runtime: QMessageBox and the application's event loop.
+// The real runtime: QMessageBox and the application's event loop. It keeps Qt's own settings
+// of the process (its file dialog's folders) from the user's configuration folder.
 class QtFormServices : public FormServices
 {
 public:

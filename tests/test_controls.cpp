@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,9 @@ private slots:
     void disabledTextStandsApart();
     void disabledTextByTheRule_data();
     void disabledTextByTheRule();
+
+    void captionFitsItsWidth_data();
+    void captionFitsItsWidth();
 
 private:
     QPalette m_appPalette;
@@ -364,7 +368,8 @@ void TestControls::pasteTakesFirstLine_data()
                                                         {PastePath::ShiftInsert, "Shift+Insert"},
                                                         {PastePath::ContextMenu, "menu"}};
     for (const auto &[path, name] : paths) {
-        const auto row = [&](const char *what) -> QTestData & {
+        // clang 14 cannot capture a structured binding.
+        const auto row = [name = name](const char *what) -> QTestData & {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
         };
         row("cell with LF") << QStringLiteral("1000\n") << path << QStringLiteral("51000");
@@ -656,6 +661,66 @@ void TestControls::disabledTextByTheRule()
     const QColor caption = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
     QCOMPARE(caption.rgb(), onFace.rgb());
     QVERIFY(contrast(caption, face) <= contrast(enabled, face));
+}
+
+void TestControls::captionFitsItsWidth_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("percent"); // the label's width, of the caption's unstretched advance
+
+    QFont sans;
+    sans.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    sans.setPixelSize(11);
+    QFont bold = sans;
+    bold.setBold(true);
+    QFont serif;
+    serif.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    serif.setPixelSize(15);
+    // A family with a condensed face of its own beside the synthetic stretch.
+    QFont condensable(QStringLiteral("DejaVu Sans"));
+    condensable.setPixelSize(11);
+    const std::pair<const char *, QFont> fonts[] = {
+        {"sans", sans}, {"bold", bold}, {"serif", serif}, {"condensable", condensable}};
+    const QString captions[] = {QStringLiteral("число периодов наращения"),
+                                QStringLiteral("Ставка наращения(%)"), QStringLiteral("Шаг")};
+    for (const auto &[name, font] : fonts) {
+        for (const QString &caption : captions) {
+            for (const int percent : {100, 99, 97, 93, 91, 85, 80, 76, 75, 60}) {
+                QTest::addRow("%s, %s, %d %%", name, qPrintable(caption), percent)
+                    << font << caption << percent;
+            }
+        }
+    }
+}
+
+// The widest stretch from 100 down to 75 whose advance fits the label, found by asking every
+// one in turn; 75 when none fits, and the font untouched when 100 does.
+void TestControls::captionFitsItsWidth()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, caption);
+    QFETCH(int, percent);
+    const int width = QFontMetrics(font).horizontalAdvance(caption) * percent / 100;
+    int expected = 75;
+    for (int stretch = 100; stretch >= 75; --stretch) {
+        QFont stretched = font;
+        stretched.setStretch(stretch);
+        if (QFontMetrics(stretched).horizontalAdvance(caption) <= width) {
+            expected = stretch;
+            break;
+        }
+    }
+    platform::Label label;
+    label.setFont(font);
+    label.setText(caption);
+    label.resize(width, 20);
+    label.fitCaptionToWidth();
+    if (expected == 100) {
+        QCOMPARE(label.font(), font);
+    } else {
+        QCOMPARE(label.font().stretch(), expected);
+    }
 }
 
 QTEST_MAIN(TestControls)

@@ -4,6 +4,7 @@
 #include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
+#include "input/texts.h"
 
 #include <QtTest>
 
@@ -141,21 +142,25 @@ void TestInput::messagesInEitherLanguage_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
     using input::MessageLanguage;
+    // The message as the process writes it in that language.
+    const auto in = [](MessageLanguage language, const auto &message) {
+        input::UseMessageLanguage(language);
+        return message();
+    };
+    const auto overflowTitle = [] { return input::SumFailureTitle(core::SumFailure::Overflow); };
     QTest::newRow("missing parameters in English")
-        << input::MissingParametersPrompt(MessageLanguage::English)
+        << in(MessageLanguage::English, input::MissingParametersPrompt)
         << QStringLiteral("The parameters of the calculation are not set");
     QTest::newRow("missing parameters in Russian")
-        << input::MissingParametersPrompt(MessageLanguage::Russian)
+        << in(MessageLanguage::Russian, input::MissingParametersPrompt)
         << QStringLiteral("Не заданы параметры для расчета");
     QTest::newRow("parameter error title in English")
-        << input::ParameterErrorTitle(MessageLanguage::English)
+        << in(MessageLanguage::English, input::ParameterErrorTitle)
         << QStringLiteral("Error in the parameters");
     QTest::newRow("overflow title in English")
-        << input::SumFailureTitle(core::SumFailure::Overflow, MessageLanguage::English)
-        << QStringLiteral("Overflow");
+        << in(MessageLanguage::English, overflowTitle) << QStringLiteral("Overflow");
     QTest::newRow("overflow title in Russian")
-        << input::SumFailureTitle(core::SumFailure::Overflow, MessageLanguage::Russian)
-        << QStringLiteral("Переполнение");
+        << in(MessageLanguage::Russian, overflowTitle) << QStringLiteral("Переполнение");
 }
 
 void TestInput::messagesInEitherLanguage()

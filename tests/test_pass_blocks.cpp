@@ -11,6 +11,10 @@
 #include "core/vertex_block.h"
 #include "tests/support/pass_comparison.h"
 
+#if defined(ACCRUAL_VECTOR_PASSES)
+#include "core/detail/portable_targets.h"
+#endif
+
 #include <QTest>
 
 #include <cmath>
@@ -44,6 +48,16 @@ double doubleTie(int exponent, double q)
     return (q + 0.5) * std::ldexp(1.0, exponent - 52);
 }
 
+// Counts the values a pass hands over one at a time and those it hands over in blocks.
+struct HandedOver
+{
+    std::uint64_t single = 0;
+    std::uint64_t inBlocks = 0;
+
+    void operator()(float, float) { ++single; }
+    void block(const float *, const float *, std::size_t count) { inBlocks += count; }
+};
+
 } // namespace
 
 class TestPassBlocks : public QObject
@@ -51,6 +65,7 @@ class TestPassBlocks : public QObject
     Q_OBJECT
 
 private slots:
+    void targetsAsTheLibraryFindsThem();
     void initTestCase();
     void chosenSetups_data();
     void chosenSetups();
@@ -64,7 +79,23 @@ private:
 
 private slots:
     void firstOutside();
+    void serialPassHandsOverNoBlock_data();
+    void serialPassHandsOverNoBlock();
 };
+
+// The blocks find this processor's sets themselves; the vector library's own detection is the
+// yardstick, on whatever processor runs the test (an emulated one without AVX too).
+void TestPassBlocks::targetsAsTheLibraryFindsThem()
+{
+#if defined(ACCRUAL_VECTOR_PASSES)
+    // The blocks never tell AVX3_DL (they run AVX3 there).
+    const std::int64_t compiled = HWY_TARGETS & ~HWY_AVX3_DL;
+    QCOMPARE(quint64(core::detail::ProcessorTargets() & compiled),
+             quint64(hwy::SupportedTargets() & compiled));
+#else
+    QSKIP("no vector library in this build");
+#endif
+}
 
 void TestPassBlocks::initTestCase()
 {
@@ -90,83 +121,106 @@ void TestPassBlocks::addChosenRows(const std::string &target, bool best)
         return QTest::newRow((target + ": " + name).c_str()) << target;
     };
 
-    row("benchmark's setup, 10^5 vertices") << PassInputs{.loanSum = 100.0f,
-                                                          .accrualRate = 0.05f,
-                                                          .taxRate = 0.2f,
-                                                          .limit = 100.0,
-                                                          .step = 100.0 / (1e5 - 0.5)};
+    row("benchmark's setup, 10^5 vertices")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 100.0,
+                      .step = 100.0 / (1e5 - 0.5)};
     row("12 by 1, exact steps") << PassInputs{
-        .loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f, .limit = 12.0, .step = 1.0};
+        .arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+        .limit = 12.0,
+        .step = 1.0};
     row("1 by 0.1") << PassInputs{
-        .loanSum = 1000.0f, .accrualRate = 0.1f, .taxRate = 0.13f, .limit = 1.0, .step = 0.1};
-    row("32767 by 0.25, whole ulps in every binade") << PassInputs{
-        .loanSum = 1000.0f, .accrualRate = 0.1f, .taxRate = 0.13f, .limit = 32767.0, .step = 0.25};
-    row("every single sum from 64 a tie") << PassInputs{.loanSum = 100.0f,
-                                                        .accrualRate = 0.05f,
-                                                        .taxRate = 0.2f,
-                                                        .limit = 100.0,
-                                                        .step = singleTie(6, 1000.0)};
-    row("every double sum from 64 a tie") << PassInputs{.loanSum = 100.0f,
-                                                        .accrualRate = 0.05f,
-                                                        .taxRate = 0.2f,
-                                                        .limit = 100.0,
-                                                        .step = doubleTie(6, 68719476736.0)};
-    row("tie of one and a half ulps from 1") << PassInputs{.loanSum = 100.0f,
-                                                           .accrualRate = 0.05f,
-                                                           .taxRate = 0.2f,
-                                                           .limit = 2.0,
-                                                           .step = singleTie(0, 1.0) * 1024.0};
+        .arguments = {.loanSum = 1000.0f, .accrualRate = 0.1f, .taxRate = 0.13f},
+        .limit = 1.0,
+        .step = 0.1};
+    row("32767 by 0.25, whole ulps in every binade")
+        << PassInputs{.arguments = {.loanSum = 1000.0f, .accrualRate = 0.1f, .taxRate = 0.13f},
+                      .limit = 32767.0,
+                      .step = 0.25};
+    row("every single sum from 64 a tie")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 100.0,
+                      .step = singleTie(6, 1000.0)};
+    row("every double sum from 64 a tie")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 100.0,
+                      .step = doubleTie(6, 68719476736.0)};
+    row("tie of one and a half ulps from 1")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 2.0,
+                      .step = singleTie(0, 1.0) * 1024.0};
     if (best) {
-        row("single counter stops moving at 2^23 steps") << PassInputs{.loanSum = 100.0f,
-                                                                       .accrualRate = 0.05f,
-                                                                       .taxRate = 0.2f,
-                                                                       .limit = 1.0,
-                                                                       .step = 0x1p-25};
-        row("single counter stops on a half-ulp tie") << PassInputs{.loanSum = 100.0f,
-                                                                    .accrualRate = 0.05f,
-                                                                    .taxRate = 0.2f,
-                                                                    .limit = 1.0,
-                                                                    .step = 0x1p-24};
+        row("single counter stops moving at 2^23 steps")
+            << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                          .limit = 1.0,
+                          .step = 0x1p-25};
+        row("single counter stops on a half-ulp tie")
+            << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                          .limit = 1.0,
+                          .step = 0x1p-24};
     }
-    row("step rounding to a single 0") << PassInputs{
-        .loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f, .limit = 3.0, .step = 1e-50};
+    row("step rounding to a single 0")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 3.0,
+                      .step = 1e-50};
     row("step beyond the limit") << PassInputs{
-        .loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f, .limit = 3.0, .step = 7.0};
-    row("step beyond the single range") << PassInputs{
-        .loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f, .limit = 3.0, .step = 1e300};
+        .arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+        .limit = 3.0,
+        .step = 7.0};
+    row("step beyond the single range")
+        << PassInputs{.arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+                      .limit = 3.0,
+                      .step = 1e300};
     row("limit 0") << PassInputs{
-        .loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f, .limit = 0.0, .step = 0.5};
-    row("huge limit, step of a third") << PassInputs{
-        .loanSum = 1.0f, .accrualRate = 1e-30f, .taxRate = 0.0f, .limit = 1e30, .step = 1e30 / 3.0};
+        .arguments = {.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f},
+        .limit = 0.0,
+        .step = 0.5};
+    row("huge limit, step of a third")
+        << PassInputs{.arguments = {.loanSum = 1.0f, .accrualRate = 1e-30f, .taxRate = 0.0f},
+                      .limit = 1e30,
+                      .step = 1e30 / 3.0};
     row("tiny limit and step") << PassInputs{
-        .loanSum = 1.0f, .accrualRate = 1e30f, .taxRate = 0.0f, .limit = 1e-30, .step = 1e-34};
-    row("overflow half way") << PassInputs{.loanSum = FloatMax / 2,
-                                           .accrualRate = 1.0f,
-                                           .taxRate = 0.0f,
-                                           .limit = 3.0,
-                                           .step = 3.0 / 5000};
-    row("overflow at the last value") << PassInputs{.loanSum = FloatMax / 4,
-                                                    .accrualRate = 1.0f,
-                                                    .taxRate = 0.0f,
-                                                    .limit = 3.0,
-                                                    .step = 3.0 / 4999};
-    row("infinite loan, periods 0 is invalid") << PassInputs{
-        .loanSum = Inf, .accrualRate = 0.1f, .taxRate = 0.0f, .limit = 50.0, .step = 0.01};
+        .arguments = {.loanSum = 1.0f, .accrualRate = 1e30f, .taxRate = 0.0f},
+        .limit = 1e-30,
+        .step = 1e-34};
+    row("overflow half way") << PassInputs{
+        .arguments = {.loanSum = FloatMax / 2, .accrualRate = 1.0f, .taxRate = 0.0f},
+        .limit = 3.0,
+        .step = 3.0 / 5000};
+    row("overflow at the last value")
+        << PassInputs{.arguments = {.loanSum = FloatMax / 4, .accrualRate = 1.0f, .taxRate = 0.0f},
+                      .limit = 3.0,
+                      .step = 3.0 / 4999};
+    row("infinite loan, periods 0 is invalid")
+        << PassInputs{.arguments = {.loanSum = Inf, .accrualRate = 0.1f, .taxRate = 0.0f},
+                      .limit = 50.0,
+                      .step = 0.01};
     row("infinite loan, rising") << PassInputs{
-        .loanSum = Inf, .accrualRate = 0.1f, .taxRate = 0.0f, .limit = 0.0, .step = 0.01};
-    row("quiet NaN loan sum") << PassInputs{.loanSum = std::numeric_limits<float>::quiet_NaN(),
-                                            .accrualRate = 0.1f,
-                                            .taxRate = 0.0f,
-                                            .limit = 50.0,
-                                            .step = 0.01};
+        .arguments = {.loanSum = Inf, .accrualRate = 0.1f, .taxRate = 0.0f},
+        .limit = 0.0,
+        .step = 0.01};
+    row("quiet NaN loan sum") << PassInputs{
+        .arguments = {.loanSum = std::numeric_limits<float>::quiet_NaN(),
+                      .accrualRate = 0.1f,
+                      .taxRate = 0.0f},
+        .limit = 50.0,
+        .step = 0.01};
     row("falling sums, tax 13") << PassInputs{
-        .loanSum = 1000.0f, .accrualRate = 10.0f, .taxRate = 13.0f, .limit = 3000.0, .step = 0.37};
+        .arguments = {.loanSum = 1000.0f, .accrualRate = 10.0f, .taxRate = 13.0f},
+        .limit = 3000.0,
+        .step = 0.37};
     row("flat sums, tax 1") << PassInputs{
-        .loanSum = 1000.0f, .accrualRate = 10.0f, .taxRate = 1.0f, .limit = 3000.0, .step = 0.37};
-    row("sums of zero and negative zero") << PassInputs{
-        .loanSum = -0.0f, .accrualRate = 10.0f, .taxRate = 0.5f, .limit = 3000.0, .step = 0.37};
+        .arguments = {.loanSum = 1000.0f, .accrualRate = 10.0f, .taxRate = 1.0f},
+        .limit = 3000.0,
+        .step = 0.37};
+    row("sums of zero and negative zero")
+        << PassInputs{.arguments = {.loanSum = -0.0f, .accrualRate = 10.0f, .taxRate = 0.5f},
+                      .limit = 3000.0,
+                      .step = 0.37};
     row("denormal sums") << PassInputs{
-        .loanSum = 1e-44f, .accrualRate = 0.001f, .taxRate = 0.2f, .limit = 3000.0, .step = 0.37};
+        .arguments = {.loanSum = 1e-44f, .accrualRate = 0.001f, .taxRate = 0.2f},
+        .limit = 3000.0,
+        .step = 0.37};
 }
 
 void TestPassBlocks::chosenSetups()
@@ -218,9 +272,9 @@ void TestPassBlocks::randomSetups()
     };
     for (int i = 0; i < setups; ++i) {
         PassInputs in;
-        in.loanSum = pick(20) == 0 ? float(magnitude(100, 127.9)) : argument();
-        in.accrualRate = argument();
-        in.taxRate = pick(3) == 0 ? 0.0f : argument();
+        in.arguments.loanSum = pick(20) == 0 ? float(magnitude(100, 127.9)) : argument();
+        in.arguments.accrualRate = argument();
+        in.arguments.taxRate = pick(3) == 0 ? 0.0f : argument();
         in.limit = pick(2) == 0 ? double(pick(32768)) : magnitude(-60, 60);
         // At most about 2^14 values, so that the counters end long before x stops moving.
         const double fewest = in.limit * std::exp2(-14);
@@ -251,8 +305,9 @@ void TestPassBlocks::randomSetups()
         const std::string disagreement = support::PassesDisagree(in);
         if (!disagreement.empty()) {
             const std::string setup =
-                QString::asprintf("setup %d: s(%a, %a, %a, x) to %a by %a: ", i, double(in.loanSum),
-                                  double(in.accrualRate), double(in.taxRate), in.limit, in.step)
+                QString::asprintf("setup %d: s(%a, %a, %a, x) to %a by %a: ", i,
+                                  double(in.arguments.loanSum), double(in.arguments.accrualRate),
+                                  double(in.arguments.taxRate), in.limit, in.step)
                     .toStdString();
             QFAIL((setup + disagreement).c_str());
         }
@@ -334,6 +389,34 @@ void TestPassBlocks::firstOutside()
     ys[at] = y;
     QCOMPARE(core::FirstOutside(xs, ys, std::size_t(count), box),
              std::size_t(outsideAt >= 0 ? outsideAt : count));
+}
+
+void TestPassBlocks::serialPassHandsOverNoBlock_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("doubleCounter");
+    QTest::newRow("in blocks, single counter") << false << false;
+    QTest::newRow("in blocks, double counter") << false << true;
+    QTest::newRow("serially, single counter") << true << false;
+    QTest::newRow("serially, double counter") << true << true;
+}
+
+// The serial pass is the reference the blocks are held to, so it must never run in blocks.
+void TestPassBlocks::serialPassHandsOverNoBlock()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, doubleCounter);
+    const core::SumArguments sum{.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f};
+    const core::PassMode mode = serial ? core::PassMode::Serial : core::PassMode::Blocks;
+    HandedOver handed;
+    // 0 to 100 by an eighth, exact in either counter: 801 values.
+    const core::PassEnd end =
+        doubleCounter ? core::GraphPass<core::Counter::Double>(sum, 100.0, 0.125, handed, mode)
+                      : core::GraphPass<core::Counter::Single>(sum, 100.0, 0.125, handed, mode);
+    QCOMPARE(end.failure, core::SumFailure::None);
+    QCOMPARE(end.values, std::uint64_t(801));
+    QCOMPARE(handed.single + handed.inBlocks, std::uint64_t(801));
+    QCOMPARE(handed.inBlocks > 0, !serial);
 }
 
 QTEST_GUILESS_MAIN(TestPassBlocks)

@@ -23,7 +23,7 @@ CommandLineOutcome refused(const QString &message)
     CommandLineOutcome outcome;
     outcome.startWindow = false;
     outcome.exitCode = 1;
-    outcome.standardError = QStringLiteral("accrual: ") + message + u'\n';
+    outcome.standardError = MessageStart + message + u'\n';
     return outcome;
 }
 
@@ -42,10 +42,15 @@ QString jsonLine(const QJsonObject &object)
 
 } // namespace
 
-QString SumFailureMessage(core::SumFailure failure, MessageLanguage language)
+QString SumFailureMessage(core::SumFailure failure)
 {
-    return input::SumFailureTitle(failure, language) + QStringLiteral(": ") +
-           input::SumFailurePrompt(language);
+    return input::SumFailureTitle(failure) + QStringLiteral(": ") + input::SumFailurePrompt();
+}
+
+QJsonValue TermNumber(const input::Term &term, float single)
+{
+    return term.kind == input::TermKind::Whole ? QJsonValue(int(single))
+                                               : QJsonValue(ExactNumber(single));
 }
 
 QJsonObject LoanObject(const core::LoanTerms &loan)
@@ -53,20 +58,17 @@ QJsonObject LoanObject(const core::LoanTerms &loan)
     QJsonObject object;
     for (const input::TermRole role : input::LoanRoles) {
         const input::Term &term = input::TermOf(role);
-        const QJsonValue value = term.kind == input::TermKind::Whole
-                                     ? QJsonValue(int(loan.*term.single))
-                                     : QJsonValue(ExactNumber(loan.*term.single));
-        object.insert(QLatin1String(term.jsonKey), value);
+        object.insert(QLatin1String(term.jsonKey), TermNumber(term, loan.*term.single));
     }
     return object;
 }
 
-CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form,
-                             MessageLanguage language)
+CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form)
 {
     const core::SumResult sum = core::s(loan);
-    if (!sum.ok())
-        return refused(SumFailureMessage(sum.failure, language));
+    if (!sum.ok()) {
+        return refused(SumFailureMessage(sum.failure));
+    }
     if (form.json) {
         QJsonObject object = LoanObject(loan);
         object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
@@ -75,15 +77,14 @@ CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form
     return printed(QString::fromStdString(SumText(sum.value, form.exact)) + u'\n');
 }
 
-CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form,
-                                MessageLanguage language)
+CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form)
 {
     const QChar separator = form.csv ? u',' : u'\t';
-    const ValuesFormat format{separator, QStringLiteral("."), language};
-    const ValuesTable table = ComputeValuesTable(loan, loan.WholePeriods());
+    const ValuesFormat format{.fieldSeparator = separator, .decimalSeparator = QStringLiteral(".")};
+    const ValuesTable table = ComputeValuesTable(loan);
     if (table.firstFailure) {
-        return refused(SumFailureMessage(table.failure, language) +
-                       FailingPeriodText(*table.firstFailure, language));
+        return refused(SumFailureMessage(table.failure) +
+                       CommandLine::tr(" (период %1)").arg(*table.firstFailure));
     }
     if (form.json) {
         QJsonArray rows;
@@ -95,11 +96,12 @@ CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &f
         object.insert(QStringLiteral("values"), rows);
         return printed(jsonLine(object));
     }
-    if (!form.exact && form.header)
+    if (!form.exact && form.header) {
         return printed(FormatValuesTable(table, format));
+    }
     QString text;
     if (form.header) {
-        const std::array<QString, 2> header = ValuesHeader(language);
+        const std::array<QString, 2> header = ValuesHeader();
         text = header[0] + separator + header[1] + u'\n';
     }
     text.reserve(text.size() + qsizetype(table.rows.size()) * 16);

@@ -3,6 +3,7 @@
 
 #include "app/cli/batch.h"
 
+#include "app/captions.h"
 #include "app/cli/answers.h"
 #include "app/cli/loan_reading.h"
 #include "app/cli/number_text.h"
@@ -29,13 +30,18 @@ namespace {
 // A longer line is refused, so that memory stays bounded whatever the input.
 constexpr std::size_t LongestLine = 4096;
 constexpr std::size_t Chunk = 64 * 1024;
+constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 class Batch
 {
 public:
-    Batch(int output, std::FILE *errors, const AnswerForm &form, MessageLanguage language)
-        : m_output(output), m_errors(errors), m_form(form), m_language(language),
-          m_separator(form.csv ? ',' : '\t')
+    Batch(int output, std::FILE *errors, const AnswerForm &form)
+        : m_output(output), m_errors(errors), m_form(form), m_separator(form.csv ? ',' : '\t')
     {
         m_out.reserve(2 * Chunk);
     }
@@ -44,19 +50,37 @@ public:
     bool line(std::string_view text, bool tooLong)
     {
         ++m_number;
-        if (!text.empty() && text.back() == '\r')
+        // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+        if (m_number == 1 && text.starts_with(ByteOrderMark)) {
+            text.remove_prefix(ByteOrderMark.size());
+        }
+        if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
-        if (!tooLong)
+        }
+        if (!tooLong && text.empty()) {
+            // Kept as a line of its own, so the output lines up with the input; a JSON line
+            // carries its number instead.
+            if (!m_form.json) {
+                m_out += '\n';
+            }
+            return m_out.size() < Chunk || flush();
+        }
+        if (!tooLong) {
             split(text);
-        if (m_number == 1 && !tooLong && namesColumns(text))
+        }
+        if (m_number == 1 && !tooLong && namesColumns()) {
+            writeHeader();
             return true;
+        }
         if (tooLong) {
             m_fields.clear();
-            refuse(LineTooLongText(qsizetype(LongestLine), m_language));
-        } else if (m_fields.size() != input::LoanTermCount)
-            refuse(FieldCountText(qsizetype(m_fields.size()), m_language));
-        else
+            refuse(CommandLine::tr("строка длиннее %1 байт не читается").arg(LongestLine));
+        } else if (m_fields.size() != input::LoanTermCount) {
+            refuse(CommandLine::tr("в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1")
+                       .arg(m_fields.size()));
+        } else {
             compute();
+        }
         return m_out.size() < Chunk || flush();
     }
 
@@ -66,10 +90,11 @@ public:
         std::size_t written = 0;
         while (written < m_out.size()) {
             const ssize_t n = ::write(m_output, m_out.data() + written, m_out.size() - written);
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && errno == EINTR) {
                 continue;
+            }
             if (n <= 0) {
-                report(OutputFailureText(m_language, QString::fromLocal8Bit(std::strerror(errno))));
+                report(OutputFailureText(SystemReason(errno)));
                 m_out.clear();
                 return false;
             }
@@ -105,38 +130,57 @@ private:
                     }
                     field += text[end];
                 }
-                while (end < text.size() && text[end] != m_separator)
+                while (end < text.size() && text[end] != m_separator) {
                     field += text[end++];
+                }
             } else {
                 end = text.find(m_separator, start);
-                if (end == std::string_view::npos)
+                if (end == std::string_view::npos) {
                     end = text.size();
+                }
                 field.assign(text.substr(start, end - start));
             }
             m_fields.push_back(std::move(field));
-            if (end >= text.size())
+            if (end >= text.size()) {
                 break;
+            }
             start = end + 1;
         }
     }
 
-    [[nodiscard]] bool namesColumns(std::string_view text) const
+    // A first line names the columns when none of its fields reads as a value; one that
+    // does is a loan, refused with its number when another field is mistyped.
+    [[nodiscard]] bool namesColumns() const
     {
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80 || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'))
-                return true;
+        return std::none_of(m_fields.begin(), m_fields.end(), [](const std::string &field) {
+            const bool digits = std::any_of(field.begin(), field.end(), isDigit);
+            const bool number = std::all_of(field.begin(), field.end(),
+                                            [](char c) { return isDigit(c) || c == '.'; });
+            return digits && number && std::count(field.begin(), field.end(), '.') <= 1;
+        });
+    }
+
+    // The header as given, with a column for the sum: the output lines up with the input.
+    void writeHeader()
+    {
+        if (m_form.json) {
+            return;
         }
-        return false;
+        writeFields();
+        const QByteArray caption = AccruedSumCaption().toUtf8();
+        writeField(std::string_view(caption.constData(), std::size_t(caption.size())), false);
+        m_out += '\n';
     }
 
     void compute()
     {
-        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i)
+        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
             assign(m_texts.of(input::LoanRoles[i]), m_fields[i]);
-        const LoanReading reading = ReadLoan(m_texts, TermNames::Columns, m_language);
-        for (const QString &warning : reading.warnings)
-            report(QStringLiteral("accrual: ") + LineText(m_number, warning, m_language) + u'\n');
+        }
+        const LoanReading reading = ReadLoan(m_texts, TermNames::Columns);
+        for (const QString &warning : reading.warnings) {
+            report(lineMessage(warning));
+        }
         if (reading.kind != LoanReading::Kind::Read) {
             refuse(reading.message);
             return;
@@ -144,14 +188,13 @@ private:
         const core::LoanTerms &loan = reading.values;
         const core::SumResult sum = core::s(loan);
         if (!sum.ok()) {
-            refuse(SumFailureMessage(sum.failure, m_language));
+            refuse(SumFailureMessage(sum.failure));
             return;
         }
         if (m_form.json) {
             QJsonObject object = LoanObject(loan);
             object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
-            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-            m_out += '\n';
+            writeObject(std::move(object), QString());
             return;
         }
         writeFields();
@@ -170,12 +213,20 @@ private:
         }
         text.resize(qsizetype(field.size()));
         QChar *data = text.data();
-        for (std::size_t i = 0; i < field.size(); ++i)
+        for (std::size_t i = 0; i < field.size(); ++i) {
             data[i] = QLatin1Char(field[i]);
+        }
     }
 
-    void writeField(std::string_view field)
+    // A field as given, its control characters escaped; a message is written as it is, its
+    // typed texts escaped already.
+    void writeField(std::string_view field, bool given = true)
     {
+        std::string escaped;
+        if (given && NeedsEscape(field)) {
+            AppendEscaped(escaped, field);
+            field = escaped;
+        }
         const bool quote = m_form.csv && field.find_first_of(",\"") != std::string_view::npos;
         if (!quote) {
             m_out += field;
@@ -183,8 +234,9 @@ private:
         }
         m_out += '"';
         for (const char c : field) {
-            if (c == '"')
+            if (c == '"') {
                 m_out += '"';
+            }
             m_out += c;
         }
         m_out += '"';
@@ -199,30 +251,57 @@ private:
         }
     }
 
+    // "accrual: line 7: <message>", one line.
+    [[nodiscard]] QString lineMessage(const QString &message) const
+    {
+        return MessageStart + CommandLine::tr("строка %1: %2").arg(m_number).arg(message) + u'\n';
+    }
+
     void refuse(const QString &message)
     {
         m_refusedAny = true;
-        report(QStringLiteral("accrual: ") + LineText(m_number, message, m_language) + u'\n');
-        const QByteArray text = message.toUtf8();
+        report(lineMessage(message));
         if (m_form.json) {
+            // The fields that read on their own as numbers, the others null.
             QJsonObject object;
             for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
-                object.insert(QLatin1String(input::TermOf(input::LoanRoles[i]).jsonKey),
-                              i < m_fields.size() ? QString::fromUtf8(m_fields[i]) : QString());
+                const input::Term &term = input::TermOf(input::LoanRoles[i]);
+                const std::optional<float> single =
+                    i < m_fields.size() ? TermSingle(term.role, QString::fromUtf8(m_fields[i]))
+                                        : std::nullopt;
+                object.insert(QLatin1String(term.jsonKey),
+                              single ? TermNumber(term, *single) : QJsonValue());
             }
-            object.insert(QStringLiteral("error"), message);
-            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-        } else {
-            writeFields();
-            writeField(std::string_view(text.constData(), std::size_t(text.size())));
+            object.insert(QStringLiteral("sum"), QJsonValue());
+            writeObject(std::move(object), message);
+            return;
         }
+        const QByteArray text = message.toUtf8();
+        writeFields();
+        writeField(std::string_view(text.constData(), std::size_t(text.size())), false);
+        m_out += '\n';
+    }
+
+    // A --json line: object's values and sum, with the line's number, its fields as typed and
+    // its refusal (null for a loan answered), so that every line has the same keys.
+    void writeObject(QJsonObject object, const QString &error)
+    {
+        QJsonObject typed;
+        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
+            typed.insert(QLatin1String(input::TermOf(input::LoanRoles[i]).jsonKey),
+                         i < m_fields.size() ? QJsonValue(QString::fromUtf8(m_fields[i]))
+                                             : QJsonValue());
+        }
+        object.insert(QStringLiteral("line"), m_number);
+        object.insert(QStringLiteral("typed"), typed);
+        object.insert(QStringLiteral("error"), error.isNull() ? QJsonValue() : QJsonValue(error));
+        m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
         m_out += '\n';
     }
 
     int m_output;
     std::FILE *m_errors;
     AnswerForm m_form;
-    MessageLanguage m_language;
     char m_separator;
     std::string m_out;
     std::vector<std::string> m_fields;
@@ -234,54 +313,60 @@ private:
 
 } // namespace
 
-int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
-             MessageLanguage language)
+int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form)
 {
-    Batch batch(output, errors, form, language);
+    Batch batch(output, errors, form);
     std::vector<char> buffer(Chunk + LongestLine);
     std::size_t held = 0;    // the start of a line not yet ended
     bool discarding = false; // the rest of a line too long to hold
     while (true) {
         // What is done is written before a read that may wait for the next line.
-        if (!batch.flush())
-            return 1;
-        const ssize_t n = ::read(input, buffer.data() + held, buffer.size() - held);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            batch.report(
-                QStringLiteral("accrual: ") +
-                InputFailureReasonText(QString::fromLocal8Bit(std::strerror(errno)), language) +
-                u'\n');
+        if (!batch.flush()) {
             return 1;
         }
-        if (n == 0)
+        const ssize_t n = ::read(input, buffer.data() + held, buffer.size() - held);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            batch.report(MessageStart +
+                         CommandLine::tr("не удалось прочитать ввод: %1").arg(SystemReason(errno)) +
+                         u'\n');
+            return 1;
+        }
+        if (n == 0) {
             break;
+        }
         const std::size_t end = held + std::size_t(n);
         std::size_t start = 0;
         for (std::size_t i = held; i < end; ++i) {
-            if (buffer[i] != '\n')
+            if (buffer[i] != '\n') {
                 continue;
+            }
             const std::string_view text(buffer.data() + start, i - start);
-            if (!discarding && !batch.line(text, text.size() > LongestLine))
+            if (!discarding && !batch.line(text, text.size() > LongestLine)) {
                 return 1;
+            }
             discarding = false;
             start = i + 1;
         }
         held = end - start;
         if (held > LongestLine) {
-            if (!discarding && !batch.line(std::string_view(), true))
+            if (!discarding && !batch.line(std::string_view(), true)) {
                 return 1;
+            }
             discarding = true;
             held = 0;
         } else {
             std::memmove(buffer.data(), buffer.data() + start, held);
         }
     }
-    if (held > 0 && !discarding && !batch.line(std::string_view(buffer.data(), held), false))
+    if (held > 0 && !discarding && !batch.line(std::string_view(buffer.data(), held), false)) {
         return 1;
-    if (!batch.flush())
+    }
+    if (!batch.flush()) {
         return 1;
+    }
     return batch.refusedAny() ? 1 : 0;
 }
 

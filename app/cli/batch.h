@@ -18,7 +18,6 @@ namespace app {
 // rate above 1 also goes to errors with its line number. Output is written before every
 // read that may wait, so a line's answer never waits for the next line.
 // Returns 0, 1 when a line was refused or the input or output failed.
-[[nodiscard]] int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form,
-                           MessageLanguage language);
+[[nodiscard]] int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form);
 
 } // namespace app

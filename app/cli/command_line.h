@@ -4,6 +4,7 @@
 #pragma once
 
 #include "input/texts.h"
+#include "platform/startable_platform.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,8 +44,16 @@ struct CommandLineOutcome
     std::optional<AnswerForm> batch;
 };
 
+// --help's text.
+[[nodiscard]] QString HelpText();
+
 // "accrual: cannot write the output: <reason>", one line.
-QString OutputFailureText(MessageLanguage language, const QString &reason);
+[[nodiscard]] QString OutputFailureText(const QString &reason);
+
+// "accrual: the window has nowhere to open: <what each platform lacks>", one line: the
+// package to install where a plugin is missing, the variable naming a server that does not
+// answer.
+[[nodiscard]] QString NoPlatformText(const QList<platform::PlatformRefusal> &refusals);
 
 // Whether the environment names a display or a platform for the window: DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM.
@@ -55,7 +64,6 @@ bool DisplayInEnvironment();
 // (-platform, -style, -reverse ...) pass through untouched for QApplication to take. Anything else
 // is a usage error (exit 2). A window with no display to go to (none in the environment, no
 // -platform) is refused with exit 1, before Qt would abort.
-CommandLineOutcome ReadCommandLine(const QStringList &arguments, MessageLanguage language,
-                                   bool displayInEnvironment = true);
+CommandLineOutcome ReadCommandLine(const QStringList &arguments, bool displayInEnvironment = true);
 
 } // namespace app

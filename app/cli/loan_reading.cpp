@@ -4,7 +4,9 @@
 #include "app/cli/loan_reading.h"
 
 #include "app/cli/texts.h"
+#include "core/conversions.h"
 #include "input/messages.h"
+#include "input/parameter_check.h"
 #include "input/read_terms.h"
 
 #include <algorithm>
@@ -27,23 +29,28 @@ QString movedPoint(QStringView text, int places)
     const qsizetype point = text.indexOf(u'.');
     QString digits = text.toString();
     qsizetype position = point < 0 ? digits.size() : point;
-    if (point >= 0)
+    if (point >= 0) {
         digits.remove(point, 1);
+    }
     position += places;
     if (position < 0) {
         digits.prepend(QString(-position, u'0'));
         position = 0;
     }
-    if (position > digits.size())
+    if (position > digits.size()) {
         digits.append(QString(position - digits.size(), u'0'));
+    }
     QString whole = digits.left(position);
     QString fraction = digits.mid(position);
-    while (whole.size() > 1 && whole.front() == u'0')
+    while (whole.size() > 1 && whole.front() == u'0') {
         whole.remove(0, 1);
-    if (whole.isEmpty())
+    }
+    if (whole.isEmpty()) {
         whole = QStringLiteral("0");
-    while (!fraction.isEmpty() && fraction.back() == u'0')
+    }
+    while (!fraction.isEmpty() && fraction.back() == u'0') {
         fraction.chop(1);
+    }
     return fraction.isEmpty() ? whole : whole + u'.' + fraction;
 }
 
@@ -70,8 +77,21 @@ QString nameOf(input::TermRole role, TermNames names)
 
 } // namespace
 
-LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
-                     input::MessageLanguage language)
+std::optional<float> TermSingle(input::TermRole role, const QString &text)
+{
+    if (input::TermOf(role).kind == input::TermKind::Whole) {
+        const std::optional<std::int16_t> periods =
+            isWholeNumber(text) ? input::PeriodsOf(text) : std::nullopt;
+        return periods ? std::optional<float>(float(*periods)) : std::nullopt;
+    }
+    if (!isPlainDecimal(text)) {
+        return std::nullopt;
+    }
+    const float single = core::DoubleToSingle(input::NumberOf(text));
+    return std::isinf(single) ? std::nullopt : std::optional<float>(single);
+}
+
+LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
 {
     LoanReading reading;
     for (const input::TermRole role : input::LoanRoles) {
@@ -79,10 +99,14 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
         const QString &text = texts.of(role);
         if (!(whole ? isWholeNumber(text) : isPlainDecimal(text))) {
             reading.kind = LoanReading::Kind::Malformed;
-            const QString name = Quoted(nameOf(role, names), language);
-            const QString typed = Quoted(text, language);
-            reading.message = whole ? TakesWholeText(name, typed, language)
-                                    : TakesDecimalText(name, typed, language);
+            const QString name = Quoted(nameOf(role, names));
+            const QString typed = Quoted(text);
+            reading.message =
+                whole ? CommandLine::tr("%1 принимает целое число периодов: только цифры, а не %2")
+                            .arg(name, typed)
+                      : CommandLine::tr("%1 принимает десятичное число: цифры и не больше одной "
+                                        "точки, а не %2")
+                            .arg(name, typed);
             return reading;
         }
     }
@@ -90,7 +114,7 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
     // The calculation's own steps: the check, the periods range, the conversions.
     reading.kind = LoanReading::Kind::Refused;
     const std::variant<core::LoanTerms, input::TermsRefusal> read =
-        input::ReadTerms(texts, input::LoanRoles, language);
+        input::ReadTerms(texts, input::LoanRoles);
     if (const input::TermsRefusal *refusal = std::get_if<input::TermsRefusal>(&read)) {
         reading.message = nameOf(refusal->role, names) + QStringLiteral(": ") + refusal->prompt;
         return reading;
@@ -98,7 +122,9 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
     const core::LoanTerms &terms = std::get<core::LoanTerms>(read);
     for (const input::TermRole role : input::LoanRoles) {
         if (std::isinf(terms.*input::TermOf(role).single)) {
-            reading.message = BeyondRangeText(nameOf(role, names), texts.of(role), language);
+            reading.message =
+                CommandLine::tr("%1: %2 — за пределами чисел одинарной точности (до 3.4E+38)")
+                    .arg(nameOf(role, names), Shown(texts.of(role)));
             return reading;
         }
     }
@@ -108,8 +134,10 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
         const QString &text = texts.of(role);
         if (input::TermOf(role).kind == input::TermKind::Fraction &&
             terms.*input::TermOf(role).single > 1.0f) {
-            reading.warnings.append(RateWarningText(nameOf(role, names), text, movedPoint(text, 2),
-                                                    movedPoint(text, -2), language));
+            reading.warnings.append(
+                CommandLine::tr("%1 %2 читается как %3 %; ставки — доли (%4 — это %2 %)")
+                    .arg(nameOf(role, names), Shown(text), Shown(movedPoint(text, 2)),
+                         Shown(movedPoint(text, -2))));
         }
     }
     return reading;

@@ -8,10 +8,11 @@
 
 #include "core/loan_terms.h"
 #include "input/terms.h"
-#include "input/texts.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace app {
 
@@ -42,8 +43,11 @@ enum class TermNames
     Columns
 };
 
+// The single a term's text reads as on its own, as the loan would use it (the periods whole);
+// empty when the text is not what the term takes or is beyond the range.
+[[nodiscard]] std::optional<float> TermSingle(input::TermRole role, const QString &text);
+
 // The loan's terms (input::LoanRoles) of texts; the step is not read.
-[[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names,
-                                   input::MessageLanguage language);
+[[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names);
 
 } // namespace app

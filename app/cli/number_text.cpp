@@ -13,8 +13,9 @@ namespace app {
 
 std::string ExactText(float value)
 {
-    if (value == 0.0f)
+    if (value == 0.0f) {
         return "0";
+    }
     // Fixed up to 10^15, as a spreadsheet or awk reads it whole; beyond, the 39 digits of a
     // large single would be mostly noise, so the exponent form. A fixed single is at most 45
     // decimals after "0." with nine significant digits and the sign.

@@ -3,67 +3,44 @@
 
 #pragma once
 
-// Every text the command line writes, each once, in Russian with its English in the
-// catalogue (translations/accrual_en.ts). The parser and the answers only choose which.
+// The command line writes each text where it is used, as CommandLine::tr("…"): the sources in
+// Russian, their English in the catalogue (translations/accrual_en.ts), which main() installs
+// once for the process (input::UseMessageLanguage).
 
-#include "input/texts.h"
-#include "platform/startable_platform.h"
-
+#include <QCoreApplication>
 #include <QString>
+
+#include <string>
+#include <string_view>
 
 namespace app {
 
-using input::MessageLanguage;
+// The catalogue's context of the command line's texts.
+class CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
-[[nodiscard]] QString HelpText(MessageLanguage language);
-// The licence lines after "accrual <version>" and the copyright line.
-[[nodiscard]] QString LicenceText(MessageLanguage language);
-[[nodiscard]] QString NoDisplayText(MessageLanguage language);
+// "accrual: ": the start of every message on standard error.
+inline constexpr QLatin1String MessageStart{"accrual: "};
 
-// "accrual: the window has nowhere to open: <what each platform lacks>", one line: the
-// package to install where a plugin is missing, the variable naming a server that does not
-// answer.
-[[nodiscard]] QString NoPlatformText(MessageLanguage language,
-                                     const QList<platform::PlatformRefusal> &refusals);
+// The C library's reason for an errno value, in English whatever the locale (the process's
+// QCoreApplication sets the user's), as the messages have always given it.
+[[nodiscard]] QString SystemReason(int error);
 
-// A text the user typed, quoted as the language quotes: 'x' or «x».
-[[nodiscard]] QString Quoted(const QString &text, MessageLanguage language);
+// A text the user typed as a message shows it, on one line and short: its first 40 characters
+// (and an ellipsis when there are more), each control character escaped as ls -b and GNU's
+// quoting write it (\n, \t, \033, \000 ...) and each backslash doubled.
+[[nodiscard]] QString Shown(const QString &text);
 
-// The usage errors, each without the program's name and the hint to --help.
-[[nodiscard]] QString HelpHint(MessageLanguage language);
-[[nodiscard]] QString UnknownOptionText(const QString &shown, MessageLanguage language);
-[[nodiscard]] QString NoValueText(const QString &shown, MessageLanguage language);
-[[nodiscard]] QString TakesNoValueText(const QString &shown, MessageLanguage language);
-[[nodiscard]] QString UnexpectedArgumentText(const QString &shown, MessageLanguage language);
-[[nodiscard]] QString ExcludeEachOtherText(const QString &first, const QString &second,
-                                           MessageLanguage language);
-[[nodiscard]] QString WorksOnlyWithText(const QString &option, const QString &with,
-                                        MessageLanguage language);
-[[nodiscard]] QString WorksOnlyWithEitherText(const QString &option, const QString &first,
-                                              const QString &second, MessageLanguage language);
-[[nodiscard]] QString GivenTwiceText(const QString &option, MessageLanguage language);
-[[nodiscard]] QString MissingOptionText(const QString &option, MessageLanguage language);
+// Shown(text) quoted as the language quotes: 'x' or «x».
+[[nodiscard]] QString Quoted(const QString &text);
 
-// What a value takes; name is the option ("--loan") or the column ("loan") quoted.
-[[nodiscard]] QString TakesDecimalText(const QString &name, const QString &typed,
-                                       MessageLanguage language);
-[[nodiscard]] QString TakesWholeText(const QString &name, const QString &typed,
-                                     MessageLanguage language);
-// "--loan: 1E+39 is beyond the range of a single": name unquoted, as the window's refusals.
-[[nodiscard]] QString BeyondRangeText(const QString &name, const QString &typed,
-                                      MessageLanguage language);
-// "--tax 13 is read as 1300 %; rates are fractions (0.13 is 13 %)".
-[[nodiscard]] QString RateWarningText(const QString &name, const QString &typed,
-                                      const QString &percent, const QString &fraction,
-                                      MessageLanguage language);
-// " (period 5)": the first period whose sum fails in a table.
-[[nodiscard]] QString FailingPeriodText(int period, MessageLanguage language);
+// Whether bytes hold what AppendEscaped changes: a control character or a backslash.
+[[nodiscard]] bool NeedsEscape(std::string_view bytes);
 
-[[nodiscard]] QString OutputFailureReasonText(const QString &reason, MessageLanguage language);
-[[nodiscard]] QString InputFailureReasonText(const QString &reason, MessageLanguage language);
-// --batch: "line 7: <message>", and what a line must hold.
-[[nodiscard]] QString LineText(long long line, const QString &message, MessageLanguage language);
-[[nodiscard]] QString FieldCountText(qsizetype count, MessageLanguage language);
-[[nodiscard]] QString LineTooLongText(qsizetype limit, MessageLanguage language);
+// bytes with their control characters escaped and backslashes doubled, as Shown does,
+// appended to out; the other bytes as they are.
+void AppendEscaped(std::string &out, std::string_view bytes);
 
 } // namespace app

@@ -247,7 +247,7 @@ TableCells tableOf(const Report &report)
 {
     const QLocale &locale = report.locale;
     TableCells table;
-    table.header = ValuesHeader(input::MessageLanguage::Russian);
+    table.header = ValuesHeader();
     table.decimalPoint = locale.decimalPoint();
     table.rows.reserve(report.values.rows.size());
     for (const ValueRow &row : report.values.rows) {

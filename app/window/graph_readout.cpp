@@ -56,7 +56,7 @@ QString GraphReadout::text(const CurveVertex &vertex)
 
 ValuesTable GraphReadout::values() const
 {
-    return ComputeValuesTable(m_setup.terms, m_setup.periods);
+    return ComputeValuesTable(m_setup.terms);
 }
 
 QString GraphReadout::valuesTable(const QLocale &locale) const

@@ -17,9 +17,20 @@ namespace core::testing {
 
 namespace {
 
+// The sets the blocks were compiled for that this processor runs, best (lowest bit) first.
+std::vector<std::int64_t> targetsHere()
+{
+    std::vector<std::int64_t> targets;
+    for (std::int64_t left = detail::ProcessorTargets() & HWY_TARGETS; left != 0;
+         left &= left - 1) {
+        targets.push_back(left & -left);
+    }
+    return targets;
+}
+
 std::int64_t targetNamed(const std::string &name)
 {
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    for (const std::int64_t target : targetsHere()) {
         if (name == hwy::TargetName(target)) {
             return target;
         }
@@ -27,18 +38,12 @@ std::int64_t targetNamed(const std::string &name)
     return 0;
 }
 
-void choose(std::int64_t targets)
-{
-    hwy::SetSupportedTargetsForTest(targets);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-}
-
 } // namespace
 
 std::vector<std::string> VectorTargets()
 {
     std::vector<std::string> names;
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    for (const std::int64_t target : targetsHere()) {
         if ((target & detail::PortableTargets) == 0) {
             names.emplace_back(hwy::TargetName(target));
         }
@@ -48,12 +53,12 @@ std::vector<std::string> VectorTargets()
 
 VectorTarget::VectorTarget(const std::string &name)
 {
-    choose(targetNamed(name));
+    detail::ChooseTargets(targetNamed(name));
 }
 
 VectorTarget::~VectorTarget()
 {
-    choose(0);
+    detail::ChooseTargets(0);
 }
 
 #else

@@ -4,7 +4,7 @@
 // Where a shell user looks: both manual pages and the bash completion name the options
 // --help names, no more and no fewer.
 
-#include "app/cli/texts.h"
+#include "app/cli/command_line.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -68,7 +68,8 @@ void TestCommandDocs::sameOptionsAsHelp()
     QFETCH(QString, text);
     QFETCH(input::MessageLanguage, language);
     QVERIFY(!text.isEmpty());
-    const QSet<QString> help = longOptions(app::HelpText(language));
+    input::UseMessageLanguage(language);
+    const QSet<QString> help = longOptions(app::HelpText());
     QVERIFY2(help.contains(QStringLiteral("--batch")), qPrintable(describe(help)));
     QSet<QString> named = longOptions(text);
     // Qt's own options are spelt with two dashes only in the completion's patterns.

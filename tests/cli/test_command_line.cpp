@@ -138,7 +138,8 @@ void TestCommandLine::outcome()
     QFETCH(QString, output);
     QFETCH(QString, error);
 
-    const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments, language);
+    input::UseMessageLanguage(language);
+    const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments);
     QCOMPARE(outcome.startWindow, startWindow);
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(outcome.standardOutput, output);
@@ -177,8 +178,8 @@ void TestCommandLine::windowNeedsADisplay()
     QFETCH(bool, displayInEnvironment);
     QFETCH(bool, startWindow);
     QFETCH(int, exitCode);
-    const app::CommandLineOutcome outcome =
-        app::ReadCommandLine(arguments, MessageLanguage::English, displayInEnvironment);
+    input::UseMessageLanguage(MessageLanguage::English);
+    const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments, displayInEnvironment);
     QCOMPARE(outcome.startWindow, startWindow);
     QCOMPARE(outcome.exitCode, exitCode);
     if (exitCode == 1) {
@@ -241,8 +242,9 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     QFETCH(MessageLanguage, language);
     QFETCH(QString, usage);
 
+    input::UseMessageLanguage(language);
     const app::CommandLineOutcome outcome =
-        app::ReadCommandLine({QStringLiteral("accrual"), option}, language);
+        app::ReadCommandLine({QStringLiteral("accrual"), option});
     QVERIFY(!outcome.startWindow);
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(outcome.standardError.isEmpty());

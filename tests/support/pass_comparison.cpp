@@ -45,10 +45,7 @@ struct CurveRun
 template <core::Counter C> CurveRun curve(const PassInputs &in, core::PassMode mode)
 {
     CurveRun run{};
-    run.end = core::GraphPass<C>(core::SumArguments{.loanSum = in.loanSum,
-                                                    .accrualRate = in.accrualRate,
-                                                    .taxRate = in.taxRate},
-                                 in.limit, in.step, run.received, mode);
+    run.end = core::GraphPass<C>(in.arguments, in.limit, in.step, run.received, mode);
     return run;
 }
 
@@ -63,10 +60,10 @@ SamplingRun sampling(const PassInputs &in, core::PassMode mode)
 {
     SamplingRun run{};
     run.setup.periods = static_cast<std::int16_t>(in.limit);
-    run.setup.terms = {.loanSum = in.loanSum,
-                       .taxRate = in.taxRate,
+    run.setup.terms = {.loanSum = in.arguments.loanSum,
+                       .taxRate = in.arguments.taxRate,
                        .periods = float(run.setup.periods),
-                       .accrualRate = in.accrualRate};
+                       .accrualRate = in.arguments.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);
     const core::PassEnd end = core::SamplingPass(run.setup, mode);

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/graph_pass.h"
+
 #include <string>
 
 namespace support {
@@ -10,9 +12,7 @@ namespace support {
 // One graph pass's inputs: the three fixed arguments of s, the limit and the step.
 struct PassInputs
 {
-    float loanSum = 0.0f;
-    float accrualRate = 0.0f;
-    float taxRate = 0.0f;
+    core::SumArguments arguments;
     double limit = 0.0;
     double step = 0.0;
 };
