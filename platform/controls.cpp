@@ -27,10 +27,8 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// The X11 and Wayland key code of the keypad's decimal key. The Russian layout gives it the
-// keypad separator (a comma with the keypad modifier); layouts that give it a plain comma or
-// another character deliver it without the modifier, and only its code tells it from the
-// main keyboard's key.
+// The keypad's decimal key on X11 and Wayland: layouts that give it a plain comma or another
+// character drop the keypad modifier, and only this code tells it from the main keyboard's.
 constexpr quint32 KeypadDecimalKeyCode = 91;
 
 bool isKeypadDecimal(const QKeyEvent *event)

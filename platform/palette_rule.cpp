@@ -50,11 +50,8 @@ constexpr double MinDisabledTextContrast = 1.5;
 // non-text contrast).
 constexpr double MinOutlineContrast = 3.0;
 
-// Greyed text: the enabled colour mixed halfway toward the background it is drawn on, the
-// classic look; where that leaves it too close to the enabled colour, further toward the
-// background in steps of 1/32 until the two stand apart. Never past the background, so never
-// further from it than the enabled text; where the background itself is that close to the
-// enabled text, halfway is as far as it goes.
+// Greyed text: halfway to the background, or further in steps of 1/32 until it stands apart from
+// the enabled colour, never past the background; halfway where the background itself is too close.
 QColor distinctDisabled(const QColor &enabled, const QColor &background)
 {
     const QColor halfway = mixed(enabled, background, 0.5);

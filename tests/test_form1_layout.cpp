@@ -19,6 +19,8 @@
 #include <limits>
 #include <variant>
 
+using support::WindowFixture;
+
 class TestForm1Layout : public QObject
 {
     Q_OBJECT

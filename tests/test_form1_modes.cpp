@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using support::WindowFixture;
+
 using Mode = WindowFixture::Mode;
 
 class TestForm1Modes : public QObject

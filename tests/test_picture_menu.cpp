@@ -33,6 +33,10 @@
 
 #include <algorithm>
 
+using support::FakeServices;
+using support::TemporaryHome;
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;
@@ -386,11 +390,11 @@ void TestPictureMenu::valuesMatchTheReferenceSum()
         std::string text = cells[1].toStdString();
         std::replace(text.begin(), text.end(), ',', '.');
         std::size_t used = 0;
-        const double read = reference::ReadBack(text, &used);
+        const double read = support::reference::ReadBack(text, &used);
         QCOMPARE(used, text.size());
-        const reference::Sum sum = reference::AccruedSum(
+        const support::reference::Sum sum = support::reference::AccruedSum(
             setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate, float(period));
-        QCOMPARE(read, reference::SevenDigits(sum.value));
+        QCOMPARE(read, support::reference::SevenDigits(sum.value));
     }
 }
 

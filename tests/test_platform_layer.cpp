@@ -40,6 +40,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+using support::TemporaryHome;
+using support::WindowFixture;
+
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
 
@@ -695,27 +698,34 @@ void TestPlatformLayer::saveDialogColumnsAreWhole()
         auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(view);
         QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
-        QTest::qWait(50);
-        const QHeaderView *header = view->header();
-        int total = 0;
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column))
-                continue;
-            total += header->sectionSize(column);
-            for (int row = 0; row < 2; ++row) {
-                const QModelIndex index = view->model()->index(row, column, view->rootIndex());
-                const QString text = index.data().toString();
-                const int icon = column == 0 ? view->iconSize().width() + 8 : 0;
-                if (view->fontMetrics().horizontalAdvance(text) + icon >
-                    header->sectionSize(column))
-                    cut << text;
+        const auto cutTexts = [&] {
+            QStringList texts;
+            checkedRows = 0;
+            const QHeaderView *header = view->header();
+            int total = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                total += header->sectionSize(column);
+                for (int row = 0; row < 2; ++row) {
+                    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                    const QString text = index.data().toString();
+                    const int icon = column == 0 ? view->iconSize().width() + 8 : 0;
+                    if (view->fontMetrics().horizontalAdvance(text) + icon >
+                        header->sectionSize(column))
+                        texts << text;
+                }
+                ++checkedRows;
             }
-            ++checkedRows;
-        }
-        if (total > view->viewport()->width())
-            cut << QStringLiteral("columns %1 wide in a view %2 wide")
-                       .arg(total)
-                       .arg(view->viewport()->width());
+            if (total > view->viewport()->width())
+                texts << QStringLiteral("columns %1 wide in a view %2 wide")
+                             .arg(total)
+                             .arg(view->viewport()->width());
+            return texts;
+        };
+        // The columns are fitted once the folder has loaded, a moment after its rows show.
+        QTRY_COMPARE(cutTexts(), QStringList());
+        cut = cutTexts();
         dialog.reject();
     });
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);

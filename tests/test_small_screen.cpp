@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using support::FakeServices;
+
 namespace {
 
 // The layout's size in the window's pixels: 10230 × 8340 twips at 15 twips a pixel.

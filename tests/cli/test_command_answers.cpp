@@ -31,6 +31,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;
