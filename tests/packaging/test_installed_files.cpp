@@ -213,15 +213,24 @@ void TestInstalledFiles::descriptionNamesWhatItDoes_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("says");
-    QTest::newRow("the report") << "description" << "report";
-    QTest::newRow("printing") << "description" << "print";
-    QTest::newRow("the report as PDF") << "description" << "PDF";
-    QTest::newRow("the command line") << "description" << "command line";
-    QTest::newRow("many loans at once") << "description" << "--batch";
-    QTest::newRow("the report, in Russian") << "description@ru" << "отчёт";
-    QTest::newRow("printing, in Russian") << "description@ru" << "печат";
-    QTest::newRow("the command line, in Russian") << "description@ru" << "командная строка";
-    QTest::newRow("many loans at once, in Russian") << "description@ru" << "--batch";
+    QTest::newRow("the report") << "description"
+                                << "report";
+    QTest::newRow("printing") << "description"
+                              << "print";
+    QTest::newRow("the report as PDF") << "description"
+                                       << "PDF";
+    QTest::newRow("the command line") << "description"
+                                      << "command line";
+    QTest::newRow("many loans at once") << "description"
+                                        << "--batch";
+    QTest::newRow("the report, in Russian") << "description@ru"
+                                            << "отчёт";
+    QTest::newRow("printing, in Russian") << "description@ru"
+                                          << "печат";
+    QTest::newRow("the command line, in Russian") << "description@ru"
+                                                  << "командная строка";
+    QTest::newRow("many loans at once, in Russian") << "description@ru"
+                                                    << "--batch";
 }
 
 // A software centre's page says what the program does beyond its window.
