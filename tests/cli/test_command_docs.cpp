@@ -50,6 +50,8 @@ class TestCommandDocs : public QObject
 private slots:
     void sameOptionsAsHelp_data();
     void sameOptionsAsHelp();
+    void everyOptionHasItsEntry_data();
+    void everyOptionHasItsEntry();
     void completionOffersOnlyOptions_data();
     void completionOffersOnlyOptions();
 };
@@ -79,6 +81,40 @@ void TestCommandDocs::sameOptionsAsHelp()
     named.remove(QStringLiteral("--platform"));
     named.remove(QStringLiteral("--style"));
     QCOMPARE(describe(named), describe(help));
+}
+
+void TestCommandDocs::everyOptionHasItsEntry_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<input::MessageLanguage>("language");
+    QTest::newRow("English manual page")
+        << fileText(ACCRUAL_MANUAL_EN) << input::MessageLanguage::English;
+    QTest::newRow("Russian manual page")
+        << fileText(ACCRUAL_MANUAL_RU) << input::MessageLanguage::Russian;
+}
+
+// Each option --help names is the tag of an entry of its own in the page's OPTIONS (the line
+// after a .TP there), not only a word somewhere in the text.
+void TestCommandDocs::everyOptionHasItsEntry()
+{
+    QFETCH(QString, page);
+    QFETCH(input::MessageLanguage, language);
+    const QStringList lines = page.split(u'\n');
+    const auto options = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
+        return line == u".SH OPTIONS" || line == u".SH ПАРАМЕТРЫ";
+    });
+    QVERIFY(options != lines.end());
+    QSet<QString> tagged;
+    for (auto line = options + 1; line != lines.end() && !line->startsWith(u".SH"); ++line) {
+        if (*line == u".TP" && line + 1 != lines.end()) {
+            const QSet<QString> named = longOptions(*(line + 1));
+            QVERIFY2(named.size() == 1, qPrintable(*(line + 1)));
+            QVERIFY2(!tagged.intersects(named), qPrintable(*(line + 1)));
+            tagged.unite(named);
+        }
+    }
+    input::UseMessageLanguage(language);
+    QCOMPARE(describe(tagged), describe(longOptions(app::HelpText())));
 }
 
 void TestCommandDocs::completionOffersOnlyOptions_data()
