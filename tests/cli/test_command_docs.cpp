@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(input::MessageLanguage)
+Q_DECLARE_METATYPE(app::MessageLanguage)
 
 namespace {
 
@@ -59,21 +59,21 @@ private slots:
 void TestCommandDocs::sameOptionsAsHelp_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<input::MessageLanguage>("language");
+    QTest::addColumn<app::MessageLanguage>("language");
     QTest::newRow("English manual page")
-        << fileText(ACCRUAL_MANUAL_EN) << input::MessageLanguage::English;
+        << fileText(ACCRUAL_MANUAL_EN) << app::MessageLanguage::English;
     QTest::newRow("Russian manual page")
-        << fileText(ACCRUAL_MANUAL_RU) << input::MessageLanguage::Russian;
+        << fileText(ACCRUAL_MANUAL_RU) << app::MessageLanguage::Russian;
     QTest::newRow("bash completion")
-        << fileText(ACCRUAL_COMPLETION) << input::MessageLanguage::English;
+        << fileText(ACCRUAL_COMPLETION) << app::MessageLanguage::English;
 }
 
 void TestCommandDocs::sameOptionsAsHelp()
 {
     QFETCH(QString, text);
-    QFETCH(input::MessageLanguage, language);
+    QFETCH(app::MessageLanguage, language);
     QVERIFY(!text.isEmpty());
-    input::UseMessageLanguage(language);
+    app::UseMessageLanguage(language);
     const QSet<QString> help = longOptions(app::HelpText());
     QVERIFY2(help.contains(QStringLiteral("--batch")), qPrintable(describe(help)));
     QSet<QString> named = longOptions(text);
