@@ -86,11 +86,11 @@ void TestCommandDocs::sameOptionsAsHelp()
 void TestCommandDocs::everyOptionHasItsEntry_data()
 {
     QTest::addColumn<QString>("page");
-    QTest::addColumn<input::MessageLanguage>("language");
+    QTest::addColumn<app::MessageLanguage>("language");
     QTest::newRow("English manual page")
-        << fileText(ACCRUAL_MANUAL_EN) << input::MessageLanguage::English;
+        << fileText(ACCRUAL_MANUAL_EN) << app::MessageLanguage::English;
     QTest::newRow("Russian manual page")
-        << fileText(ACCRUAL_MANUAL_RU) << input::MessageLanguage::Russian;
+        << fileText(ACCRUAL_MANUAL_RU) << app::MessageLanguage::Russian;
 }
 
 // Each option --help names is the tag of an entry of its own in the page's OPTIONS (the line
@@ -98,7 +98,7 @@ void TestCommandDocs::everyOptionHasItsEntry_data()
 void TestCommandDocs::everyOptionHasItsEntry()
 {
     QFETCH(QString, page);
-    QFETCH(input::MessageLanguage, language);
+    QFETCH(app::MessageLanguage, language);
     const QStringList lines = page.split(u'\n');
     const auto options = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
         return line == u".SH OPTIONS" || line == u".SH ПАРАМЕТРЫ";
@@ -113,7 +113,7 @@ void TestCommandDocs::everyOptionHasItsEntry()
             tagged.unite(named);
         }
     }
-    input::UseMessageLanguage(language);
+    app::UseMessageLanguage(language);
     QCOMPARE(describe(tagged), describe(longOptions(app::HelpText())));
 }
 
