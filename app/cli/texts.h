@@ -25,7 +25,9 @@ inline constexpr QLatin1String MessageStart{"accrual: "};
 // QCoreApplication sets the user's), as the messages have always given it.
 [[nodiscard]] QString SystemReason(int error);
 
-// A text the user typed, quoted as the language quotes: 'x' or «x».
+// A text the user typed, quoted as the language quotes: 'x' or «x». Control characters and
+// line separators are shown escaped (\n, \t, \x00, \u2028), so that a message stays one
+// line whatever was typed.
 [[nodiscard]] QString Quoted(const QString &text);
 
 } // namespace app
