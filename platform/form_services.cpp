@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -30,6 +32,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include <pwd.h>
@@ -51,12 +54,8 @@ QString text(const char *source)
 constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// The width a title bar needs to show the whole title beside its buttons: the title in
-// the system's title-bar font (window managers often draw it bold, so the wider of the
-// two), plus the room the style's title bar leaves for its buttons. The room is counted
-// with every button, since some window managers (Openbox) show minimise and maximise on a
-// dialog whatever its flags ask, and on a bar half again as high as the title's text,
-// since window managers size their square buttons to the bar that holds the title.
+// The width a title bar needs for the whole title, bold or not, beside every button (Openbox
+// shows all three on a dialog), buttons being squares of a bar half again as high as the text.
 int titleBarWidth(const QWidget &window, const QString &title)
 {
     const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -116,10 +115,8 @@ bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileNam
     return box.exec() == QMessageBox::Yes;
 }
 
-// The desktop's own save dialog where its platform theme offers one (GTK's, or the XDG
-// desktop portal's on GNOME and Plasma), which asks its own question before it replaces a
-// file; else Qt's widget dialog, which asks in a box of the program's own, since Qt's
-// question is as wide as its text alone, too narrow for the dialog's title.
+// The desktop's own save dialog where the platform theme offers one, which asks before it
+// replaces a file; else Qt's, with the program's own question (Qt's is too narrow for its title).
 class SaveDialog : public QFileDialog
 {
 public:
@@ -168,9 +165,39 @@ protected:
     {
         QFileDialog::showEvent(event);
         fitColumns();
+        watchNameLength();
     }
 
 private:
+    // Qt's widget dialog only greys out its button when a name is longer than the folder's
+    // file system allows, and lets through one of fewer characters but more bytes than it
+    // allows: a line under the name says why, as it is typed.
+    void watchNameLength()
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (edit == nullptr || grid == nullptr || m_nameTooLong != nullptr) {
+            return;
+        }
+        m_nameTooLong = new QLabel(
+            text(QT_TRANSLATE_NOOP("platform::FormServices", "Слишком длинное имя файла")));
+        m_nameTooLong->setObjectName(QStringLiteral("nameTooLong"));
+        m_nameTooLong->setWordWrap(true);
+        grid->addWidget(m_nameTooLong, grid->rowCount(), 0, 1, grid->columnCount());
+        const auto check = [this](const QString &typed) {
+            QFileInfo named(QDir(directory()).filePath(typed));
+            if (named.suffix().isEmpty() && !defaultSuffix().isEmpty()) {
+                named.setFile(named.filePath() + QLatin1Char('.') + defaultSuffix());
+            }
+            const QByteArray folder = QFile::encodeName(named.absolutePath());
+            const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
+            const qsizetype bytes = QFile::encodeName(named.fileName()).size();
+            m_nameTooLong->setVisible(bytes > (most > 0 ? most : NAME_MAX));
+        };
+        connect(edit, &QLineEdit::textChanged, m_nameTooLong, check);
+        check(edit->text());
+    }
+
     // Widens the name, size, type and date columns of the widget dialog's detail view to
     // their whole texts, and the dialog with them as far as the screen allows.
     void fitColumns()
@@ -203,6 +230,7 @@ private:
     }
 
     QString m_desktopSuffix;
+    QLabel *m_nameTooLong = nullptr;
 };
 
 } // namespace

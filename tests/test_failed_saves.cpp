@@ -7,6 +7,7 @@
 
 #include "app/report/report.h"
 #include "app/window/graph_reader.h"
+#include "platform/failure_text.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
 #include "tests/support/sample_reports.h"
@@ -25,6 +26,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using support::FakeServices;
+using support::WindowFixture;
 
 namespace {
 
@@ -76,6 +80,11 @@ private slots:
 
     void failedPictureSaveFromTheMenu_data();
     void failedPictureSaveFromTheMenu();
+    void reasonsInRussian_data();
+    void reasonsInRussian();
+    void longPathsShortened_data();
+    void longPathsShortened();
+    void nameTooLongForTheFileSystem();
 
     void failedReportWriteChangesNothing_data();
     void failedReportWriteChangesNothing();
@@ -193,15 +202,16 @@ void TestFailedSaves::saveFailingOnTheDiskGivesTheDisksReason()
 void TestFailedSaves::failedPictureSaveFromTheMenu_data()
 {
     QTest::addColumn<DiskChange>("change");
-    QTest::addColumn<int>("error"); // the system's reason, as errno
+    QTest::addColumn<QString>("reason"); // the system's, in Russian whatever the locale
+    const QString missing = QStringLiteral("Нет такого файла или каталога");
     // Each is refused to root too, who may write into a read-only folder.
-    QTest::newRow("folder missing when the save begins") << DiskChange::FolderMissing << ENOENT;
+    QTest::newRow("folder missing when the save begins") << DiskChange::FolderMissing << missing;
     QTest::newRow("folder removed before the file takes its name")
-        << DiskChange::FolderRemoved << ENOENT;
+        << DiskChange::FolderRemoved << missing;
     QTest::newRow("folder replaced by a file before the file takes its name")
-        << DiskChange::FolderReplacedByFile << ENOTDIR;
+        << DiskChange::FolderReplacedByFile << QStringLiteral("Это не каталог");
     QTest::newRow("name taken by a folder before the file takes it")
-        << DiskChange::NameTakenByFolder << EISDIR;
+        << DiskChange::NameTakenByFolder << QStringLiteral("Это каталог");
 }
 
 // A save that fails, at its start or at its very last step, says so in a box that names the
@@ -209,7 +219,7 @@ void TestFailedSaves::failedPictureSaveFromTheMenu_data()
 void TestFailedSaves::failedPictureSaveFromTheMenu()
 {
     QFETCH(DiskChange, change);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
     WindowFixture w;
     w.graph(Known);
     const QImage drawn = w.picture()->canvas().image();
@@ -248,13 +258,85 @@ void TestFailedSaves::failedPictureSaveFromTheMenu()
     QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
     QCOMPARE(box.parent, w.form.get());
     QCOMPARE(box.prompt, QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2")
-                             .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+                             .arg(QDir::toNativeSeparators(path), reason));
     QVERIFY(!QFileInfo(path).isFile());
     // Nor is anything left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(w.picture()->canvas().image(), drawn);
     QCOMPARE(w.picture()->accessibleDescription(), description);
     QCOMPARE(w.mode(), WindowFixture::Mode::Start);
+}
+
+void TestFailedSaves::reasonsInRussian_data()
+{
+    QTest::addColumn<QString>("reason"); // as Qt gives it
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("file too large") << qt_error_string(EFBIG) << "Файл слишком велик";
+    QTest::newRow("disk full") << qt_error_string(ENOSPC) << "На устройстве не осталось места";
+    QTest::newRow("quota") << qt_error_string(EDQUOT) << "Превышена дисковая квота";
+    QTest::newRow("name too long") << qt_error_string(ENAMETOOLONG) << "Слишком длинное имя файла";
+    QTest::newRow("permission") << qt_error_string(EACCES) << "Доступ запрещён";
+    QTest::newRow("read-only file system")
+        << qt_error_string(EROFS) << "Файловая система доступна только для чтения";
+    QTest::newRow("input/output") << qt_error_string(EIO) << "Ошибка ввода-вывода";
+    QTest::newRow("a reason of no system error stays")
+        << QStringLiteral("Unsupported image format") << "Unsupported image format";
+}
+
+// The window speaks Russian whatever the locale: the system's reason too, not the C library's
+// English (or German) words inside a Russian sentence.
+void TestFailedSaves::reasonsInRussian()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, russian);
+    QCOMPARE(platform::RussianReason(reason), russian);
+}
+
+void TestFailedSaves::longPathsShortened_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    const QString folder = QStringLiteral("/home/пользователь/");
+    const QString seventyTwo = folder + QString(72 - folder.size() - 4, u'г') + ".png";
+    QTest::newRow("72 characters: whole") << seventyTwo << seventyTwo;
+    const QString long1 = folder + QString(300, u'г') + QStringLiteral("конец.png");
+    // 24 characters, the ellipsis, the last 47: 72 in all.
+    QTest::newRow("a long name: its start and its end")
+        << long1 << long1.left(24) + QStringLiteral("…") + long1.right(47);
+    // A character beyond the basic plane is two halves: the cut keeps both or neither.
+    const QString emoji = QStringLiteral("\U0001F4C8");
+    const QString astral = QString(23, u'a') + emoji + QString(104, u'b') + emoji +
+                           QString(42, u'c') + QStringLiteral(".png");
+    QTest::newRow("the cuts fall beside a character outside the basic plane")
+        << astral << QString(23, u'a') + QStringLiteral("…") + QString(42, u'c') + ".png";
+}
+
+// A box naming a long path stays on the screen.
+void TestFailedSaves::longPathsShortened()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::ShortenedPath(path), shown);
+}
+
+// A name longer than the file system allows (255 bytes; here 200 Cyrillic letters, 400 bytes,
+// which Qt's dialog lets through) says so in Russian, the path shortened.
+void TestFailedSaves::nameTooLongForTheFileSystem()
+{
+    WindowFixture w;
+    w.graph(Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(200, u'г') + QStringLiteral(".png"));
+    saveAs(w, path);
+    QCOMPARE(w.services.boxes.size(), 1);
+    const QString shown = path.left(24) + QStringLiteral("…") + path.right(47);
+    QCOMPARE(w.services.boxes.front().prompt,
+             QStringLiteral("Не удалось сохранить изображение в файл «%1»: "
+                            "Слишком длинное имя файла")
+                 .arg(shown));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestFailedSaves::failedReportWriteChangesNothing_data()

@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
 #include <QPageLayout>
@@ -31,6 +32,10 @@
 #include <QtTest>
 
 #include <algorithm>
+
+using support::FakeServices;
+using support::TemporaryHome;
+using support::WindowFixture;
 
 namespace {
 
@@ -92,6 +97,10 @@ private slots:
     void valuesMatchTheReferenceSum();
 
     void saveImage();
+    void savedInTheFormatItsNameNames_data();
+    void savedInTheFormatItsNameNames();
+    void pngNameTakenAsksAgain_data();
+    void pngNameTakenAsksAgain();
     void saveCancelled();
     void saveStartsWhereTheLastOneOfItsKindWent_data();
     void saveStartsWhereTheLastOneOfItsKindWent();
@@ -381,11 +390,11 @@ void TestPictureMenu::valuesMatchTheReferenceSum()
         std::string text = cells[1].toStdString();
         std::replace(text.begin(), text.end(), ',', '.');
         std::size_t used = 0;
-        const double read = reference::ReadBack(text, &used);
+        const double read = support::reference::ReadBack(text, &used);
         QCOMPARE(used, text.size());
-        const reference::Sum sum = reference::AccruedSum(
+        const support::reference::Sum sum = support::reference::AccruedSum(
             setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate, float(period));
-        QCOMPARE(read, reference::SevenDigits(sum.value));
+        QCOMPARE(read, support::reference::SevenDigits(sum.value));
     }
 }
 
@@ -414,6 +423,103 @@ void TestPictureMenu::saveImage()
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.size(), box->canvas().image().size());
     QCOMPARE(Rgb(saved), Rgb(box->canvas().image()));
+}
+
+void TestPictureMenu::savedInTheFormatItsNameNames_data()
+{
+    QTest::addColumn<QString>("name");     // as the dialog answers
+    QTest::addColumn<QString>("written");  // the file's name
+    QTest::addColumn<QByteArray>("magic"); // the format's first bytes
+    QTest::addColumn<bool>("lossless");
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray jpeg("\xff\xd8\xff", 3);
+    QTest::newRow("png") << "график.png"
+                         << "график.png" << png << true;
+    QTest::newRow("jpg") << "график.jpg"
+                         << "график.jpg" << jpeg << false;
+    QTest::newRow("JPEG in capitals") << "график.JPEG"
+                                      << "график.JPEG" << jpeg << false;
+    QTest::newRow("bmp") << "график.bmp"
+                         << "график.bmp" << QByteArray("BM") << true;
+    QTest::newRow("ppm") << "график.ppm"
+                         << "график.ppm" << QByteArray("P6") << true;
+    QTest::newRow("a suffix no format has: PNG, .png added") << "график.2026"
+                                                             << "график.2026.png" << png << true;
+    // WebP where Qt's plugin for it is installed (qt6-image-formats-plugins), else PNG.
+    if (QImageWriter::supportedImageFormats().contains("webp")) {
+        QTest::newRow("webp") << "график.webp"
+                              << "график.webp" << QByteArray("RIFF") << false;
+    } else {
+        QTest::newRow("webp without its plugin: PNG, .png added")
+            << "график.webp"
+            << "график.webp.png" << png << true;
+    }
+}
+
+// A picture named .jpg holds a JPEG, not PNG data; a name that names no format Qt writes gets
+// the .png the dialog's filter promises.
+void TestPictureMenu::savedInTheFormatItsNameNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    QFETCH(bool, lossless);
+    WindowFixture w;
+    w.graph(Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    saveInto(w, dir, name);
+    QCOMPARE(w.services.shown(), QStringList());
+    QCOMPARE(w.services.saveQuestions.size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    QFile file(dir.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(magic.size()), magic);
+    const QImage saved(dir.filePath(written));
+    const QImage drawn = w.picture()->canvas().image();
+    QCOMPARE(saved.size(), drawn.size());
+    if (lossless) {
+        QCOMPARE(Rgb(saved), Rgb(drawn));
+    }
+}
+
+void TestPictureMenu::pngNameTakenAsksAgain_data()
+{
+    QTest::addColumn<QString>("secondAnswer"); // empty: cancelled
+    QTest::newRow("cancelled: the file there stays") << QString();
+    QTest::newRow("the .png name chosen: replaced") << QStringLiteral("график.xyz.png");
+}
+
+// The .png added to a name may name a file already there: the dialog asks again on that
+// name, which asks before replacing it, rather than replacing it unasked.
+void TestPictureMenu::pngNameTakenAsksAgain()
+{
+    QFETCH(QString, secondAnswer);
+    WindowFixture w;
+    w.graph(Known);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString taken = dir.filePath(QStringLiteral("график.xyz.png"));
+    {
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("прежнее");
+    }
+    w.services.nextSaveFileAnswers = {dir.filePath(QStringLiteral("график.xyz")),
+                                      secondAnswer.isEmpty() ? QString()
+                                                             : dir.filePath(secondAnswer)};
+    w.form->graphReader()->saveImageAction()->trigger();
+    QCOMPARE(w.services.saveQuestions.size(), 2);
+    QCOMPARE(w.services.saveQuestions[1].path, taken);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("график.xyz.png")});
+    QFile file(taken);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (secondAnswer.isEmpty()) {
+        QCOMPARE(file.readAll(), QByteArray("прежнее"));
+    } else {
+        QCOMPARE(file.read(4), QByteArray("\x89PNG", 4));
+    }
 }
 
 void TestPictureMenu::saveCancelled()

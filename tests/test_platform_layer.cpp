@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -38,6 +39,9 @@
 
 #include <pwd.h>
 #include <unistd.h>
+
+using support::TemporaryHome;
+using support::WindowFixture;
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(platform::MsgBoxButtons)
@@ -295,6 +299,8 @@ private slots:
     void defaultSavePath();
     void defaultSavePathWithoutHome_data();
     void defaultSavePathWithoutHome();
+    void nameTooLongSaysSo_data();
+    void nameTooLongSaysSo();
     void saveDialog_data();
     void saveDialog();
     void saveDialogColumnsAreWhole();
@@ -507,6 +513,56 @@ void TestPlatformLayer::defaultSavePathWithoutHome()
     QCOMPARE(platform::DefaultSavePath(location, fileName), QDir(home).filePath(fileName));
 }
 
+void TestPlatformLayer::nameTooLongSaysSo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("a usual name") << QStringLiteral("график.png") << false;
+    // 251 bytes and the .png added: 255, the most a Linux file system takes.
+    QTest::newRow("255 bytes with the suffix added") << QString(251, u'g') << false;
+    QTest::newRow("256 bytes with the suffix added") << QString(252, u'g') << true;
+    // Fewer characters than the 255 Qt counts, but 404 bytes: the save would fail.
+    QTest::newRow("200 Cyrillic letters") << QString(200, u'г') + QStringLiteral(".png") << true;
+    // Qt greys out «Сохранить» alone.
+    QTest::newRow("300 letters") << QString(300, u'g') << true;
+}
+
+// A name too long for the file system is told under the name as it is typed.
+void TestPlatformLayer::nameTooLongSaysSo()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString seen = QStringLiteral("(no dialog)");
+    ModalAnswers answers;
+    answers.then<QFileDialog>([&](QFileDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("nameTooLong"));
+        if (edit == nullptr || label == nullptr) {
+            seen = QStringLiteral("(no name field or no line under it)");
+        } else {
+            edit->setCompleter(nullptr);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            WindowFixture::keys(edit, typed);
+            seen = label->isVisible() ? label->text() : QString();
+        }
+        dialog.reject();
+    });
+    platform::QtFormServices services(platform::SaveDialogs::QtWidgets);
+    const QString path =
+        services.GetSaveFileName(&window, QStringLiteral("Сохранить изображение"),
+                                 dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(path, QString());
+    QCOMPARE(seen, told ? QStringLiteral("Слишком длинное имя файла") : QString());
+}
+
 void TestPlatformLayer::saveDialog_data()
 {
     QTest::addColumn<QString>("existing"); // a file already in the folder
@@ -642,27 +698,34 @@ void TestPlatformLayer::saveDialogColumnsAreWhole()
         auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(view);
         QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
-        QTest::qWait(50);
-        const QHeaderView *header = view->header();
-        int total = 0;
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column))
-                continue;
-            total += header->sectionSize(column);
-            for (int row = 0; row < 2; ++row) {
-                const QModelIndex index = view->model()->index(row, column, view->rootIndex());
-                const QString text = index.data().toString();
-                const int icon = column == 0 ? view->iconSize().width() + 8 : 0;
-                if (view->fontMetrics().horizontalAdvance(text) + icon >
-                    header->sectionSize(column))
-                    cut << text;
+        const auto cutTexts = [&] {
+            QStringList texts;
+            checkedRows = 0;
+            const QHeaderView *header = view->header();
+            int total = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                total += header->sectionSize(column);
+                for (int row = 0; row < 2; ++row) {
+                    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                    const QString text = index.data().toString();
+                    const int icon = column == 0 ? view->iconSize().width() + 8 : 0;
+                    if (view->fontMetrics().horizontalAdvance(text) + icon >
+                        header->sectionSize(column))
+                        texts << text;
+                }
+                ++checkedRows;
             }
-            ++checkedRows;
-        }
-        if (total > view->viewport()->width())
-            cut << QStringLiteral("columns %1 wide in a view %2 wide")
-                       .arg(total)
-                       .arg(view->viewport()->width());
+            if (total > view->viewport()->width())
+                texts << QStringLiteral("columns %1 wide in a view %2 wide")
+                             .arg(total)
+                             .arg(view->viewport()->width());
+            return texts;
+        };
+        // The columns are fitted once the folder has loaded, a moment after its rows show.
+        QTRY_COMPARE(cutTexts(), QStringList());
+        cut = cutTexts();
         dialog.reject();
     });
     platform::QtFormServices services(platform::SaveDialogs::QtWidgets);

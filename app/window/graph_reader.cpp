@@ -3,6 +3,7 @@
 
 #include "app/window/graph_reader.h"
 
+#include "platform/failure_text.h"
 #include "platform/form_services.h"
 
 #include <QAction>
@@ -24,11 +25,28 @@ namespace {
 
 // The dialog's texts and the failure's: built when asked for, so that tr() finds a translator
 // installed after start-up.
+// The format a picture named `path` is written in: the one its suffix names where Qt can
+// write it (jpg, bmp, …), else none.
+QByteArray namedImageFormat(const QString &path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)
+               ? suffix
+               : QByteArray();
+}
+
+// A picture is written in the format its name names; a name that names none Qt can write
+// gets the .png that the dialog's filter promises.
+QString writtenImageName(const QString &chosen)
+{
+    return namedImageFormat(chosen).isEmpty() ? chosen + QStringLiteral(".png") : chosen;
+}
+
 GraphReader::SavedFile imageFile()
 {
     return {GraphReader::tr("Сохранить изображение"), GraphReader::tr("Изображения PNG (*.png)"),
             QStringLiteral("png"),
-            GraphReader::tr("Не удалось сохранить изображение в файл «%1»: %2")};
+            GraphReader::tr("Не удалось сохранить изображение в файл «%1»: %2"), &writtenImageName};
 }
 
 GraphReader::SavedFile reportFile()
@@ -37,10 +55,10 @@ GraphReader::SavedFile reportFile()
             QStringLiteral("pdf"), GraphReader::tr("Не удалось сохранить отчёт в файл «%1»: %2")};
 }
 
-// The picture as PNG into a file being saved.
-std::optional<QString> writePng(const QImage &image, QIODevice &file)
+// The picture, in the format its name names, into a file being saved.
+std::optional<QString> writeImage(const QImage &image, const QString &path, QIODevice &file)
 {
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&file, namedImageFormat(path));
     if (!writer.write(image)) {
         return writer.errorString();
     }
@@ -200,7 +218,9 @@ void GraphReader::saveImage()
         return;
     }
     saveFile(imageFile(), defaultImagePath(), m_imageFolder,
-             [this](QIODevice &file) { return writePng(m_picture.canvas().image(), file); });
+             [this](QIODevice &file, const QString &path) {
+                 return writeImage(m_picture.canvas().image(), path, file);
+             });
 }
 
 void GraphReader::copyValues()
@@ -264,28 +284,40 @@ void GraphReader::saveReport()
         return;
     }
     saveFile(reportFile(), defaultReportPath(), m_reportFolder,
-             [this](QIODevice &file) { return WriteReportPdf(file, report()); });
+             [this](QIODevice &file, const QString &) { return WriteReportPdf(file, report()); });
 }
 
 void GraphReader::saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
-                           const platform::FileWriter &write)
+                           const PathWriter &write)
 {
     // A folder removed since is no place to start.
-    const QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()
-                              ? QDir(lastFolder).filePath(QFileInfo(defaultPath).fileName())
-                              : defaultPath;
-    const QString path =
-        m_services.GetSaveFileName(m_window, kind.title, start, kind.filter, kind.suffix);
-    if (path.isEmpty()) {
-        return;
+    QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()
+                        ? QDir(lastFolder).filePath(QFileInfo(defaultPath).fileName())
+                        : defaultPath;
+    QString path;
+    for (;;) {
+        const QString chosen =
+            m_services.GetSaveFileName(m_window, kind.title, start, kind.filter, kind.suffix);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        path = kind.writtenName ? kind.writtenName(chosen) : chosen;
+        if (path == chosen || !QFileInfo::exists(path)) {
+            break;
+        }
+        start = path;
     }
-    const std::optional<QString> failure = m_services.SaveFile(path, write);
+    const std::optional<QString> failure =
+        m_services.SaveFile(path, [&](QIODevice &file) { return write(file, path); });
     if (!failure) {
         lastFolder = QFileInfo(path).absolutePath();
         return;
     }
-    m_services.MsgBox(m_window, kind.failurePrompt.arg(QDir::toNativeSeparators(path), *failure),
-                      platform::MsgBoxButtons::OkExclamation, tr("Ошибка при сохранении"));
+    m_services.MsgBox(
+        m_window,
+        kind.failurePrompt.arg(platform::ShortenedPath(QDir::toNativeSeparators(path)),
+                               platform::RussianReason(*failure)),
+        platform::MsgBoxButtons::OkExclamation, tr("Ошибка при сохранении"));
 }
 
 } // namespace app

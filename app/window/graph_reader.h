@@ -26,7 +26,8 @@ namespace app {
 // Reads the graph on a picture box for its user. The pointer shows the vertex nearest to
 // its period; Left, Right, Home, End, Page Up and Page Down move the same readout from
 // vertex to vertex and end the picture's accessible description with it. The context menu
-// copies the picture, saves it as PNG (the file name asked through the services, a failed
+// copies the picture, saves it in the format its name's suffix names where Qt writes it, else
+// as PNG with .png added (the file name asked through the services, a failed
 // write reported in a message box) and copies the values table; below a separator it prints
 // the graph's report (report.h) through the services' print dialog, previews it in the
 // services' preview window or saves it as PDF. Print and preview share one printer for the
@@ -68,15 +69,19 @@ public:
     bool keyMove(Move move) override;
     void menuRequested(QPoint globalPosition) override;
 
-    // A kind of file the menu saves: the dialog's title, filter and suffix, and the failure
-    // box's prompt, with the path as %1 and the reason as %2.
+    // A kind of file the menu saves: the dialog's title, filter and suffix, the failure box's
+    // prompt, with the path as %1 and the reason as %2, and the name a chosen name is
+    // written under (none: the chosen one).
     struct SavedFile
     {
         QString title;
         QString filter;
         QString suffix;
         QString failurePrompt;
+        QString (*writtenName)(const QString &chosen) = nullptr;
     };
+    // Fills the file being saved as `path`. Returns the error, or nothing on success.
+    using PathWriter = std::function<std::optional<QString>(QIODevice &file, const QString &path)>;
 
 private:
     void showVertex(std::int64_t index, std::optional<QPointF> pointer);
@@ -91,9 +96,11 @@ private:
     QPrinter &printer();
     // Asks where to save, from defaultPath or from the same name in lastFolder, and saves
     // through the services; a box tells why a save failed, whichever step it failed at. A
-    // file saved sets lastFolder to its folder.
+    // file saved sets lastFolder to its folder. A written name that differs from the chosen
+    // one and names a file already there opens the dialog again on it, which asks before
+    // replacing it.
     void saveFile(const SavedFile &kind, const QString &defaultPath, QString &lastFolder,
-                  const platform::FileWriter &write);
+                  const PathWriter &write);
     // The report of the graph shown, dated now (or SOURCE_DATE_EPOCH).
     [[nodiscard]] Report report() const;
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPrinter>
 
+namespace support {
+
 QString NameOf(platform::MsgBoxButtons buttons)
 {
     switch (buttons) {
@@ -42,7 +44,7 @@ QString FakeServices::GetSaveFileName(QWidget *parent, const QString &title, con
                                       const QString &filter, const QString &suffix)
 {
     saveQuestions.append({parent, title, path, filter, suffix});
-    return saveFileAnswer;
+    return nextSaveFileAnswers.isEmpty() ? saveFileAnswer : nextSaveFileAnswers.takeFirst();
 }
 
 std::optional<QString> FakeServices::SaveFile(const QString &path,
@@ -84,3 +86,5 @@ void FakeServices::Preview(QWidget *, QPrinter &printer,
     printer.setOutputFileName(previewFile);
     paint(printer);
 }
+
+} // namespace support

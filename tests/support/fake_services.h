@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace support {
+
 // The name of a buttons value, for messages that say which box was shown.
 [[nodiscard]] QString NameOf(platform::MsgBoxButtons buttons);
 
@@ -36,7 +38,8 @@ public:
     void MsgBox(QWidget *parent, const QString &prompt, platform::MsgBoxButtons buttons,
                 const QString &title) override;
     void End() override { ++ends; }
-    // Records the question and returns saveFileAnswer (empty: the user cancels).
+    // Records the question and returns the first of nextSaveFileAnswers, else saveFileAnswer
+    // (empty: the user cancels).
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
     // Saves for real; beforeCommit, when set, runs once the new file is written and before
@@ -71,6 +74,7 @@ public:
     int ends = 0;
     QList<SaveQuestion> saveQuestions;
     QString saveFileAnswer;
+    QStringList nextSaveFileAnswers;
     std::function<void()> beforeCommit;
     int printRequests = 0;
     QString printFile;
@@ -81,3 +85,5 @@ public:
     // The printer of every print and preview request, in order.
     QList<QPrinter *> printers;
 };
+
+} // namespace support
