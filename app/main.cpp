@@ -6,7 +6,7 @@
 #include "app/cli/texts.h"
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
-#include "input/texts.h"
+#include "app/window/form_window.h"
 #include "platform/form_services.h"
 #include "platform/startable_platform.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     platform::PlatformOutlook outlook;
     {
         const QCoreApplication commandLine(argc, argv);
-        input::UseMessageLanguage(app::UserMessageLanguage());
+        app::UseMessageLanguage(app::UserMessageLanguage());
         const app::CommandLineOutcome outcome =
             app::ReadCommandLine(arguments, app::DisplayInEnvironment());
         if (outcome.batch) {
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     app::InstallQtTranslations(qtTranslator);
 
     platform::QtFormServices services;
-    app::Form1 window(services);
+    app::FormWindow window(new app::Form1(services));
     window.show();
     return QApplication::exec();
 }

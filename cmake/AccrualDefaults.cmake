@@ -5,8 +5,11 @@ include(CheckCXXCompilerFlag)
 
 # Debian's hardening (dpkg-buildflags with hardening=+all), on the project's own targets
 # only: Qt's headers and the test framework's code are compiled into them either way.
+# The fortify level is 3, where Debian's default is 2: level 2 leaves a read into a buffer at a
+# variable offset unchecked (the --batch reader's), level 3 checks it against the size it
+# tracks at run time. A compiler without that tracking gets level 2 from glibc.
 set(accrual_hardening_compile -fstack-protector-strong -Wformat -Werror=format-security
-    -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3)
 foreach(flag -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "ACCRUAL_HAS${flag}" has_flag)
   check_cxx_compiler_flag(${flag} ${has_flag})
@@ -41,28 +44,37 @@ function(accrual_defaults target)
   endif()
 endfunction()
 
-# A layer's headers are included as "<folder>/<file>.h" through an include root of its own in
-# the build tree, holding a link to that one folder: a target sees the folders of the layers
-# it links and no other (core cannot reach input/, input cannot reach platform/ or app/).
-# With FILES, the root links only those files of the folder, not its subfolders: app/'s shared
-# headers are reachable without the rooms beneath them.
+# The source tree's top, also for a project that includes this file from elsewhere.
+get_filename_component(ACCRUAL_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# A target's headers are included as "<folder>/<file>.h" through an include root of its own in
+# the build tree, which links exactly the headers among the target's sources: a target sees the
+# headers of the targets it links and no other (core cannot reach input/, the command line
+# cannot reach the window's platform/ headers, nobody reaches core/testing/ by linking core).
 function(accrual_layer_include target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" FILES)
-  string(MAKE_C_IDENTIFIER "${folder}" name)
-  set(root ${PROJECT_BINARY_DIR}/layers/${name})
-  if(arg_FILES)
-    file(MAKE_DIRECTORY ${root}/${folder})
-    foreach(file IN LISTS arg_FILES)
-      if(NOT EXISTS ${root}/${folder}/${file})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${file} ${root}/${folder}/${file}
-             SYMBOLIC)
+  set(root ${PROJECT_BINARY_DIR}/layers/${target})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(links)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      get_filename_component(header ${source} ABSOLUTE BASE_DIR ${source_dir})
+      file(RELATIVE_PATH inside ${ACCRUAL_SOURCE_ROOT}/${folder} ${header})
+      list(APPEND links ${root}/${folder}/${inside})
+      if(NOT EXISTS ${root}/${folder}/${inside})
+        get_filename_component(parent ${root}/${folder}/${inside} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${header} ${root}/${folder}/${inside} SYMBOLIC)
       endif()
-    endforeach()
-  elseif(NOT EXISTS ${root}/${folder})
-    get_filename_component(parent ${root}/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-  endif()
+    endif()
+  endforeach()
+  # A header no longer among the sources leaves the root.
+  file(GLOB_RECURSE linked LIST_DIRECTORIES false ${root}/*)
+  foreach(link IN LISTS linked)
+    if(NOT link IN_LIST links)
+      file(REMOVE ${link})
+    endif()
+  endforeach()
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()
 

@@ -1,13 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The environment every test runs in, however CTest is started (a preset, --test-dir, an
-# IDE): the suite passes on a desktop as it is and reaches none of its printers, services or
-# files. Qt draws off screen whatever display the session has; the print system and the
-# session bus are sockets that do not exist; the home folder is one in the build tree; the
-# session's theme, scaling and dates are not the tests'. The locale is left as it is: the
-# tests hold under any. The runtime folder is one in the build tree too, since Qt makes one
-# in the system's temporary folder where none is set.
+# The environment every test runs in, however CTest is started, so that the suite reaches none
+# of the desktop's displays, printers, services, files, themes or dates (the locale stays: the
+# tests hold under any). The runtime folder is one in the build tree, as Qt would make one in
+# the system's temporary folder.
 set(accrual_test_nowhere ${PROJECT_BINARY_DIR}/test-nowhere)
 set(ACCRUAL_TEST_ENVIRONMENT
     QT_QPA_PLATFORM=set:offscreen

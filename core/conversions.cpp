@@ -22,6 +22,86 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// A nonzero finite single to seven significant digits: d.dddddd × 10^exponent.
+struct SevenDigits
+{
+    bool negative = false;
+    std::array<char, 7> digits{};
+    // The digits up to the last nonzero one, at least one.
+    std::size_t count = 0;
+    int exponent = 0;
+};
+
+// Seven significant digits of the exact binary value, rounded half to even.
+SevenDigits sevenDigitsOf(float value)
+{
+    // "d.dddddde±x".
+    std::array<char, 32> scientific{};
+    const auto end = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
+                                   static_cast<double>(value), std::chars_format::scientific, 6)
+                         .ptr;
+    const char *p = scientific.data();
+    SevenDigits decimal;
+    if (*p == '-') {
+        decimal.negative = true;
+        ++p;
+    }
+    decimal.digits[0] = p[0];
+    for (std::size_t i = 1; i < decimal.digits.size(); ++i) {
+        decimal.digits[i] = p[i + 1];
+    }
+    // "d.dddddd" is followed by 'e', the exponent's sign and its digits.
+    std::from_chars(p + 10, end, decimal.exponent);
+    if (p[9] == '-') {
+        decimal.exponent = -decimal.exponent;
+    }
+    decimal.count = decimal.digits.size();
+    while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0') {
+        --decimal.count;
+    }
+    return decimal;
+}
+
+// "d.dddE±xx": the digits kept, the exponent in at least two digits.
+void appendScientific(std::string &text, const SevenDigits &decimal)
+{
+    text += decimal.digits[0];
+    if (decimal.count > 1) {
+        text += '.';
+        text.append(decimal.digits.data() + 1, decimal.count - 1);
+    }
+    text += 'E';
+    text += decimal.exponent < 0 ? '-' : '+';
+    const int magnitude = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent;
+    if (magnitude < 10) {
+        text += '0';
+    }
+    std::array<char, 4> magnitudeText{};
+    const auto magnitudeEnd =
+        std::to_chars(magnitudeText.data(), magnitudeText.data() + magnitudeText.size(), magnitude)
+            .ptr;
+    text.append(magnitudeText.data(), magnitudeEnd);
+}
+
+// "0.000ddd" or "ddd.ddd", without trailing zeros after the point.
+void appendPositional(std::string &text, const SevenDigits &decimal)
+{
+    if (decimal.exponent < 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-decimal.exponent - 1), '0');
+        text.append(decimal.digits.data(), decimal.count);
+        return;
+    }
+    const std::size_t integerDigits = static_cast<std::size_t>(decimal.exponent) + 1;
+    for (std::size_t i = 0; i < integerDigits; ++i) {
+        text += i < decimal.count ? decimal.digits[i] : '0';
+    }
+    if (decimal.count > integerDigits) {
+        text += '.';
+        text.append(decimal.digits.data() + integerDigits, decimal.count - integerDigits);
+    }
+}
+
 } // namespace
 
 double TextToNumber(std::u16string_view text)
@@ -38,36 +118,45 @@ double TextToNumber(std::u16string_view text)
 
     for (const char16_t c : text) {
         if (c == u'.') {
-            if (seenPoint)
+            if (seenPoint) {
                 break;
+            }
             seenPoint = true;
             continue;
         }
-        if (!isDigit(c))
+        if (!isDigit(c)) {
             break;
-        if (c != u'0')
+        }
+        if (c != u'0') {
             significant = true;
-        if (!seenPoint && significant)
+        }
+        if (!seenPoint && significant) {
             integerPartNonZero = true;
+        }
         if (!significant) {
-            if (seenPoint)
+            if (seenPoint) {
                 --exponent;
+            }
             continue;
         }
         if (length < KeptDigits) {
             buffer[length++] = static_cast<char>(c);
-            if (seenPoint)
+            if (seenPoint) {
                 --exponent;
+            }
         } else {
-            if (c != u'0')
+            if (c != u'0') {
                 sticky = true;
-            if (!seenPoint)
+            }
+            if (!seenPoint) {
                 ++exponent;
+            }
         }
     }
 
-    if (length == 0)
+    if (length == 0) {
         return 0.0;
+    }
     if (sticky) {
         buffer[length++] = '1';
         --exponent;
@@ -77,8 +166,9 @@ double TextToNumber(std::u16string_view text)
         std::to_chars(buffer.data() + length, buffer.data() + buffer.size(), exponent);
     double value = 0.0;
     const auto read = std::from_chars(buffer.data(), written.ptr, value);
-    if (read.ec == std::errc::result_out_of_range)
+    if (read.ec == std::errc::result_out_of_range) {
         return integerPartNonZero ? HUGE_VAL : 0.0;
+    }
     return value;
 }
 
@@ -90,84 +180,36 @@ float DoubleToSingle(double value)
 std::optional<std::int16_t> DoubleToInteger(double value)
 {
     // The NaN fails this test too. Ties go to even, so -32768.5 still lands in range.
-    if (!(value >= -32768.5 && value < 32767.5))
+    if (!(value >= -32768.5 && value < 32767.5)) {
         return std::nullopt;
+    }
     // floor and the subtraction are exact, so no rounding mode takes part.
     const double whole = std::floor(value);
     const double fraction = value - whole;
     int result = static_cast<int>(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (result & 1) != 0))
+    if (fraction > 0.5 || (fraction == 0.5 && (result & 1) != 0)) {
         ++result;
+    }
     return static_cast<std::int16_t>(result);
 }
 
 std::string SingleToText(float value)
 {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "не число"; // the Russian not-a-number symbol, next to the "∞" infinities
-    if (std::isinf(value))
+    }
+    if (std::isinf(value)) {
         return value > 0 ? "∞" : "-∞";
-    if (value == 0.0f)
+    }
+    if (value == 0.0f) {
         return "0"; // negative zero too
-
-    // Seven significant digits of the exact binary value, rounded half to even:
-    // "d.dddddde±x".
-    std::array<char, 32> scientific{};
-    const auto end = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
-                                   static_cast<double>(value), std::chars_format::scientific, 6)
-                         .ptr;
-    const char *p = scientific.data();
-    std::string text;
-    if (*p == '-') {
-        text += '-';
-        ++p;
     }
-    std::array<char, 7> digits{};
-    digits[0] = p[0];
-    for (std::size_t i = 1; i < digits.size(); ++i)
-        digits[i] = p[i + 1];
-    // "d.dddddd" is followed by 'e', the exponent's sign and its digits.
-    int exponent = 0;
-    std::from_chars(p + 10, end, exponent);
-    if (p[9] == '-')
-        exponent = -exponent;
-
-    std::size_t count = digits.size();
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-
-    if (exponent >= 7 || exponent < -4) {
-        text += digits[0];
-        if (count > 1) {
-            text += '.';
-            text.append(digits.data() + 1, count - 1);
-        }
-        text += 'E';
-        text += exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            text += '0';
-        std::array<char, 4> magnitudeText{};
-        const auto magnitudeEnd =
-            std::to_chars(magnitudeText.data(), magnitudeText.data() + magnitudeText.size(),
-                          magnitude)
-                .ptr;
-        text.append(magnitudeText.data(), magnitudeEnd);
-        return text;
-    }
-
-    if (exponent < 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text.append(digits.data(), count);
-        return text;
-    }
-    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
-    for (std::size_t i = 0; i < integerDigits; ++i)
-        text += i < count ? digits[i] : '0';
-    if (count > integerDigits) {
-        text += '.';
-        text.append(digits.data() + integerDigits, count - integerDigits);
+    const SevenDigits decimal = sevenDigitsOf(value);
+    std::string text = decimal.negative ? "-" : "";
+    if (decimal.exponent >= 7 || decimal.exponent < -4) {
+        appendScientific(text, decimal);
+    } else {
+        appendPositional(text, decimal);
     }
     return text;
 }

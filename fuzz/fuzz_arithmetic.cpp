@@ -22,25 +22,26 @@
 
 namespace {
 
-reference::Failure kindOf(core::SumFailure failure)
+support::reference::Failure kindOf(core::SumFailure failure)
 {
     switch (failure) {
     case core::SumFailure::None:
-        return reference::Failure::None;
+        return support::reference::Failure::None;
     case core::SumFailure::Overflow:
-        return reference::Failure::Overflow;
+        return support::reference::Failure::Overflow;
     case core::SumFailure::InvalidOperation:
-        return reference::Failure::Invalid;
+        return support::reference::Failure::Invalid;
     case core::SumFailure::DivisionByZero:
         break;
     }
     FUZZ_REQUIRE(false, "s has no division, yet reported a division by zero");
-    return reference::Failure::None;
+    return support::reference::Failure::None;
 }
 
 void checkSum(float loan, float rate, float tax, float periods)
 {
-    const reference::Sum expected = reference::AccruedSum(loan, rate, tax, periods);
+    const support::reference::Sum expected =
+        support::reference::AccruedSum(loan, rate, tax, periods);
     const core::SumResult clean = core::s(loan, rate, tax, periods);
     FUZZ_REQUIRE(fuzz::SameValue(clean.value, expected.value), "s(%a, %a, %a, %a) = %a, not %a",
                  double(loan), double(rate), double(tax), double(periods), double(clean.value),
@@ -117,9 +118,9 @@ void checkText(float value)
                  double(value), text.c_str());
 
     std::size_t used = 0;
-    const double read = reference::ReadBack(text, &used);
+    const double read = support::reference::ReadBack(text, &used);
     FUZZ_REQUIRE(used == text.size(), "\"%s\" reads only %zu characters", text.c_str(), used);
-    const double seven = reference::SevenDigits(value);
+    const double seven = support::reference::SevenDigits(value);
     FUZZ_REQUIRE(fuzz::SameBits(read, seven), "%a printed as \"%s\", seven digits are %.6e",
                  double(value), text.c_str(), seven);
     const double magnitude = std::fabs(seven);
@@ -130,12 +131,12 @@ void checkText(float value)
 void checkConversions(double value)
 {
     const float single = core::DoubleToSingle(value);
-    const float expected = reference::RoundToSingle(value);
+    const float expected = support::reference::RoundToSingle(value);
     FUZZ_REQUIRE(fuzz::SameValue(single, expected), "DoubleToSingle(%a) = %a, not %a", value,
                  double(single), double(expected));
 
     const std::optional<std::int16_t> integer = core::DoubleToInteger(value);
-    const std::optional<std::int16_t> rounded = reference::RoundToInteger(value);
+    const std::optional<std::int16_t> rounded = support::reference::RoundToInteger(value);
     FUZZ_REQUIRE(integer.has_value() == rounded.has_value() && (!integer || *integer == *rounded),
                  "DoubleToInteger(%a) = %d (%d), not %d (%d)", value, integer.value_or(0),
                  int(integer.has_value()), rounded.value_or(0), int(rounded.has_value()));

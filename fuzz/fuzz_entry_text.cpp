@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_REQUIRE(input::IsNumericText(view) == onlyDigitsAndPoints, "%zu bytes, kept %d", size,
                  int(input::IsNumericText(view)));
 
-    const std::size_t prefix = reference::NumberPrefixLength(text);
+    const std::size_t prefix = support::reference::NumberPrefixLength(text);
     const double number = input::NumberOf(view);
     const double ofPrefix = core::TextToNumber(text.substr(0, prefix));
-    const double slow = reference::ReadDecimal(text.substr(0, prefix));
+    const double slow = support::reference::ReadDecimal(text.substr(0, prefix));
     FUZZ_REQUIRE(fuzz::SameBits(number, core::TextToNumber(text)), "NumberOf %a, TextToNumber %a",
                  number, core::TextToNumber(text));
     FUZZ_REQUIRE(fuzz::SameBits(number, ofPrefix), "whole text %a, prefix of %zu: %a", number,

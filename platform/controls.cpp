@@ -27,10 +27,8 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// The X11 and Wayland key code of the keypad's decimal key. The Russian layout gives it the
-// keypad separator (a comma with the keypad modifier); layouts that give it a plain comma or
-// another character deliver it without the modifier, and only its code tells it from the
-// main keyboard's key.
+// The keypad's decimal key on X11 and Wayland: layouts that give it a plain comma or another
+// character drop the keypad modifier, and only this code tells it from the main keyboard's.
 constexpr quint32 KeypadDecimalKeyCode = 91;
 
 bool isKeypadDecimal(const QKeyEvent *event)
@@ -63,10 +61,60 @@ bool isPasteEntry(const QAction *action)
     return !paste.isEmpty() && action->text().section(u'\t', 1) == paste;
 }
 
-class FrameAccessible : public QAccessibleWidget
+// A container whose children a screen reader sees without the labels that have no text: an
+// empty label is nothing to read, and a nameless one is a riddle.
+class ContainerAccessible : public QAccessibleWidget
 {
 public:
-    explicit FrameAccessible(Frame *frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+    ContainerAccessible(QWidget *container, QAccessible::Role role)
+        : QAccessibleWidget(container, role)
+    {
+    }
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> children = shownChildren();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> shownChildren() const
+    {
+        QList<QAccessibleInterface *> children;
+        const int all = QAccessibleWidget::childCount();
+        for (int i = 0; i < all; ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            const auto *label = child ? qobject_cast<const Label *>(child->object()) : nullptr;
+            if (child && (label == nullptr || !label->text().isEmpty())) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
+};
+
+const char *const LeavesEmptyLabelsOut = "accrualLeavesEmptyLabelsOut";
+
+QAccessibleInterface *containerAccessibleFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget != nullptr && widget->property(LeavesEmptyLabelsOut).toBool()) {
+        return new ContainerAccessible(widget, QAccessible::Client);
+    }
+    return nullptr;
+}
+
+class FrameAccessible : public ContainerAccessible
+{
+public:
+    explicit FrameAccessible(Frame *frame) : ContainerAccessible(frame, QAccessible::Grouping) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -118,6 +166,12 @@ void DrawDottedRect(QPainter &painter, const QRect &r, const QColor &color)
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
     KeepPaletteRule(this);
+}
+
+void TextBox::initStyleOption(QStyleOptionFrame *option) const
+{
+    QLineEdit::initStyleOption(option);
+    DrawnAsActive(*option);
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -201,6 +255,12 @@ CommandButton::CommandButton(QWidget *parent) : QPushButton(parent)
     KeepPaletteRule(this);
 }
 
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    DrawnAsActive(*option);
+}
+
 QRect CommandButton::focusRect() const
 {
     constexpr int inset = 3;
@@ -277,6 +337,29 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     KeepPaletteRule(this);
+}
+
+void Label::setText(const QString &text)
+{
+    const bool wasEmpty = this->text().isEmpty();
+    QLabel::setText(text);
+    if (wasEmpty == text.isEmpty()) {
+        return;
+    }
+    // Its container's children change for a screen reader.
+    QAccessibleEvent event(this, text.isEmpty() ? QAccessible::ObjectDestroyed
+                                                : QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&event);
+}
+
+void LeaveEmptyLabelsOut(QWidget *container)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(containerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    container->setProperty(LeavesEmptyLabelsOut, true);
 }
 
 void Label::fitCaptionToWidth()

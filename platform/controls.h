@@ -10,6 +10,8 @@
 
 class QKeyEvent;
 class QPainter;
+class QStyleOptionButton;
+class QStyleOptionFrame;
 
 namespace platform {
 
@@ -37,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Its frame in an inactive window drawn as in an active one (DrawnAsActive).
+    void initStyleOption(QStyleOptionFrame *option) const override;
 
 private:
     bool typeKeypadDecimalAsPoint(QKeyEvent *event);
@@ -56,6 +60,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
 };
 
 // A frame: an etched border with its caption set into the top edge. Its children are
@@ -86,7 +91,15 @@ public:
     // A stand-in face can be wider than the one the layout was made for: narrow the font
     // just enough that the caption fits the label's fixed width on one line.
     void fitCaptionToWidth();
+
+    // QLabel's setText, and screen readers told when the label comes into their tree or
+    // leaves it: a label without text is left out (LeaveEmptyLabelsOut).
+    void setText(const QString &text);
 };
+
+// Screen readers see no label of `container` (a plain widget of labels and controls) that
+// has no text; frames leave theirs out as well.
+void LeaveEmptyLabelsOut(QWidget *container);
 
 // A dotted 1-pixel rectangle on r's edge pixels, every other pixel set: the focus cue of
 // the controls that draw their own.

@@ -54,12 +54,8 @@ QString text(const char *source)
 constexpr Qt::WindowFlags MsgBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// The width a title bar needs to show the whole title beside its buttons: the title in
-// the system's title-bar font (window managers often draw it bold, so the wider of the
-// two), plus the room the style's title bar leaves for its buttons. The room is counted
-// with every button, since some window managers (Openbox) show minimise and maximise on a
-// dialog whatever its flags ask, and on a bar half again as high as the title's text,
-// since window managers size their square buttons to the bar that holds the title.
+// The width a title bar needs for the whole title, bold or not, beside every button (Openbox
+// shows all three on a dialog), buttons being squares of a bar half again as high as the text.
 int titleBarWidth(const QWidget &window, const QString &title)
 {
     const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -113,16 +109,15 @@ bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileNam
     box.button(QMessageBox::Yes)->setIcon(QIcon());
     box.button(QMessageBox::No)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Нет")));
     box.button(QMessageBox::No)->setIcon(QIcon());
-    // Enter keeps the file, as in Qt's own question.
-    box.setDefaultButton(QMessageBox::No);
+    // Enter replaces, as in the desktop's own question (GTK's default is «Заменить»), so that
+    // Enter answers alike whichever dialog asks.
+    box.setDefaultButton(QMessageBox::Yes);
     widenForTitle(box, title);
     return box.exec() == QMessageBox::Yes;
 }
 
-// The desktop's own save dialog where its platform theme offers one (GTK's, or the XDG
-// desktop portal's on GNOME and Plasma), which asks its own question before it replaces a
-// file; else Qt's widget dialog, which asks in a box of the program's own, since Qt's
-// question is as wide as its text alone, too narrow for the dialog's title.
+// The desktop's own save dialog where the platform theme offers one, which asks before it
+// replaces a file; else Qt's, with the program's own question (Qt's is too narrow for its title).
 class SaveDialog : public QFileDialog
 {
 public:

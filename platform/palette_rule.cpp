@@ -4,6 +4,7 @@
 #include "platform/palette_rule.h"
 
 #include <QEvent>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,11 +50,8 @@ constexpr double MinDisabledTextContrast = 1.5;
 // non-text contrast).
 constexpr double MinOutlineContrast = 3.0;
 
-// Greyed text: the enabled colour mixed halfway toward the background it is drawn on, the
-// classic look; where that leaves it too close to the enabled colour, further toward the
-// background in steps of 1/32 until the two stand apart. Never past the background, so never
-// further from it than the enabled text; where the background itself is that close to the
-// enabled text, halfway is as far as it goes.
+// Greyed text: halfway to the background, or further in steps of 1/32 until it stands apart from
+// the enabled colour, never past the background; halfway where the background itself is too close.
 QColor distinctDisabled(const QColor &enabled, const QColor &background)
 {
     const QColor halfway = mixed(enabled, background, 0.5);
@@ -81,6 +79,11 @@ QColor visibleOutline(const QColor &outline, const QColor &face, const QColor &t
     }
     return text;
 }
+
+// The edges drawn on the face: the outline (the etched frame's line, the sunken picture's
+// top and left) and the light edge (the etch's inner line, the picture's right and bottom),
+// each of which alone must show where the control ends.
+constexpr QPalette::ColorRole EdgeRoles[] = {QPalette::Dark, QPalette::Light};
 
 // Labels, frames and the window paint their text on the button face.
 constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> TextRoles[] = {
@@ -124,9 +127,11 @@ QPalette WithPaletteRule(const QPalette &palette)
 {
     QPalette result = palette;
     const QColor face = palette.color(QPalette::Active, QPalette::Button);
-    const QColor outline = visibleOutline(palette.color(QPalette::Active, QPalette::Dark), face,
-                                          palette.color(QPalette::Active, QPalette::WindowText));
-    result.setColor(QPalette::Active, QPalette::Dark, outline);
+    const QColor windowText = palette.color(QPalette::Active, QPalette::WindowText);
+    for (QPalette::ColorRole edge : EdgeRoles) {
+        result.setColor(QPalette::Active, edge,
+                        visibleOutline(palette.color(QPalette::Active, edge), face, windowText));
+    }
     for (QPalette::ColorRole role : PaintedRoles) {
         result.setColor(QPalette::Inactive, role, result.color(QPalette::Active, role));
     }
@@ -141,14 +146,25 @@ QPalette WithPaletteRule(const QPalette &palette)
         }
     }
 
-    // A disabled outline brighter against its face than the enabled one is greyed the way
-    // text is: halfway from the enabled outline to the face.
+    // A disabled edge brighter against its face than the enabled one is greyed the way text
+    // is: halfway from the enabled edge to the face.
     const QColor disabledFace = palette.color(QPalette::Disabled, QPalette::Button);
-    const QColor disabledOutline = palette.color(QPalette::Disabled, QPalette::Dark);
-    if (contrastRatio(disabledOutline, disabledFace) > contrastRatio(outline, face)) {
-        result.setColor(QPalette::Disabled, QPalette::Dark, mixed(outline, disabledFace, 0.5));
+    for (QPalette::ColorRole edge : EdgeRoles) {
+        const QColor enabled = result.color(QPalette::Active, edge);
+        const QColor disabled = palette.color(QPalette::Disabled, edge);
+        if (contrastRatio(disabled, disabledFace) > contrastRatio(enabled, face)) {
+            result.setColor(QPalette::Disabled, edge, mixed(enabled, disabledFace, 0.5));
+        }
     }
     return result;
+}
+
+void DrawnAsActive(QStyleOption &option)
+{
+    if (option.palette.currentColorGroup() == QPalette::Inactive) {
+        option.palette.setCurrentColorGroup(QPalette::Active);
+        option.state |= QStyle::State_Active;
+    }
 }
 
 void KeepPaletteRule(QWidget *control)

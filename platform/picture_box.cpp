@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,12 @@ PictureBox::PictureBox(QWidget *parent, qreal fixedRatio)
     // The border's dark edge is the palette's outline.
     KeepPaletteRule(this);
     fitCanvas();
+}
+
+void PictureBox::initStyleOption(QStyleOptionFrame *option) const
+{
+    QFrame::initStyleOption(option);
+    DrawnAsActive(*option);
 }
 
 void PictureBox::Cls()

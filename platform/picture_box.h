@@ -88,6 +88,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Its border in an inactive window drawn as in an active one (DrawnAsActive).
+    void initStyleOption(QStyleOptionFrame *option) const override;
 
 private:
     [[nodiscard]] qreal ratio() const;

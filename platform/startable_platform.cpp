@@ -61,14 +61,6 @@ bool chosenOnCommandLine(const QStringList &arguments)
     return optionValue(arguments, QStringLiteral("platform")).has_value();
 }
 
-bool xServerAnswers(const QString &display)
-{
-    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const bool answered = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answered;
-}
-
 // One Wayland message: the object, then its size (header included) and opcode in one word,
 // in the host's byte order.
 struct WaylandHeader
@@ -147,7 +139,7 @@ bool compositorAnswers(const QString &socketPath)
 
 std::optional<PlatformRefusal> refusal(const QString &platform, const QStringList &arguments,
                                        const QProcessEnvironment &environment,
-                                       const QStringList &plugins)
+                                       const QStringList &plugins, const XServerProbe &xServer)
 {
     if (!plugins.contains(platform, Qt::CaseInsensitive)) {
         return PlatformRefusal{platform, PlatformRefusal::Reason::PluginMissing, {}};
@@ -155,7 +147,7 @@ std::optional<PlatformRefusal> refusal(const QString &platform, const QStringLis
     if (platform == QLatin1String("xcb")) {
         const std::optional<QString> option = optionValue(arguments, QStringLiteral("display"));
         const QString display = option.value_or(environment.value(QStringLiteral("DISPLAY")));
-        if (display.isEmpty() || !xServerAnswers(display)) {
+        if (display.isEmpty() || !xServer(display)) {
             const QString where = option ? QStringLiteral("-display ") : QStringLiteral("DISPLAY=");
             return PlatformRefusal{platform, PlatformRefusal::Reason::NoServer, where + display};
         }
@@ -200,6 +192,14 @@ QStringList pluginKeysIn(const QString &folder)
 
 } // namespace
 
+bool XServerAnswers(const QString &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answered;
+}
+
 QStringList PlatformsToTry(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QStringList names;
@@ -241,7 +241,7 @@ QStringList AvailablePlatformPlugins(const QStringList &arguments,
 
 PlatformOutlook StartablePlatform(const QStringList &arguments,
                                   const QProcessEnvironment &environment,
-                                  const QStringList &plugins)
+                                  const QStringList &plugins, const XServerProbe &xServer)
 {
     PlatformOutlook outlook;
     QStringList names = PlatformsToTry(arguments, environment);
@@ -250,7 +250,8 @@ PlatformOutlook StartablePlatform(const QStringList &arguments,
         names.append(QStringLiteral("xcb"));
     }
     for (const QString &name : names) {
-        std::optional<PlatformRefusal> refused = refusal(name, arguments, environment, plugins);
+        std::optional<PlatformRefusal> refused =
+            refusal(name, arguments, environment, plugins, xServer);
         if (!refused) {
             outlook.canStart = true;
             if (fallback && name == QLatin1String("xcb")) {

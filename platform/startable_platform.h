@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Why one of the platforms Qt would try cannot start the window.
@@ -45,10 +47,18 @@ struct PlatformOutlook
 [[nodiscard]] QStringList AvailablePlatformPlugins(const QStringList &arguments,
                                                    const QProcessEnvironment &environment);
 
+// Whether an X server answers at a display name, as -display or DISPLAY gives it.
+using XServerProbe = std::function<bool(const QString &display)>;
+
+// Connects to the X server with xcb.
+[[nodiscard]] bool XServerAnswers(const QString &display);
+
 // Tries each platform to try in turn: its plugin among `plugins`, and for X11 and Wayland
-// a connection to the server the environment names (the first answer ends the tries).
+// a connection to the server the arguments and the environment name (the first answer ends
+// the tries). `xServer` asks the X server; the tests give a stand-in.
 [[nodiscard]] PlatformOutlook StartablePlatform(const QStringList &arguments,
                                                 const QProcessEnvironment &environment,
-                                                const QStringList &plugins);
+                                                const QStringList &plugins,
+                                                const XServerProbe &xServer = XServerAnswers);
 
 } // namespace platform

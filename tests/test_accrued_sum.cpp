@@ -34,14 +34,14 @@ std::uint32_t bitsOf(float value)
     return std::bit_cast<std::uint32_t>(value);
 }
 
-SumFailure failureOf(reference::Failure failure)
+SumFailure failureOf(support::reference::Failure failure)
 {
     switch (failure) {
-    case reference::Failure::None:
+    case support::reference::Failure::None:
         break;
-    case reference::Failure::Overflow:
+    case support::reference::Failure::Overflow:
         return SumFailure::Overflow;
-    case reference::Failure::Invalid:
+    case support::reference::Failure::Invalid:
         return SumFailure::InvalidOperation;
     }
     return SumFailure::None;
@@ -219,8 +219,8 @@ void TestAccruedSum::agreesWithIndependentEvaluation()
         const float accrualRate = randomArgument(random);
         const float taxRate = randomArgument(random);
         const float periods = randomArgument(random);
-        const reference::Sum expected =
-            reference::AccruedSum(loanSum, accrualRate, taxRate, periods);
+        const support::reference::Sum expected =
+            support::reference::AccruedSum(loanSum, accrualRate, taxRate, periods);
         const core::SumResult actual = core::s(loanSum, accrualRate, taxRate, periods);
         core::detail::ClearSumFlags();
         const float unchecked = core::detail::SumSteps(loanSum, accrualRate, taxRate, periods);

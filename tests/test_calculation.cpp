@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+using support::FakeServices;
+using support::WindowFixture;
+
 using Mode = WindowFixture::Mode;
 using input::TermTexts;
 using platform::MsgBoxButtons;

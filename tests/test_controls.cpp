@@ -368,7 +368,8 @@ void TestControls::pasteTakesFirstLine_data()
                                                         {PastePath::ShiftInsert, "Shift+Insert"},
                                                         {PastePath::ContextMenu, "menu"}};
     for (const auto &[path, name] : paths) {
-        const auto row = [&](const char *what) -> QTestData & {
+        // clang 14 cannot capture a structured binding.
+        const auto row = [name = name](const char *what) -> QTestData & {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
         };
         row("cell with LF") << QStringLiteral("1000\n") << path << QStringLiteral("51000");

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/conversions.h"
+#include "core/ordered_key.h"
 
 #include <QTest>
 
@@ -142,6 +143,8 @@ private slots:
     void singleToText_data();
     void singleToText();
     void singleToTextOfRandomSingles();
+    void orderedKeys_data();
+    void orderedKeys();
 };
 
 void TestConversions::textToNumber_data()
@@ -524,6 +527,31 @@ void TestConversions::singleToTextOfRandomSingles()
                      halfUnit * (1 + 1e-9),
                  where);
     }
+}
+
+void TestConversions::orderedKeys_data()
+{
+    // Keys worked by hand from the singles' bits: a negative single's key is its bits with the
+    // 31 magnitude bits turned round, so -0 is -1 and -1 is -(0x3f800000 + 1).
+    QTest::addColumn<std::uint32_t>("bits");
+    QTest::addColumn<std::int32_t>("key");
+    QTest::newRow("+0") << 0x00000000U << 0;
+    QTest::newRow("-0, just below +0") << 0x80000000U << -1;
+    QTest::newRow("smallest subnormal") << 0x00000001U << 1;
+    QTest::newRow("its negative") << 0x80000001U << -2;
+    QTest::newRow("1") << 0x3f800000U << 0x3f800000;
+    QTest::newRow("-1") << 0xbf800000U << -0x3f800001;
+    QTest::newRow("largest single") << 0x7f7fffffU << 0x7f7fffff;
+    QTest::newRow("lowest single") << 0xff7fffffU << -0x7f800000;
+    QTest::newRow("-infinity") << 0xff800000U << -0x7f800001;
+}
+
+void TestConversions::orderedKeys()
+{
+    QFETCH(std::uint32_t, bits);
+    QFETCH(std::int32_t, key);
+    QCOMPARE(core::OrderedKey(std::bit_cast<float>(bits)), key);
+    QCOMPARE(std::bit_cast<std::uint32_t>(core::SingleOfKey(key)), bits);
 }
 
 QTEST_GUILESS_MAIN(TestConversions)

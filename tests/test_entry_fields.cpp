@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QtTest>
 
+using support::WindowFixture;
+
 class TestEntryFields : public QObject
 {
     Q_OBJECT

@@ -27,6 +27,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using support::FakeServices;
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;

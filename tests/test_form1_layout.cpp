@@ -5,6 +5,7 @@
 #include "app/window/form1_layout.h"
 #include "tests/support/window_fixture.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <limits>
 #include <variant>
+
+using support::WindowFixture;
 
 class TestForm1Layout : public QObject
 {
@@ -36,6 +39,9 @@ private slots:
     void onlyEntryFieldsHoldAtMost32766Characters();
     void icon();
     void accessibleNames();
+    void inactiveWindowKeepsOneFace();
+    void nothingNamelessForScreenReaders_data();
+    void nothingNamelessForScreenReaders();
     void modeGroupsFollowTheLayout_data();
     void modeGroupsFollowTheLayout();
     void rolesNameTheFields_data();
@@ -315,6 +321,82 @@ void TestForm1Layout::accessibleNames()
     QCOMPARE(w.textBoxes().Text1->accessibleName(), QStringLiteral("Сумма кредита"));
     QCOMPARE(w.textBoxes().Text8->accessibleName(), QStringLiteral("Наращенная сумма"));
     QCOMPARE(w.picture()->accessibleName(), QStringLiteral("График наращенной суммы"));
+}
+
+// A theme whose inactive face differs from the active one (Adwaita's #f6f5f4 and #fafaf9):
+// the window behind the frames and the picture keeps their face, or they show as faint
+// rectangles while a message box is active.
+void TestForm1Layout::inactiveWindowKeepsOneFace()
+{
+    WindowFixture w;
+    QPalette theme = QApplication::palette();
+    theme.setColor(QPalette::Active, QPalette::Button, QColor(0xfafaf9));
+    theme.setColor(QPalette::Inactive, QPalette::Button, QColor(0xf6f5f4));
+    w.form->setPalette(theme);
+    const QWidget *surfaces[] = {w.form.get(), w.frames().Frame1, w.frames().Frame2, w.picture(),
+                                 w.labels().Label8};
+    for (const QWidget *surface : surfaces) {
+        QCOMPARE(surface->palette().color(QPalette::Inactive, QPalette::Button).name(),
+                 QStringLiteral("#fafaf9"));
+    }
+}
+
+void TestForm1Layout::nothingNamelessForScreenReaders_data()
+{
+    QTest::addColumn<QString>("done");           // what the user has done
+    QTest::addColumn<QStringList>("textLabels"); // the labels a screen reader then finds
+    const QStringList inputs{
+        "Сумма кредита",       "ставка налога на %",  "число периодов наращения",
+        "Ставка наращения(%)", "Сумма кредита",       "ставка налога на %",
+        "число периодов",      "Ставка наращения(%)", "Шаг"};
+    // The largest sum's heading is there, hidden, until a graph shows it.
+    QTest::newRow("started") << "" << QStringList{"Наращенная сумма:"} + inputs;
+    QTest::newRow("after a calculation")
+        << "calculation" << QStringList{"Наращенная сумма", "Наращенная сумма:"} + inputs;
+    // 100 × (1 + 0.1 × 3 × 0.9)
+    QTest::newRow("after a graph") << "graph" << QStringList{"Наращенная сумма:", "127"} + inputs;
+}
+
+// Every object a screen reader finds in the window has a name: a label with no text (the
+// result's heading before a calculation, the largest sum before a graph) is left out of the
+// tree until it has one.
+void TestForm1Layout::nothingNamelessForScreenReaders()
+{
+    QFETCH(QString, done);
+    QFETCH(QStringList, textLabels);
+    WindowFixture w;
+    if (done == QLatin1String("calculation"))
+        w.calculate({.loanSum = "100", .taxRate = "0.1", .periods = "3", .accrualRate = "0.1"});
+    else if (done == QLatin1String("graph"))
+        w.graph({.loanSum = "100",
+                 .taxRate = "0.1",
+                 .periods = "3",
+                 .accrualRate = "0.1",
+                 .step = "1"});
+
+    QStringList nameless;
+    QStringList labels;
+    QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(w.form.get())};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *node = pending.takeFirst();
+        QVERIFY(node != nullptr && node->isValid());
+        const QString name = node->text(QAccessible::Name);
+        if (name.trimmed().isEmpty())
+            nameless << QStringLiteral("%1 %2").arg(node->object()->objectName()).arg(node->role());
+        if (node->role() == QAccessible::StaticText)
+            labels << name;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY(child != nullptr);
+            QCOMPARE(node->indexOfChild(child), i);
+            QCOMPARE(child->parent(), node);
+            pending << child;
+        }
+    }
+    QCOMPARE(nameless, QStringList());
+    labels.sort();
+    textLabels.sort();
+    QCOMPARE(labels, textLabels);
 }
 
 void TestForm1Layout::modeGroupsFollowTheLayout_data()

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using support::WindowFixture;
+
 using Mode = WindowFixture::Mode;
 
 class TestForm1Modes : public QObject
@@ -22,6 +24,8 @@ private slots:
     void tabCycle();
     void exitEndsFromEveryMode_data();
     void exitEndsFromEveryMode();
+    void quitKeyEndsAsExitDoes_data();
+    void quitKeyEndsAsExitDoes();
     void closingTheWindowIsAccepted();
 };
 
@@ -188,6 +192,34 @@ void TestForm1Modes::exitEndsFromEveryMode()
     WindowFixture::click(w.buttons().Command5);
     QCOMPARE(w.services.ends, 1);
     QVERIFY(w.services.boxes.isEmpty());
+}
+
+void TestForm1Modes::quitKeyEndsAsExitDoes_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("focus"); // the control the keys go to
+    QTest::newRow("StartMode, on a mode button") << Mode::Start << "Command1";
+    QTest::newRow("CalculationMode, in a field") << Mode::Calculation << "Text1";
+    QTest::newRow("GraphMode, in a field") << Mode::Graph << "Text4";
+    QTest::newRow("StartMode, on the picture") << Mode::Start << "Picture1";
+    QTest::newRow("StartMode, in the result box") << Mode::Start << "Text8";
+}
+
+// Ctrl+Q, the desktop's key to quit, ends the program as «ВЫХОД» does, wherever the focus is.
+void TestForm1Modes::quitKeyEndsAsExitDoes()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, focus);
+    WindowFixture w;
+    w.enterMode(mode);
+    auto *control = w.form->findChild<QWidget *>(focus);
+    QVERIFY(control != nullptr);
+    control->setFocus();
+    QCOMPARE(w.focusName(), focus);
+    QTest::keyClick(control, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(w.services.ends, 1);
+    QVERIFY(w.services.boxes.isEmpty());
+    QCOMPARE(w.mode(), mode);
 }
 
 void TestForm1Modes::closingTheWindowIsAccepted()

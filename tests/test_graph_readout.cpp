@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <limits>
 
+using support::WindowFixture;
+
 namespace {
 
 using input::TermTexts;
@@ -665,8 +667,8 @@ void TestGraphReadout::readoutVertexIndex()
     QVERIFY(vertex.has_value());
     QCOMPARE(vertex->index, index);
     QCOMPARE(vertex->period, static_cast<float>(double(index) * step));
-    const reference::Sum sum = reference::AccruedSum(setup.terms.loanSum, setup.terms.accrualRate,
-                                                     setup.terms.taxRate, vertex->period);
+    const support::reference::Sum sum = support::reference::AccruedSum(
+        setup.terms.loanSum, setup.terms.accrualRate, setup.terms.taxRate, vertex->period);
     QCOMPARE(vertex->sum, sum.value);
     // An index past either end is the end's vertex.
     QCOMPARE(readout.vertex(last + 5)->index, last);

@@ -7,9 +7,16 @@
 // expected colours are fixed: the theme's own where it keeps the rule, else the colour the
 // rule's steps give, worked out once and checked by eye on the screenshots.
 
+#include "platform/controls.h"
 #include "platform/palette_rule.h"
+#include "platform/picture_box.h"
 
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -73,6 +80,60 @@ QPalette gtkLight()
         {0xbebebe, 0xefefef, 0xffffff, 0xbebebe, 0xbebebe, 0xbebebe, 0xefefef, 0xefefef});
 }
 
+// WCAG's contrast ratio, written out here to judge the painted pixels.
+double wcagContrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Shows `window` and then `other` over it as the active window.
+bool showInactive(QWidget &window, QWidget &other)
+{
+    window.show();
+    other.show();
+    other.activateWindow();
+    return QTest::qWaitFor([&] { return other.isActiveWindow() && !window.isActiveWindow(); }) &&
+           window.palette().currentColorGroup() == QPalette::Inactive;
+}
+
+// A style that records the colour group and the window state each control is drawn with.
+class RecordingStyle : public QProxyStyle
+{
+public:
+    RecordingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        record(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        record(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QList<QPalette::ColorGroup> groups;
+    mutable QList<bool> active;
+
+private:
+    void record(const QStyleOption *option) const
+    {
+        groups << option->palette.currentColorGroup();
+        active << bool(option->state & QStyle::State_Active);
+    }
+};
+
 } // namespace
 
 class TestPaletteRule : public QObject
@@ -83,6 +144,10 @@ private slots:
     void colours();
     void ruleAppliedTwiceChangesNothing_data();
     void ruleAppliedTwiceChangesNothing();
+    void pictureBorderClosedOnEveryEdge_data();
+    void pictureBorderClosedOnEveryEdge();
+    void inactiveWindowDrawnAsActive_data();
+    void inactiveWindowDrawnAsActive();
 };
 
 void TestPaletteRule::colours_data()
@@ -146,6 +211,31 @@ void TestPaletteRule::colours_data()
         << gtkLight() << disabled << outline << QColor(0xbebebe);
     QTest::newRow("high contrast, disabled outline kept")
         << adwaitaHighContrast() << disabled << outline << QColor(0xe3e3dd);
+
+    // The light edge, the picture's right and bottom: high contrast's #ffffff on #fafaf9 is
+    // 1.04:1, 17/32 of the way to the text gives 3.1:1; high contrast inverse's #4c4c4c on
+    // #323232 is 1.5:1, 9/32 toward the light text (3.0:1); GTK dark's #4b4b4b, 10/32 (3.2:1);
+    // GTK light's #ffffff on #efefef is 1.15:1, 15/32 toward black (3.1:1).
+    const int light = QPalette::Light;
+    QTest::newRow("high contrast, light edge made visible")
+        << adwaitaHighContrast() << active << light << QColor(0x8c8f90);
+    QTest::newRow("high contrast, inactive light edge as active")
+        << adwaitaHighContrast() << inactive << light << QColor(0x8c8f90);
+    QTest::newRow("high contrast inverse, light edge made visible")
+        << adwaitaHighContrastInverse() << active << light << QColor(0x7b7b7a);
+    QTest::newRow("high contrast inverse, inactive light edge as active")
+        << adwaitaHighContrastInverse() << inactive << light << QColor(0x7b7b7a);
+    QTest::newRow("GTK dark, light edge made visible")
+        << gtkDark() << active << light << QColor(0x7f7f7f);
+    QTest::newRow("GTK light, light edge made visible")
+        << gtkLight() << active << light << QColor(0x878787);
+    // A disabled light edge no more prominent than the enabled one stays the theme's.
+    QTest::newRow("high contrast, disabled light edge kept")
+        << adwaitaHighContrast() << disabled << light << QColor(0xffffff);
+    QTest::newRow("high contrast inverse, disabled light edge kept")
+        << adwaitaHighContrastInverse() << disabled << light << QColor(0x4c4c4c);
+    QTest::newRow("GTK light, disabled light edge kept")
+        << gtkLight() << disabled << light << QColor(0xffffff);
 }
 
 void TestPaletteRule::colours()
@@ -177,5 +267,74 @@ void TestPaletteRule::ruleAppliedTwiceChangesNothing()
     QVERIFY(platform::WithPaletteRule(once) == once);
 }
 
-QTEST_GUILESS_MAIN(TestPaletteRule)
+void TestPaletteRule::pictureBorderClosedOnEveryEdge_data()
+{
+    ruleAppliedTwiceChangesNothing_data();
+}
+
+// The sunken border reads as a closed box: each of its four edges, as painted in a window
+// that is not active, stands 3:1 apart from the face inside and around it.
+void TestPaletteRule::pictureBorderClosedOnEveryEdge()
+{
+    QFETCH(QPalette, theme);
+    platform::PictureBox box(nullptr, 1.0);
+    box.resize(60, 40);
+    box.setPalette(theme);
+    QWidget other;
+    QVERIFY(showInactive(box, other));
+    const QImage image = box.grab().toImage();
+    const QRgb inside = image.pixel(30, 20);
+    QCOMPARE(QColor(inside).name(), QColor(theme.color(QPalette::Active, QPalette::Button)).name());
+    const struct
+    {
+        const char *edge;
+        QPoint at;
+    } edges[] = {{"top", {30, 0}}, {"left", {0, 20}}, {"right", {59, 20}}, {"bottom", {30, 39}}};
+    for (const auto &e : edges) {
+        const QRgb painted = image.pixel(e.at);
+        const double ratio = wcagContrast(painted, inside);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 edge %2 on %3: %4:1")
+                                              .arg(QLatin1String(e.edge), QColor(painted).name(),
+                                                   QColor(inside).name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+}
+
+void TestPaletteRule::inactiveWindowDrawnAsActive_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("entry field") << "field";
+    QTest::newRow("button") << "button";
+    QTest::newRow("picture's border") << "picture";
+}
+
+// Styles that draw outlines from the window's state (the Adwaita styles' fields) are shown an
+// inactive window's controls as active ones, as the palette's inactive group is the active
+// group's.
+void TestPaletteRule::inactiveWindowDrawnAsActive()
+{
+    QFETCH(QString, control);
+    RecordingStyle style;
+    std::unique_ptr<QWidget> widget;
+    if (control == QLatin1String("field"))
+        widget = std::make_unique<platform::TextBox>();
+    else if (control == QLatin1String("button"))
+        widget = std::make_unique<platform::CommandButton>();
+    else
+        widget = std::make_unique<platform::PictureBox>(nullptr, 1.0);
+    widget->setStyle(&style);
+    widget->resize(80, 30);
+    QWidget other;
+    QVERIFY(showInactive(*widget, other));
+    style.groups.clear();
+    style.active.clear();
+    (void)widget->grab();
+    QVERIFY(!style.groups.isEmpty());
+    for (qsizetype i = 0; i < style.groups.size(); ++i) {
+        QCOMPARE(style.groups[i], QPalette::Active);
+        QVERIFY(style.active[i]);
+    }
+}
+
+QTEST_MAIN(TestPaletteRule)
 #include "test_palette_rule.moc"

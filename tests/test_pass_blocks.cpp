@@ -48,6 +48,16 @@ double doubleTie(int exponent, double q)
     return (q + 0.5) * std::ldexp(1.0, exponent - 52);
 }
 
+// Counts the values a pass hands over one at a time and those it hands over in blocks.
+struct HandedOver
+{
+    std::uint64_t single = 0;
+    std::uint64_t inBlocks = 0;
+
+    void operator()(float, float) { ++single; }
+    void block(const float *, const float *, std::size_t count) { inBlocks += count; }
+};
+
 } // namespace
 
 class TestPassBlocks : public QObject
@@ -69,6 +79,8 @@ private:
 
 private slots:
     void firstOutside();
+    void serialPassHandsOverNoBlock_data();
+    void serialPassHandsOverNoBlock();
 };
 
 // The blocks find this processor's sets themselves; the vector library's own detection is the
@@ -377,6 +389,34 @@ void TestPassBlocks::firstOutside()
     ys[at] = y;
     QCOMPARE(core::FirstOutside(xs, ys, std::size_t(count), box),
              std::size_t(outsideAt >= 0 ? outsideAt : count));
+}
+
+void TestPassBlocks::serialPassHandsOverNoBlock_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("doubleCounter");
+    QTest::newRow("in blocks, single counter") << false << false;
+    QTest::newRow("in blocks, double counter") << false << true;
+    QTest::newRow("serially, single counter") << true << false;
+    QTest::newRow("serially, double counter") << true << true;
+}
+
+// The serial pass is the reference the blocks are held to, so it must never run in blocks.
+void TestPassBlocks::serialPassHandsOverNoBlock()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, doubleCounter);
+    const core::SumArguments sum{.loanSum = 100.0f, .accrualRate = 0.05f, .taxRate = 0.2f};
+    const core::PassMode mode = serial ? core::PassMode::Serial : core::PassMode::Blocks;
+    HandedOver handed;
+    // 0 to 100 by an eighth, exact in either counter: 801 values.
+    const core::PassEnd end =
+        doubleCounter ? core::GraphPass<core::Counter::Double>(sum, 100.0, 0.125, handed, mode)
+                      : core::GraphPass<core::Counter::Single>(sum, 100.0, 0.125, handed, mode);
+    QCOMPARE(end.failure, core::SumFailure::None);
+    QCOMPARE(end.values, std::uint64_t(801));
+    QCOMPARE(handed.single + handed.inBlocks, std::uint64_t(801));
+    QCOMPARE(handed.inBlocks > 0, !serial);
 }
 
 QTEST_GUILESS_MAIN(TestPassBlocks)

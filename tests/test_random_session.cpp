@@ -36,6 +36,9 @@
 #include <utility>
 #include <vector>
 
+using support::FakeServices;
+using support::WindowFixture;
+
 using Mode = WindowFixture::Mode;
 
 namespace {
@@ -67,7 +70,8 @@ double numberOf(const QString &text)
 {
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
-    return reference::ReadDecimal(view.substr(0, reference::NumberPrefixLength(view)));
+    return support::reference::ReadDecimal(
+        view.substr(0, support::reference::NumberPrefixLength(view)));
 }
 
 // What one "ОК" must do.
@@ -119,13 +123,13 @@ Outcome warn(const QString &prompt, QLineEdit *field)
     return o;
 }
 
-Outcome failedSum(reference::Failure failure, QLineEdit *firstField)
+Outcome failedSum(support::reference::Failure failure, QLineEdit *firstField)
 {
     Outcome o;
     o.kind = Outcome::SumFailure;
     o.focus = firstField;
     o.prompt = SumPrompt;
-    o.title = failure == reference::Failure::Overflow ? OverflowTitle : InvalidTitle;
+    o.title = failure == support::reference::Failure::Overflow ? OverflowTitle : InvalidTitle;
     return o;
 }
 
@@ -290,15 +294,15 @@ Outcome TestRandomSession::calculationOutcome() const
             {textBoxes().Text1, textBoxes().Text2, textBoxes().Text3, textBoxes().Text9}))
         return warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(numberOf(textBoxes().Text3->text()));
+        support::reference::RoundToInteger(numberOf(textBoxes().Text3->text()));
     if (!periods)
         return warn(PeriodsPrompt, textBoxes().Text3);
-    const reference::Sum sum =
-        reference::AccruedSum(reference::RoundToSingle(numberOf(textBoxes().Text1->text())),
-                              reference::RoundToSingle(numberOf(textBoxes().Text9->text())),
-                              reference::RoundToSingle(numberOf(textBoxes().Text2->text())),
-                              static_cast<float>(*periods));
-    if (sum.failure != reference::Failure::None)
+    const support::reference::Sum sum = support::reference::AccruedSum(
+        support::reference::RoundToSingle(numberOf(textBoxes().Text1->text())),
+        support::reference::RoundToSingle(numberOf(textBoxes().Text9->text())),
+        support::reference::RoundToSingle(numberOf(textBoxes().Text2->text())),
+        static_cast<float>(*periods));
+    if (sum.failure != support::reference::Failure::None)
         return failedSum(sum.failure, textBoxes().Text1);
     Outcome o;
     o.kind = Outcome::Success;
@@ -312,7 +316,7 @@ Outcome TestRandomSession::graphOutcome() const
                                            textBoxes().Text7, textBoxes().Text10}))
         return warn(MissingPrompt, missing);
     const std::optional<std::int16_t> periods =
-        reference::RoundToInteger(numberOf(textBoxes().Text6->text()));
+        support::reference::RoundToInteger(numberOf(textBoxes().Text6->text()));
     if (!periods)
         return warn(PeriodsPrompt, textBoxes().Text6);
     const double step = numberOf(textBoxes().Text7->text());
@@ -320,15 +324,16 @@ Outcome TestRandomSession::graphOutcome() const
     if (vertices > 1e7)
         return warn(tinyStepPrompt(*periods), textBoxes().Text7);
 
-    const float loan = reference::RoundToSingle(numberOf(textBoxes().Text4->text()));
-    const float rate = reference::RoundToSingle(numberOf(textBoxes().Text10->text()));
-    const float tax = reference::RoundToSingle(numberOf(textBoxes().Text5->text()));
+    const float loan = support::reference::RoundToSingle(numberOf(textBoxes().Text4->text()));
+    const float rate = support::reference::RoundToSingle(numberOf(textBoxes().Text10->text()));
+    const float tax = support::reference::RoundToSingle(numberOf(textBoxes().Text5->text()));
     // The sampling starts from the sum at the last period, then takes the sums from 0 on.
-    const reference::Sum atEnd = reference::AccruedSum(loan, rate, tax, float(*periods));
-    if (atEnd.failure != reference::Failure::None)
+    const support::reference::Sum atEnd =
+        support::reference::AccruedSum(loan, rate, tax, float(*periods));
+    if (atEnd.failure != support::reference::Failure::None)
         return failedSum(atEnd.failure, textBoxes().Text4);
-    const reference::Sum atStart = reference::AccruedSum(loan, rate, tax, 0.0f);
-    if (atStart.failure != reference::Failure::None)
+    const support::reference::Sum atStart = support::reference::AccruedSum(loan, rate, tax, 0.0f);
+    if (atStart.failure != support::reference::Failure::None)
         return failedSum(atStart.failure, textBoxes().Text4);
     Outcome o;
     o.kind = Outcome::Success;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/rasteriser.h"
+#include "platform/segment_clip.h"
 #include "tests/support/painted_pixels.h"
 #include "tests/support/picture_size.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using platform::DevicePoint;
 using platform::Rasteriser;
@@ -43,6 +45,8 @@ private slots:
     void repeatedShapesAreMerged();
     void repeatsLastDot_data();
     void repeatsLastDot();
+    void clipSegment_data();
+    void clipSegment();
 };
 
 void TestRasteriser::discs_data()
@@ -186,6 +190,62 @@ void TestRasteriser::repeatsLastDot()
     reference.setMergeRepeats(false);
     reference.paint(second, second, diameter, black);
     QCOMPARE(reference.image() == before, repeats);
+}
+
+void TestRasteriser::clipSegment_data()
+{
+    // Against the box 0 <= x <= 10, 0 <= y <= 10, edges included. The cut's parameters are
+    // worked by hand; edges are 0 lowX, 1 highX, 2 lowY, 3 highY, -1 an end inside.
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<double>("enter");
+    QTest::addColumn<double>("leave");
+    QTest::addColumn<int>("enterEdge");
+    QTest::addColumn<int>("leaveEdge");
+    QTest::newRow("wholly inside")
+        << QPointF(1, 1) << QPointF(9, 9) << true << 0.0 << 1.0 << -1 << -1;
+    QTest::newRow("a point inside")
+        << QPointF(3, 3) << QPointF(3, 3) << true << 0.0 << 1.0 << -1 << -1;
+    QTest::newRow("across, left to right")
+        << QPointF(-5, 5) << QPointF(15, 5) << true << 0.25 << 0.75 << 0 << 1;
+    QTest::newRow("across, right to left")
+        << QPointF(15, 5) << QPointF(-5, 5) << true << 0.25 << 0.75 << 1 << 0;
+    QTest::newRow("up through both y edges")
+        << QPointF(5, -10) << QPointF(5, 30) << true << 0.25 << 0.5 << 2 << 3;
+    QTest::newRow("along the left edge, which is inside")
+        << QPointF(0, -5) << QPointF(0, 15) << true << 0.25 << 0.75 << 2 << 3;
+    QTest::newRow("in at the top, out at the right")
+        << QPointF(-1, 12) << QPointF(12, -1) << true << 2.0 / 13 << 11.0 / 13 << 3 << 1;
+    QTest::newRow("from inside out at the bottom")
+        << QPointF(4, 2) << QPointF(4, -6) << true << 0.0 << 0.25 << -1 << 2;
+    QTest::newRow("left of the box")
+        << QPointF(-5, -5) << QPointF(-1, 20) << false << 0.0 << 0.0 << 0 << 0;
+    QTest::newRow("on the right edge's line, beyond it")
+        << QPointF(11, 0) << QPointF(20, 0) << false << 0.0 << 0.0 << 0 << 0;
+    QTest::newRow("past the corner")
+        << QPointF(8, -5) << QPointF(15, 2) << false << 0.0 << 0.0 << 0 << 0;
+}
+
+void TestRasteriser::clipSegment()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(bool, inside);
+    const std::optional<platform::SegmentCut> cut =
+        platform::ClipSegment(from.x(), from.y(), to.x(), to.y(), {0.0, 10.0, 0.0, 10.0});
+    QCOMPARE(cut.has_value(), inside);
+    if (!inside) {
+        return;
+    }
+    QFETCH(double, enter);
+    QFETCH(double, leave);
+    QFETCH(int, enterEdge);
+    QFETCH(int, leaveEdge);
+    QCOMPARE(cut->enter, enter);
+    QCOMPARE(cut->leave, leave);
+    QCOMPARE(cut->enterEdge, enterEdge);
+    QCOMPARE(cut->leaveEdge, leaveEdge);
 }
 
 QTEST_GUILESS_MAIN(TestRasteriser)

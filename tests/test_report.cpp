@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/captions.h"
 #include "app/report/chart.h"
 #include "app/report/money.h"
 #include "app/report/report.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -30,6 +32,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -225,6 +228,8 @@ private slots:
     void denseCurveKeepsOnePointPerPixel_data();
     void denseCurveKeepsOnePointPerPixel();
     void fallingCurveIsClippedToThePlot();
+    void curvePointsWhateverThePassMode_data();
+    void curvePointsWhateverThePassMode();
 
     void money_data();
     void money();
@@ -244,14 +249,18 @@ private slots:
     void printerPagesCopiesAndCollation_data();
     void printerPagesCopiesAndCollation();
     void printDialogPrintsTheRangeChosen();
+    void printerPageListPrintsExactlyThosePages_data();
+    void printerPageListPrintsExactlyThosePages();
     void previewWindowShowsThePages();
     void textOfASmallGraph_data();
     void textOfASmallGraph();
     void fontsAreEmbedded();
     void longTableFlowsOntoPages();
+    void tableDigitsStandInColumns();
     void curveLiesBetweenTheAxes();
     void printerInPdfModeDrawsTheSameReport();
     void dateFromSourceDateEpoch();
+    void localDateAndTimeWithoutSourceDateEpoch();
     void pageLayoutFollowsTheLocale_data();
     void pageLayoutFollowsTheLocale();
 
@@ -387,6 +396,94 @@ void TestReport::fallingCurveIsClippedToThePlot()
     QVERIFY(lines.front().back().x() > plot.left() && lines.front().back().x() < plot.left() + 10);
 }
 
+void TestReport::curvePointsWhateverThePassMode_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("vertices");
+    QTest::addColumn<QRectF>("plot");
+    // The sum axis's top as a share of the one the chart would choose: below 1 the curve leaves
+    // the plot and is clipped.
+    QTest::addColumn<double>("sumAxisShare");
+
+    const QRectF page(0, 0, 8031, 4488);
+    // Pixels that straddle the plot's edges.
+    const QRectF offset(100.3, 50.7, 7000.5, 3999.25);
+    QTest::newRow("10^3 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e3 << page << 1.0;
+    QTest::newRow("10^5 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e5 << page << 1.0;
+    QTest::newRow("10^7 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e7 << page << 1.0;
+    QTest::newRow("10^6 vertices, plot off the pixels")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e6 << offset << 1.0;
+    QTest::newRow("10^6 vertices, leaving the plot's top")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e6 << offset << 0.6;
+    QTest::newRow("falling through the plot's bottom")
+        << 1000.0f << 13.0f << 10.0f << std::int16_t(3) << 1e6 << offset << 1.0;
+    QTest::newRow("falling slowly through the plot's bottom")
+        << 1000.0f << 1.5f << 1.0f << std::int16_t(3) << 1e6 << offset << 1.0;
+    QTest::newRow("flat, tax 1") << 1000.0f << 1.0f << 10.0f << std::int16_t(30) << 1e6 << page
+                                 << 1.0;
+    QTest::newRow("32767 periods, 10^7 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(32767) << 1e7 << page << 1.0;
+}
+
+// The points a pass in blocks gives are those of a pass one value at a time; where the curve stays
+// in the plot, both are those of the merging rule worked out here: the first vertex, then each
+// vertex on another device pixel than the point kept before it, and the last vertex.
+void TestReport::curvePointsWhateverThePassMode()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, taxRate);
+    QFETCH(float, accrualRate);
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, vertices);
+    QFETCH(QRectF, plot);
+    QFETCH(double, sumAxisShare);
+    const core::GraphSetup setup = support::SampledGraphSetupOf({{.loanSum = loanSum,
+                                                                  .taxRate = taxRate,
+                                                                  .periods = float(periods),
+                                                                  .accrualRate = accrualRate},
+                                                                 periods / (vertices - 0.5)});
+    app::ChartScale scale = app::ChartScaleOf(setup, plot);
+    scale.y.high *= sumAxisShare;
+    const app::CurveLines blocks = app::CurvePolylines(setup, scale);
+    const app::CurveLines oneByOne =
+        app::CurvePolylines(setup, scale, core::PassMode::CheckEveryCall);
+    QCOMPARE(blocks.vertexCount, oneByOne.vertexCount);
+    QCOMPARE(blocks.polylines, oneByOne.polylines);
+    QCOMPARE(blocks.end.x, oneByOne.end.x);
+    QCOMPARE(blocks.end.y, oneByOne.end.y);
+    if (sumAxisShare < 1.0 || taxRate > 1.0f) {
+        QVERIFY(blocks.polylines.size() >= 1);
+        return;
+    }
+    QPolygonF expected;
+    QPointF pending;
+    bool hasPending = false;
+    const double last = periods;
+    for (double x = 0.0; !(x > last); x += setup.step) {
+        const auto xs = float(x);
+        const QPointF p = scale.device(xs, core::s(loanSum, accrualRate, taxRate, xs).value);
+        QVERIFY(scale.plot.contains(p));
+        if (!expected.isEmpty() && std::floor(p.x()) == std::floor(expected.back().x()) &&
+            std::floor(p.y()) == std::floor(expected.back().y())) {
+            pending = p;
+            hasPending = true;
+        } else {
+            expected.append(p);
+            hasPending = false;
+        }
+    }
+    if (hasPending) {
+        expected.append(pending);
+    }
+    QCOMPARE(blocks.polylines, std::vector<QPolygonF>{expected});
+}
+
 void TestReport::textOfASmallGraph_data()
 {
     QTest::addColumn<Graph>("graph");
@@ -421,7 +518,10 @@ void TestReport::textOfASmallGraph_data()
         << Russian << QStringList{"Ставка налога 0,13 (13 %) введено «.130»", "Шаг 0,1234567\n"};
     QTest::newRow("decimal sums, C locale")
         << Fractional << QLocale::c()
-        << QStringList{"Friday, 25 December 2026", "130.45", "0.13 (13 %)"};
+        << QStringList{"пятница, 25 декабря 2026 г.", "130.45", "0.13 (13 %)"};
+    QTest::newRow("the date in Russian under an English locale")
+        << Known << American
+        << QStringList{"пятница, 25 декабря 2026 г.", "Сумма кредита 100.00\n"};
 }
 
 void TestReport::textOfASmallGraph()
@@ -498,6 +598,45 @@ void TestReport::longTableFlowsOntoPages()
     }
     for (int period = 0; period < firstLater; ++period) {
         QVERIFY2(hasRow(text[0], rows[period]), qPrintable(rows[period]));
+    }
+}
+
+void TestReport::tableDigitsStandInColumns()
+{
+    const QString path = m_dir.filePath(QStringLiteral("columns.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Longest, Russian)), QString());
+    // Periods 100 to 999 and sums such as 105,00 to 148,00 on the first later pages: every
+    // number of a length is as wide as any other («110» as «109»), as tabular digits are.
+    std::map<qsizetype, std::pair<double, double>> widths;
+    int numbers = 0;
+    const QRegularExpression number(QStringLiteral("^\\d+(,\\d\\d)?$"));
+    const std::vector<support::PdfWord> words = support::pdfWords(path, 2, 4);
+    // The running heading above the table's header row is text, not the table.
+    double headerTop = 0.0;
+    for (const support::PdfWord &word : words) {
+        if (word.text == app::PeriodCaption()) {
+            headerTop = word.box.top();
+            break;
+        }
+    }
+    QVERIFY(headerTop > 0.0);
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() < headerTop || !number.match(word.text).hasMatch()) {
+            continue;
+        }
+        ++numbers;
+        auto [at, added] = widths.try_emplace(word.text.size(), word.box.width(), word.box.width());
+        at->second.first = std::min(at->second.first, word.box.width());
+        at->second.second = std::max(at->second.second, word.box.width());
+    }
+    QVERIFY2(numbers > 1000, qPrintable(QString::number(numbers)));
+    QVERIFY(widths.count(3) == 1 && widths.count(6) == 1);
+    for (const auto &[length, range] : widths) {
+        QVERIFY2(range.second - range.first < 0.01,
+                 qPrintable(QStringLiteral("%1 characters: %2 to %3 pt")
+                                .arg(length)
+                                .arg(range.first)
+                                .arg(range.second)));
     }
 }
 
@@ -593,6 +732,43 @@ void TestReport::dateFromSourceDateEpoch()
     QVERIFY(std::abs(app::ReportDate().secsTo(QDateTime::currentDateTime())) < 60);
     qunsetenv("SOURCE_DATE_EPOCH");
     QVERIFY(std::abs(app::ReportDate().secsTo(QDateTime::currentDateTime())) < 60);
+}
+
+void TestReport::localDateAndTimeWithoutSourceDateEpoch()
+{
+    // Tokyo keeps +9 all year: a date and time in UTC or in another zone would differ.
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    qunsetenv("SOURCE_DATE_EPOCH");
+    const std::time_t before = std::time(nullptr);
+    app::Report report = ReportOf(Known, American);
+    report.date = app::ReportDate();
+    const std::time_t after = std::time(nullptr);
+    const QString path = m_dir.filePath(QStringLiteral("local.pdf"));
+    const QString reason = app::SaveReportPdf(path, report);
+    // The date and time as the C library gives them in that zone, written as Russian writes
+    // them, whatever the locale's language.
+    static constexpr std::array<const char *, 12> Months{
+        "января", "февраля", "марта",    "апреля",  "мая",    "июня",
+        "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    QStringList expected;
+    for (const std::time_t at : {before, after}) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        expected << QStringLiteral("%1 %2 %3 г., %4:%5")
+                        .arg(local.tm_mday)
+                        .arg(QString::fromUtf8(Months[std::size_t(local.tm_mon)]))
+                        .arg(local.tm_year + 1900)
+                        .arg(local.tm_hour, 2, 10, QChar(u'0'))
+                        .arg(local.tm_min, 2, 10, QChar(u'0'));
+    }
+    zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+    tzset();
+    QCOMPARE(reason, QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(expected[0]) || text.contains(expected[1]),
+             qPrintable(expected.join(u'|') + u'\n' + text.left(200)));
 }
 
 void TestReport::pageLayoutFollowsTheLocale_data()
@@ -713,71 +889,102 @@ void TestReport::money()
     QCOMPARE(app::MoneyText(value, locale), expected);
 }
 
+// A graph of whole inputs typed as the report prints them, step 1.
+Graph typedGraph(float loan, float tax, std::int16_t periods, float rate, const char *loanText,
+                 const char *taxText, const char *rateText)
+{
+    return Graph{
+        {{.loanSum = loan, .taxRate = tax, .periods = float(periods), .accrualRate = rate}, 1.0},
+        {.loanSum = loanText,
+         .taxRate = taxText,
+         .periods = QString::number(periods),
+         .accrualRate = rateText,
+         .step = "1"}};
+}
+
 void TestReport::breakdownAddsUp_data()
 {
     QTest::addColumn<Graph>("graph");
-    QTest::addColumn<double>("interest");
-    QTest::addColumn<double>("tax");
-    QTest::newRow("tax 0.13") << Fractional << 35.0 << 4.55;
+    // In kopecks, from the decimals the inputs print: interest = loan × rate × periods and
+    // tax = interest × tax rate, each rounded half away from zero to the kopeck.
+    QTest::addColumn<qint64>("interest");
+    QTest::addColumn<qint64>("tax");
+    // The printed single-precision sum less loan + interest after tax; 0 prints no line, -1
+    // is a difference not worked out here, read back from the printed figures.
+    QTest::addColumn<qint64>("difference");
+
+    // 100 × 0.035 × 10 = 35.00; 35.00 × 0.13 = 4.55.
+    QTest::newRow("tax 0.13") << Fractional << qint64(3500) << qint64(455) << qint64(0);
+    // 1 000 000 × 0.015 × 100 = 1 500 000.00; × 0.13 = 195 000.00.
+    QTest::newRow("a bank's 13 % of 1 500 000,00")
+        << typedGraph(1000000.0f, 0.13f, 100, 0.015f, "1000000", "0.13", "0.015")
+        << qint64(150000000) << qint64(19500000) << qint64(0);
+    // 1 500 000.00 × 0.5 = 750 000.00: the two halves equal.
+    QTest::newRow("tax 0.5, equal halves")
+        << typedGraph(1000000.0f, 0.5f, 100, 0.015f, "1000000", "0.5", "0.015") << qint64(150000000)
+        << qint64(75000000) << qint64(0);
+    // 123.45 × 0.0137 × 7 = 11.838855 → 11.84; × 0.5 = 5.92.
     QTest::newRow("tax 0.5, sums in kopecks")
-        << Graph{{{.loanSum = 123.45f, .taxRate = 0.5f, .periods = 7, .accrualRate = 0.0137f}, 1.0},
-                 {.loanSum = "123.45",
-                  .taxRate = "0.5",
-                  .periods = "7",
-                  .accrualRate = "0.0137",
-                  .step = "1"}}
-        << double(123.45f) * double(0.0137f) * 7 << double(123.45f) * double(0.0137f) * 7 * 0.5;
+        << typedGraph(123.45f, 0.5f, 7, 0.0137f, "123.45", "0.5", "0.0137") << qint64(1184)
+        << qint64(592) << qint64(0);
+    // 1 × 0.005 × 1 = 0.005 → 0.01, and half of it, 0.005 → 0.01 again: half a kopeck goes
+    // away from zero.
+    QTest::newRow("half a kopeck rounds away from zero")
+        << typedGraph(1.0f, 0.5f, 1, 0.005f, "1", "0.5", "0.005") << qint64(1) << qint64(1)
+        << qint64(0);
+    // 5000 × 0.1 × 12 = 6000.00, all of it tax.
     QTest::newRow("tax 1 takes all the interest")
-        << Graph{{{.loanSum = 5000.0f, .taxRate = 1.0f, .periods = 12, .accrualRate = 0.1f}, 1.0},
-                 {.loanSum = "5000",
-                  .taxRate = "1",
-                  .periods = "12",
-                  .accrualRate = "0.1",
-                  .step = "1"}}
-        << 6000.0 << 6000.0;
+        << typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1") << qint64(600000)
+        << qint64(600000) << qint64(0);
+    // 10 × 0.5 × 2 = 10.00; × 3 = 30.00.
     QTest::newRow("tax 3 takes more than the interest")
-        << Graph{{{.loanSum = 10.0f, .taxRate = 3.0f, .periods = 2, .accrualRate = 0.5f}, 1.0},
-                 {.loanSum = "10",
-                  .taxRate = "3",
-                  .periods = "2",
-                  .accrualRate = "0.5",
-                  .step = "1"}}
-        << 10.0 << 30.0;
-    QTest::newRow("large sum, single precision")
-        << LargeSums << 100000.0 * double(0.015f) * 32767
-        << 100000.0 * double(0.015f) * 32767 * double(0.13f);
+        << typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5") << qint64(1000) << qint64(3000)
+        << qint64(0);
+    // 100 000 × 0.015 × 32 767 = 49 150 500.00; × 0.13 = 6 389 565.00; the decimal sum
+    // 100 000 + 42 760 935.00 = 42 860 935.00 against the single's 42 860 936.00.
+    QTest::newRow("sum near 4·10^7, single precision")
+        << LargeSums << qint64(4915050000) << qint64(638956500) << qint64(100);
+    // 2 000 000 000 × 0.015 × 32 767 = 983 010 000 000.00; × 0.13 = 127 791 300 000.00; the
+    // decimal sum 857 218 700 000.00, about 8.6·10^11.
+    QTest::newRow("sum near 8.6·10^11")
+        << typedGraph(2e9f, 0.13f, 32767, 0.015f, "2000000000", "0.13", "0.015")
+        << qint64(98301000000000) << qint64(12779130000000) << qint64(-1);
+    // The loan prints as the single 987 654 336; × 0.0333 × 30 000 = × 999 = 986 666 681 664.00;
+    // × 0.13 = 128 266 668 616.32; the decimal sum 859 387 667 383.68 against the single's
+    // 859 387 723 776.00.
     QTest::newRow("sum near 10^12")
-        << Graph{{{.loanSum = 987654321.0f,
-                   .taxRate = 0.13f,
-                   .periods = 30000,
-                   .accrualRate = 0.0333f},
-                  1.0},
-                 {.loanSum = "987654321",
-                  .taxRate = "0.13",
-                  .periods = "30000",
-                  .accrualRate = "0.0333",
-                  .step = "1"}}
-        << double(987654321.0f) * double(0.0333f) * 30000
-        << double(987654321.0f) * double(0.0333f) * 30000 * double(0.13f);
+        << typedGraph(987654321.0f, 0.13f, 30000, 0.0333f, "987654321", "0.13", "0.0333")
+        << qint64(98666668166400) << qint64(12826666861632) << qint64(5639232);
 }
 
 void TestReport::breakdownAddsUp()
 {
     QFETCH(Graph, graph);
-    QFETCH(double, interest);
-    QFETCH(double, tax);
+    QFETCH(qint64, interest);
+    QFETCH(qint64, tax);
+    QFETCH(qint64, difference);
     for (const QLocale &locale : {Russian, American}) {
-        Graph small = graph;
-        // The table of a long graph adds nothing here.
-        const app::Report report = ReportOf(small, locale);
+        // Each line names the last whole period, written as the locale writes numbers (its
+        // digit groups' space read as any space).
+        const QString period = locale.toString(qRound(graph.numbers.terms.periods))
+                                   .replace(QChar(0x00a0), u' ')
+                                   .replace(QChar(0x202f), u' ');
+        const auto named = [&period](const char *name) {
+            return QStringLiteral("%1 (период %2):").arg(QString::fromUtf8(name), period);
+        };
+        const app::Report report = ReportOf(graph, locale);
         const QString path = m_dir.filePath(QStringLiteral("breakdown.pdf"));
         QCOMPARE(app::SaveReportPdf(path, report), QString());
-        const QString text = pdfPageText(path, 1);
+        const QString text =
+            pdfPageText(path, 1).replace(QChar(0x00a0), u' ').replace(QChar(0x202f), u' ');
         const qint64 loan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
         const qint64 sum = printedKopecks(figureAfter(text, "): "), locale);
-        const qint64 before = printedKopecks(figureAfter(text, "Проценты до налога:"), locale);
-        const qint64 withheld = printedKopecks(figureAfter(text, "Налог с процентов:"), locale);
-        const qint64 after = printedKopecks(figureAfter(text, "Проценты после налога:"), locale);
+        const qint64 before =
+            printedKopecks(figureAfter(text, named("Проценты до налога")), locale);
+        const qint64 withheld =
+            printedKopecks(figureAfter(text, named("Налог с процентов")), locale);
+        const qint64 after =
+            printedKopecks(figureAfter(text, named("Проценты после налога")), locale);
         const QString figures = QStringLiteral("%1 %2 %3 %4 %5\n%6")
                                     .arg(loan)
                                     .arg(sum)
@@ -785,12 +992,29 @@ void TestReport::breakdownAddsUp()
                                     .arg(withheld)
                                     .arg(after)
                                     .arg(text);
-        QVERIFY2(loan + after == sum, qPrintable(figures));
+        QVERIFY2(before == interest, qPrintable(figures));
+        QVERIFY2(withheld == tax, qPrintable(figures));
         QVERIFY2(before - withheld == after, qPrintable(figures));
-        // Each figure is the one it names, to the precision of the single sum.
-        const double slack = 100.0 * (1.0 + std::abs(double(sum)) / 100.0 * 1.2e-7);
-        QVERIFY2(std::abs(double(before) - interest * 100.0) <= 1.0, qPrintable(figures));
-        QVERIFY2(std::abs(double(withheld) - tax * 100.0) <= slack, qPrintable(figures));
+        // The sum beside them is the single-precision one; what it differs by from the decimal
+        // loan + interest after tax is said on a line of its own, and only when it differs.
+        const QString line = named("Расхождение одинарной точности");
+        if (difference == 0) {
+            QVERIFY2(sum == loan + after, qPrintable(figures));
+            QVERIFY2(!text.contains(QStringLiteral("Расхождение")), qPrintable(figures));
+            continue;
+        }
+        QVERIFY2(text.contains(line), qPrintable(figures));
+        QString stated = figureAfter(text, line);
+        QVERIFY2(stated.startsWith(locale.positiveSign()) ||
+                     stated.startsWith(locale.negativeSign()),
+                 qPrintable(stated));
+        const bool plus = stated.startsWith(locale.positiveSign());
+        stated.remove(0, 1);
+        const qint64 magnitude = printedKopecks(stated, locale);
+        QCOMPARE(plus ? magnitude : -magnitude, sum - loan - after);
+        if (difference != -1) {
+            QCOMPARE(sum - loan - after, difference);
+        }
     }
 }
 
@@ -1110,6 +1334,46 @@ void TestReport::printDialogPrintsTheRangeChosen()
     const QStringList text = pdfText(path).split(u'\f');
     QVERIFY(text[0].contains(QStringLiteral("Страница 2 из %1").arg(count)));
     QVERIFY(text[1].contains(QStringLiteral("Страница 3 из %1").arg(count)));
+}
+
+void TestReport::printerPageListPrintsExactlyThosePages_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("«2,5»: pages 2 and 5 alone") << "2,5" << 1 << QList<int>{2, 5};
+    QTest::newRow("«1,3-4,9»") << "1,3-4,9" << 1 << QList<int>{1, 3, 4, 9};
+    QTest::newRow("«2,5», two copies collated") << "2,5" << 2 << QList<int>{2, 5, 2, 5};
+}
+
+void TestReport::printerPageListPrintsExactlyThosePages()
+{
+    QFETCH(QString, list);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, pages);
+    const app::Report report = ReportOf(Longest, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("список.pdf"));
+    // The printer as the print dialog leaves it when «Страницы» holds a list.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(QPageRanges::fromString(list));
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(true);
+    const int count = app::ReportPageCount(printer, report);
+    QVERIFY(count > 10);
+    QVERIFY(app::PrintReport(printer, report));
+    QCOMPARE(pdfPages(path), pages.size());
+    const QStringList text = pdfText(path).split(u'\f');
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QRegularExpressionMatch footer =
+            QRegularExpression(QStringLiteral("Страница (\\d+) из (\\d+)")).match(text[i]);
+        QVERIFY2(footer.hasMatch(), qPrintable(text[i].right(200)));
+        QCOMPARE(footer.captured(1).toInt(), pages[i]);
+        QCOMPARE(footer.captured(2).toInt(), count);
+    }
 }
 
 void TestReport::previewWindowShowsThePages()

@@ -8,6 +8,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+using support::FakeServices;
+using support::WindowFixture;
+
 using Mode = WindowFixture::Mode;
 using input::TermTexts;
 

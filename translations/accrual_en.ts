@@ -49,14 +49,16 @@ exits, with no window and no display.
   --values         напечатать таблицу значений, как её копирует окно: заголовок
                    и строка на каждый целый период от 0, через табуляцию
   --batch          с --sum: читать кредиты со стандартного ввода, по одному в
-                   строке (сумма, налог, периоды, ставка через табуляцию;
-                   первая строка с названиями столбцов пропускается) и писать
-                   каждый с его суммой или с причиной отказа
+                   строке (сумма, налог, периоды, ставка через табуляцию), и
+                   писать каждый с его суммой или с причиной отказа; первая
+                   строка, где ни одно поле не число, — названия столбцов, она
+                   пишется со столбцом суммы; пустая строка остаётся пустой
   --csv            с --values: через запятую; с --batch: и ввод, и вывод
   --no-header      с --values: без строки заголовка
-  --exact          писать каждую сумму всеми цифрами: кратчайшей десятичной
-                   записью, которая читается как то же число одинарной
-                   точности, с точкой и без порядка
+  --exact          писать каждую сумму всеми цифрами: кратчайшей записью
+                   с фиксированной точкой, которая читается как то же число
+                   одинарной точности, а из равных по длине — ближайшей
+                   (от 2^24 это точное значение числа); от 10^15 — с порядком
   --json           с --sum или --values: объект JSON (с --batch: по строке)
   --loan СУММА     сумма кредита
   --tax ДОЛЯ       ставка налога на проценты (0.13 — это 13 %)
@@ -69,16 +71,18 @@ exits, with no window and no display.
   --sum            print the accrued sum as the window writes it
   --values         print the table of values as the window copies it: a header
                    and a row for each whole period from 0, tab-separated
-  --batch          with --sum: read loans from standard input, one a line (loan,
-                   tax, periods and rate, tab-separated; a first line naming the
-                   columns is skipped), and write each with its sum or with the
-                   reason it is refused
-  --csv            with --values: comma-separated; with --batch: input and output
+  --batch          with --sum: read loans from standard input, one a line
+                   (loan, tax, periods and rate, tab-separated), and write each
+                   with its sum or with the reason it is refused; a first line
+                   with no field a number names the columns and is written
+                   back with a column for the sum; a blank line stays blank
+  --csv            with --values: comma-separated; with --batch: both ways
   --no-header      with --values: leave out the header line
-  --exact          write each sum with every digit: the shortest decimal that
-                   reads back as the same single-precision number, with a point
-                   and no exponent
-  --json           with --sum or --values: one JSON object (with --batch: a line)
+  --exact          write each sum with every digit: the shortest fixed-point
+                   decimal that reads back as the same single-precision
+                   number, the nearest of those as short (from 2^24 on, the
+                   single&apos;s exact value); from 10^15 in exponent form
+  --json           with --sum or --values: one JSON object (--batch: a line)
   --loan SUM       the loan sum
   --tax FRACTION   the tax rate on the interest (0.13 is 13 %)
   --periods COUNT  the number of periods, a whole number, at most 32767
@@ -92,19 +96,19 @@ exits, with no window and no display.
 отклонено, сумма не вычисляется (сообщение окна), кредит из --batch отклонён
 или ответ не записан, 2 — ошибка в параметрах.
 </source>
-        <translation>Values are plain decimals: digits with at most one point (1000, 0.13, .5), with
-no sign, exponent, digit grouping or comma. A rate above 1 is computed as given,
-with a warning. Exit status: 0 done, 1 a value refused, a sum that cannot be
-computed (the window&apos;s message), a loan of --batch refused or an answer that
-cannot be written, 2 a usage error.
+        <translation>Values are plain decimals: digits with at most one point (1000, 0.13, .5),
+with no sign, exponent, digit grouping or comma. A rate above 1 is computed as
+given, with a warning. Exit status: 0 done, 1 a value refused, a sum that
+cannot be computed (the window&apos;s message), a loan of --batch refused or an
+answer that cannot be written, 2 a usage error.
 </translation>
     </message>
     <message>
         <source>Примеры:
   accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1
       печатает 1261
-  accrual --sum --exact --loan 1000 --tax 0.13 --periods 32767 --rate 0.1
-      печатает 2851729 (без --exact: 2851729; при 10^7 и больше — все цифры)
+  accrual --sum --exact --loan 100000 --tax 0.13 --periods 32767 --rate 0.1
+      печатает 285172896 (без --exact: 2.851729E+08)
   accrual --sum --json --loan 1000 --tax 0.13 --periods 3 --rate 0.1
       печатает {&quot;loan&quot;:1000,&quot;periods&quot;:3,&quot;rate&quot;:0.1,&quot;sum&quot;:1261,&quot;tax&quot;:0.13}
   accrual --values --csv --loan 100 --tax 0.2 --periods 12 --rate 0.05 &gt; т.csv
@@ -276,6 +280,10 @@ There is NO WARRANTY, to the extent permitted by law.
 </source>
         <translation>accrual: the window has nowhere to open: %1
 </translation>
+    </message>
+    <message>
+        <source>%1…</source>
+        <translation>%1...</translation>
     </message>
 </context>
 <context>

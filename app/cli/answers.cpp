@@ -47,15 +47,18 @@ QString SumFailureMessage(core::SumFailure failure)
     return input::SumFailureTitle(failure) + QStringLiteral(": ") + input::SumFailurePrompt();
 }
 
+QJsonValue TermNumber(const input::Term &term, float single)
+{
+    return term.kind == input::TermKind::Whole ? QJsonValue(int(single))
+                                               : QJsonValue(ExactNumber(single));
+}
+
 QJsonObject LoanObject(const core::LoanTerms &loan)
 {
     QJsonObject object;
     for (const input::TermRole role : input::LoanRoles) {
         const input::Term &term = input::TermOf(role);
-        const QJsonValue value = term.kind == input::TermKind::Whole
-                                     ? QJsonValue(int(loan.*term.single))
-                                     : QJsonValue(ExactNumber(loan.*term.single));
-        object.insert(QLatin1String(term.jsonKey), value);
+        object.insert(QLatin1String(term.jsonKey), TermNumber(term, loan.*term.single));
     }
     return object;
 }

@@ -9,6 +9,7 @@
 #include "app/cli/loan_reading.h"
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
+#include "input/terms.h"
 
 #include <QJsonObject>
 
@@ -18,6 +19,9 @@ namespace app {
 // refusal of the sum on standard error and exit 1.
 [[nodiscard]] CommandLineOutcome SumAnswer(const core::LoanTerms &loan, const AnswerForm &form);
 [[nodiscard]] CommandLineOutcome ValuesAnswer(const core::LoanTerms &loan, const AnswerForm &form);
+
+// A term's value in JSON: a whole number for the periods, the --exact digits otherwise.
+[[nodiscard]] QJsonValue TermNumber(const input::Term &term, float single);
 
 // The loan's values as used, with the --exact digits: the JSON answers' common part.
 [[nodiscard]] QJsonObject LoanObject(const core::LoanTerms &loan);

@@ -3,6 +3,7 @@
 
 #include "app/cli/batch.h"
 
+#include "app/captions.h"
 #include "app/cli/answers.h"
 #include "app/cli/loan_reading.h"
 #include "app/cli/number_text.h"
@@ -29,6 +30,12 @@ namespace {
 // A longer line is refused, so that memory stays bounded whatever the input.
 constexpr std::size_t LongestLine = 4096;
 constexpr std::size_t Chunk = 64 * 1024;
+constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 class Batch
 {
@@ -43,13 +50,26 @@ public:
     bool line(std::string_view text, bool tooLong)
     {
         ++m_number;
+        // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+        if (m_number == 1 && text.starts_with(ByteOrderMark)) {
+            text.remove_prefix(ByteOrderMark.size());
+        }
         if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
+        }
+        if (!tooLong && text.empty()) {
+            // Kept as a line of its own, so the output lines up with the input; a JSON line
+            // carries its number instead.
+            if (!m_form.json) {
+                m_out += '\n';
+            }
+            return m_out.size() < Chunk || flush();
         }
         if (!tooLong) {
             split(text);
         }
-        if (m_number == 1 && !tooLong && namesColumns(text)) {
+        if (m_number == 1 && !tooLong && namesColumns()) {
+            writeHeader();
             return true;
         }
         if (tooLong) {
@@ -128,15 +148,28 @@ private:
         }
     }
 
-    [[nodiscard]] bool namesColumns(std::string_view text) const
+    // A first line names the columns when none of its fields reads as a value; one that
+    // does is a loan, refused with its number when another field is mistyped.
+    [[nodiscard]] bool namesColumns() const
     {
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80 || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z')) {
-                return true;
-            }
+        return std::none_of(m_fields.begin(), m_fields.end(), [](const std::string &field) {
+            const bool digits = std::any_of(field.begin(), field.end(), isDigit);
+            const bool number = std::all_of(field.begin(), field.end(),
+                                            [](char c) { return isDigit(c) || c == '.'; });
+            return digits && number && std::count(field.begin(), field.end(), '.') <= 1;
+        });
+    }
+
+    // The header as given, with a column for the sum: the output lines up with the input.
+    void writeHeader()
+    {
+        if (m_form.json) {
+            return;
         }
-        return false;
+        writeFields();
+        const QByteArray caption = AccruedSumCaption().toUtf8();
+        writeField(std::string_view(caption.constData(), std::size_t(caption.size())), false);
+        m_out += '\n';
     }
 
     void compute()
@@ -161,8 +194,7 @@ private:
         if (m_form.json) {
             QJsonObject object = LoanObject(loan);
             object.insert(QStringLiteral("sum"), ExactNumber(sum.value));
-            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-            m_out += '\n';
+            writeObject(std::move(object), QString());
             return;
         }
         writeFields();
@@ -186,8 +218,15 @@ private:
         }
     }
 
-    void writeField(std::string_view field)
+    // A field as given, its control characters escaped; a message is written as it is, its
+    // typed texts escaped already.
+    void writeField(std::string_view field, bool given = true)
     {
+        std::string escaped;
+        if (given && NeedsEscape(field)) {
+            AppendEscaped(escaped, field);
+            field = escaped;
+        }
         const bool quote = m_form.csv && field.find_first_of(",\"") != std::string_view::npos;
         if (!quote) {
             m_out += field;
@@ -222,19 +261,41 @@ private:
     {
         m_refusedAny = true;
         report(lineMessage(message));
-        const QByteArray text = message.toUtf8();
         if (m_form.json) {
+            // The fields that read on their own as numbers, the others null.
             QJsonObject object;
             for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
-                object.insert(QLatin1String(input::TermOf(input::LoanRoles[i]).jsonKey),
-                              i < m_fields.size() ? QString::fromUtf8(m_fields[i]) : QString());
+                const input::Term &term = input::TermOf(input::LoanRoles[i]);
+                const std::optional<float> single =
+                    i < m_fields.size() ? TermSingle(term.role, QString::fromUtf8(m_fields[i]))
+                                        : std::nullopt;
+                object.insert(QLatin1String(term.jsonKey),
+                              single ? TermNumber(term, *single) : QJsonValue());
             }
-            object.insert(QStringLiteral("error"), message);
-            m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-        } else {
-            writeFields();
-            writeField(std::string_view(text.constData(), std::size_t(text.size())));
+            object.insert(QStringLiteral("sum"), QJsonValue());
+            writeObject(std::move(object), message);
+            return;
         }
+        const QByteArray text = message.toUtf8();
+        writeFields();
+        writeField(std::string_view(text.constData(), std::size_t(text.size())), false);
+        m_out += '\n';
+    }
+
+    // A --json line: object's values and sum, with the line's number, its fields as typed and
+    // its refusal (null for a loan answered), so that every line has the same keys.
+    void writeObject(QJsonObject object, const QString &error)
+    {
+        QJsonObject typed;
+        for (std::size_t i = 0; i < input::LoanRoles.size(); ++i) {
+            typed.insert(QLatin1String(input::TermOf(input::LoanRoles[i]).jsonKey),
+                         i < m_fields.size() ? QJsonValue(QString::fromUtf8(m_fields[i]))
+                                             : QJsonValue());
+        }
+        object.insert(QStringLiteral("line"), m_number);
+        object.insert(QStringLiteral("typed"), typed);
+        object.insert(QStringLiteral("error"), error.isNull() ? QJsonValue() : QJsonValue(error));
+        m_out += QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
         m_out += '\n';
     }
 
@@ -255,7 +316,9 @@ private:
 int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form)
 {
     Batch batch(output, errors, form);
-    std::vector<char> buffer(Chunk + LongestLine);
+    // Of a size the compiler sees, so that the hardened build reads through the checked read
+    // (_FORTIFY_SOURCE), which a heap buffer of unknown size would leave unchecked.
+    std::array<char, Chunk + LongestLine> buffer;
     std::size_t held = 0;    // the start of a line not yet ended
     bool discarding = false; // the rest of a line too long to hold
     while (true) {

@@ -10,8 +10,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QLocale>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -117,14 +117,16 @@ QString helpUsage()
                "  --values         напечатать таблицу значений, как её копирует окно: заголовок\n"
                "                   и строка на каждый целый период от 0, через табуляцию\n"
                "  --batch          с --sum: читать кредиты со стандартного ввода, по одному в\n"
-               "                   строке (сумма, налог, периоды, ставка через табуляцию;\n"
-               "                   первая строка с названиями столбцов пропускается) и писать\n"
-               "                   каждый с его суммой или с причиной отказа\n"
+               "                   строке (сумма, налог, периоды, ставка через табуляцию), и\n"
+               "                   писать каждый с его суммой или с причиной отказа; первая\n"
+               "                   строка, где ни одно поле не число, — названия столбцов, она\n"
+               "                   пишется со столбцом суммы; пустая строка остаётся пустой\n"
                "  --csv            с --values: через запятую; с --batch: и ввод, и вывод\n"
                "  --no-header      с --values: без строки заголовка\n"
-               "  --exact          писать каждую сумму всеми цифрами: кратчайшей десятичной\n"
-               "                   записью, которая читается как то же число одинарной\n"
-               "                   точности, с точкой и без порядка\n"
+               "  --exact          писать каждую сумму всеми цифрами: кратчайшей записью\n"
+               "                   с фиксированной точкой, которая читается как то же число\n"
+               "                   одинарной точности, а из равных по длине — ближайшей\n"
+               "                   (от 2^24 это точное значение числа); от 10^15 — с порядком\n"
                "  --json           с --sum или --values: объект JSON (с --batch: по строке)\n"
                "  --loan СУММА     сумма кредита\n"
                "  --tax ДОЛЯ       ставка налога на проценты (0.13 — это 13 %)\n"
@@ -146,8 +148,8 @@ QString helpNotes()
                "Примеры:\n"
                "  accrual --sum --loan 1000 --tax 0.13 --periods 3 --rate 0.1\n"
                "      печатает 1261\n"
-               "  accrual --sum --exact --loan 1000 --tax 0.13 --periods 32767 --rate 0.1\n"
-               "      печатает 2851729 (без --exact: 2851729; при 10^7 и больше — все цифры)\n"
+               "  accrual --sum --exact --loan 100000 --tax 0.13 --periods 32767 --rate 0.1\n"
+               "      печатает 285172896 (без --exact: 2.851729E+08)\n"
                "  accrual --sum --json --loan 1000 --tax 0.13 --periods 3 --rate 0.1\n"
                "      печатает "
                "{\"loan\":1000,\"periods\":3,\"rate\":0.1,\"sum\":1261,\"tax\":0.13}\n"
@@ -381,11 +383,24 @@ QString ApplicationVersion()
 
 MessageLanguage UserMessageLanguage()
 {
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (!languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Russian) {
-        return MessageLanguage::Russian;
+    // As gettext chooses: the messages' locale is the first of these set, and LANGUAGE, a
+    // list of languages by preference, counts only where that locale is not C or POSIX.
+    QString locale;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(name);
+        if (!locale.isEmpty()) {
+            break;
+        }
     }
-    return MessageLanguage::English;
+    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX") {
+        return MessageLanguage::English;
+    }
+    const QString preferred =
+        qEnvironmentVariable("LANGUAGE").section(u':', 0, 0, QString::SectionSkipEmpty);
+    const QString chosen = preferred.isEmpty() ? locale : preferred;
+    const QString language =
+        chosen.left(chosen.indexOf(QRegularExpression(QStringLiteral("[_.@]"))));
+    return language == u"ru" ? MessageLanguage::Russian : MessageLanguage::English;
 }
 
 QString HelpText()
@@ -414,9 +429,9 @@ QString NoPlatformText(const QList<platform::PlatformRefusal> &refusals)
             parts << CommandLine::tr("DISPLAY не задан");
         } else if (wayland) {
             parts << CommandLine::tr("Wayland-композитор не принимает подключения по %1")
-                         .arg(refusal.where);
+                         .arg(Shown(refusal.where));
         } else {
-            parts << CommandLine::tr("X-сервер не отвечает по %1").arg(refusal.where);
+            parts << CommandLine::tr("X-сервер не отвечает по %1").arg(Shown(refusal.where));
         }
     }
     return CommandLine::tr("accrual: окну негде открыться: %1\n")

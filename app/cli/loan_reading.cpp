@@ -4,7 +4,9 @@
 #include "app/cli/loan_reading.h"
 
 #include "app/cli/texts.h"
+#include "core/conversions.h"
 #include "input/messages.h"
+#include "input/parameter_check.h"
 #include "input/read_terms.h"
 
 #include <algorithm>
@@ -75,6 +77,20 @@ QString nameOf(input::TermRole role, TermNames names)
 
 } // namespace
 
+std::optional<float> TermSingle(input::TermRole role, const QString &text)
+{
+    if (input::TermOf(role).kind == input::TermKind::Whole) {
+        const std::optional<std::int16_t> periods =
+            isWholeNumber(text) ? input::PeriodsOf(text) : std::nullopt;
+        return periods ? std::optional<float>(float(*periods)) : std::nullopt;
+    }
+    if (!isPlainDecimal(text)) {
+        return std::nullopt;
+    }
+    const float single = core::DoubleToSingle(input::NumberOf(text));
+    return std::isinf(single) ? std::nullopt : std::optional<float>(single);
+}
+
 LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
 {
     LoanReading reading;
@@ -108,7 +124,7 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
         if (std::isinf(terms.*input::TermOf(role).single)) {
             reading.message =
                 CommandLine::tr("%1: %2 — за пределами чисел одинарной точности (до 3.4E+38)")
-                    .arg(nameOf(role, names), texts.of(role));
+                    .arg(nameOf(role, names), Shown(texts.of(role)));
             return reading;
         }
     }
@@ -120,7 +136,8 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
             terms.*input::TermOf(role).single > 1.0f) {
             reading.warnings.append(
                 CommandLine::tr("%1 %2 читается как %3 %; ставки — доли (%4 — это %2 %)")
-                    .arg(nameOf(role, names), text, movedPoint(text, 2), movedPoint(text, -2)));
+                    .arg(nameOf(role, names), Shown(text), Shown(movedPoint(text, 2)),
+                         Shown(movedPoint(text, -2))));
         }
     }
     return reading;

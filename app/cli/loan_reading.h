@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace app {
 
 struct LoanReading
@@ -40,6 +42,10 @@ enum class TermNames
     Options,
     Columns
 };
+
+// The single a term's text reads as on its own, as the loan would use it (the periods whole);
+// empty when the text is not what the term takes or is beyond the range.
+[[nodiscard]] std::optional<float> TermSingle(input::TermRole role, const QString &text);
 
 // The loan's terms (input::LoanRoles) of texts; the step is not read.
 [[nodiscard]] LoanReading ReadLoan(const input::TermTexts &texts, TermNames names);

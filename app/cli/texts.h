@@ -5,12 +5,26 @@
 
 // The command line writes each text where it is used, as CommandLine::tr("…"): the sources in
 // Russian, their English in the catalogue (translations/accrual_en.ts), which main() installs
-// once for the process (input::UseMessageLanguage).
+// once for the process (UseMessageLanguage).
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 namespace app {
+
+enum class MessageLanguage
+{
+    English,
+    Russian
+};
+
+// Sets the language of every translated text of the process: installs the English catalogue
+// into the QCoreApplication, or removes it for Russian (the sources' own language). The window
+// keeps Russian and never calls it; the command line calls it once.
+void UseMessageLanguage(MessageLanguage language);
 
 // The catalogue's context of the command line's texts.
 class CommandLine
@@ -25,9 +39,19 @@ inline constexpr QLatin1String MessageStart{"accrual: "};
 // QCoreApplication sets the user's), as the messages have always given it.
 [[nodiscard]] QString SystemReason(int error);
 
-// A text the user typed, quoted as the language quotes: 'x' or «x». Control characters and
-// line separators are shown escaped (\n, \t, \x00, \u2028), so that a message stays one
-// line whatever was typed.
+// A text the user typed as a message shows it, on one line and short: its first 40 characters
+// (and an ellipsis when there are more), each control character escaped as ls -b and GNU's
+// quoting write it (\n, \t, \033, \000 ...) and each backslash doubled.
+[[nodiscard]] QString Shown(const QString &text);
+
+// Shown(text) quoted as the language quotes: 'x' or «x».
 [[nodiscard]] QString Quoted(const QString &text);
+
+// Whether bytes hold what AppendEscaped changes: a control character or a backslash.
+[[nodiscard]] bool NeedsEscape(std::string_view bytes);
+
+// bytes with their control characters escaped and backslashes doubled, as Shown does,
+// appended to out; the other bytes as they are.
+void AppendEscaped(std::string &out, std::string_view bytes);
 
 } // namespace app

@@ -35,6 +35,96 @@ std::optional<std::int64_t> Kopecks(double value)
     return std::int64_t(whole) * 100 + std::int64_t(cents);
 }
 
+std::optional<Decimal> DecimalOf(const QString &text)
+{
+    QString digits;
+    int decimals = 0;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            digits += c;
+            decimals += point ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    Decimal decimal{.digits = 0, .scale = decimals};
+    qsizetype end = digits.size();
+    while (end > 0 && digits[end - 1] == u'0') {
+        --end;
+        --decimal.scale;
+    }
+    qsizetype start = 0;
+    while (start < end && digits[start] == u'0') {
+        ++start;
+    }
+    if (start == end) {
+        return Decimal{};
+    }
+    if (end - start > 18) {
+        return std::nullopt;
+    }
+    for (qsizetype i = start; i < end; ++i) {
+        decimal.digits = decimal.digits * 10 + std::uint64_t(digits[i].unicode() - u'0');
+    }
+    return decimal;
+}
+
+std::optional<std::int64_t> TimesDecimal(std::int64_t kopecks, const Decimal &factor,
+                                         std::int64_t whole)
+{
+    using Wide = unsigned __int128;
+    const bool negative = (kopecks < 0) != (whole < 0);
+    const Wide limit = Wide(MoneyLimit) * 100;
+    const auto magnitude = [](std::int64_t v) {
+        return v < 0 ? Wide(std::uint64_t(0) - std::uint64_t(v)) : Wide(std::uint64_t(v));
+    };
+    // Each factor is below 2^64, the first two below 2^57 and 2^16 where it matters; a product
+    // that could leave 128 bits is far beyond the limit.
+    const Wide a = magnitude(kopecks);
+    const Wide b = magnitude(whole);
+    if (a != 0 && b > ~Wide(0) / a) {
+        return std::nullopt;
+    }
+    Wide product = a * b;
+    if (product != 0 && Wide(factor.digits) > ~Wide(0) / product) {
+        return std::nullopt;
+    }
+    product *= factor.digits;
+    for (int s = factor.scale; s < 0; ++s) {
+        if (product > limit) {
+            return std::nullopt;
+        }
+        product *= 10;
+    }
+    if (factor.scale > 0) {
+        // Past 10^38 the divisor leaves 128 bits, and the product, below 2^128 < 5 × 10^38,
+        // rounds to nothing.
+        if (factor.scale > 38) {
+            product = 0;
+        } else {
+            Wide divisor = 1;
+            for (int s = 0; s < factor.scale; ++s) {
+                divisor *= 10;
+            }
+            // Half away from zero: the divisor is even, so a remainder of half of it or more
+            // rounds up.
+            const Wide remainder = product % divisor;
+            product = product / divisor + (remainder >= divisor / 2 ? 1 : 0);
+        }
+    }
+    if (product >= limit) {
+        return std::nullopt;
+    }
+    const auto result = std::int64_t(product);
+    return negative ? -result : result;
+}
+
 QString KopecksText(std::int64_t kopecks, const QLocale &locale)
 {
     const bool negative = kopecks < 0;

@@ -16,9 +16,26 @@ namespace app {
 // significant digits, and cents of such a sum no longer fit the writing.
 inline constexpr double MoneyLimit = 1e15;
 
-// A sum in whole kopecks (hundredths), rounded half away from zero from the exact value of
-// `value`; nothing when |value| is at or beyond MoneyLimit or not a number.
+// A sum in whole kopecks (hundredths), rounded half away from zero (the report's one rule for
+// money) from the exact value of `value`; nothing when |value| is at or beyond MoneyLimit or
+// not a number.
 [[nodiscard]] std::optional<std::int64_t> Kopecks(double value);
+
+// A decimal number exactly: digits × 10^-scale (a negative scale multiplies).
+struct Decimal
+{
+    std::uint64_t digits = 0;
+    int scale = 0;
+};
+
+// The decimal a text of digits with at most one point stands for ("0.015", "300"); nothing
+// for any other text or more digits than 18 that are not zeros.
+[[nodiscard]] std::optional<Decimal> DecimalOf(const QString &text);
+
+// kopecks × factor × whole, rounded half away from zero to the kopeck; nothing when it is at
+// or beyond MoneyLimit.
+[[nodiscard]] std::optional<std::int64_t> TimesDecimal(std::int64_t kopecks, const Decimal &factor,
+                                                       std::int64_t whole = 1);
 
 // Kopecks as money in the locale: digit groups (a no-break space under Russian), the locale's
 // decimal separator and two decimals: 42 860 936,00.

@@ -9,16 +9,66 @@
 #include "app/report/report_layout.h"
 #include "platform/form_services.h"
 
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
 
 namespace app {
+
+namespace {
+
+// The print engine's options for a CUPS job, as key and value one after the other (the key
+// Qt's CUPS support keeps them under).
+constexpr auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Takes the page range off the printer's CUPS job options: the pages it names, and none left
+// for CUPS to choose again.
+QPageRanges takeJobPageRanges(QPrinter &printer)
+{
+    QPrintEngine *engine = printer.printEngine();
+    QStringList options = engine->property(CupsJobOptions).toStringList();
+    QPageRanges ranges;
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == QLatin1String("page-ranges")) {
+            ranges = QPageRanges::fromString(options[i + 1]);
+            options.remove(i, 2);
+        } else {
+            i += 2;
+        }
+    }
+    if (!ranges.isEmpty()) {
+        engine->setProperty(CupsJobOptions, options);
+    }
+    return ranges;
+}
+
+// The report's pages that the ranges name, ascending; every page for no ranges.
+std::vector<int> pagesIn(const QPageRanges &ranges, int count)
+{
+    std::vector<int> pages;
+    if (ranges.isEmpty()) {
+        for (int number = 1; number <= count; ++number) {
+            pages.push_back(number);
+        }
+        return pages;
+    }
+    for (const QPageRanges::Range &range : ranges.toRangeList()) {
+        for (int number = std::max(1, range.from); number <= std::min(count, range.to); ++number) {
+            pages.push_back(number);
+        }
+    }
+    return pages;
+}
+
+} // namespace
 
 QPageLayout ReportPageLayout(const QLocale &locale)
 {
@@ -81,23 +131,21 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report, const std::vec
 bool PrintReport(QPrinter &printer, const Report &report)
 {
     const int count = ReportPageCount(printer, report);
-    int from = 1;
-    int to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
+    // The pages are chosen here, the sheets numbered as in the whole report: a range the
+    // dialog also handed CUPS would pick among the pages sent, not among the report's.
+    const QPageRanges jobRanges = takeJobPageRanges(printer);
+    const QPageRanges ranges =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const std::vector<int> chosen = pagesIn(ranges.isEmpty() ? jobRanges : ranges, count);
     // A printer that makes the copies itself is sent each page once.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     std::vector<int> pages;
     if (printer.collateCopies()) {
         for (int copy = 0; copy < copies; ++copy) {
-            for (int number = from; number <= to; ++number) {
-                pages.push_back(number);
-            }
+            pages.insert(pages.end(), chosen.begin(), chosen.end());
         }
     } else {
-        for (int number = from; number <= to; ++number) {
+        for (const int number : chosen) {
             pages.insert(pages.end(), std::size_t(copies), number);
         }
     }

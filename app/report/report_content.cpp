@@ -67,6 +67,11 @@ UsedValue usedValue(const input::Term &term, const core::GraphSetup &setup, cons
         return {LocaleNumber(exactText(setup.step), locale), exactText(setup.step)};
     }
     const float value = setup.terms.*term.single;
+    if (std::isinf(value)) {
+        return {
+            reportText(QT_TRANSLATE_NOOP("app::Report", "за пределами чисел одинарной точности")),
+            exactText(value)};
+    }
     switch (term.kind) {
     case input::TermKind::Fraction:
         return {rateText(value, locale), exactText(value)};
@@ -95,74 +100,147 @@ std::vector<ReportInput> inputsOf(const Report &report)
     return inputs;
 }
 
-// The summary's figures for the last whole period. The sum and the interest before tax are
-// computed; the interest after tax is the printed sum less the printed loan, and the tax the
-// printed interest before tax less that, so the printed figures add up to the kopeck.
-struct Summary
+// A figure of the summary in kopecks, or as written when it is beyond them.
+struct Figure
 {
-    QString largest;
-    QString sum;
-    QString interest;
-    QString tax;
-    QString afterTax;
+    std::optional<std::int64_t> kopecks;
+    double approximate = 0.0;
+
+    [[nodiscard]] QString text(const QLocale &locale) const
+    {
+        return kopecks ? KopecksText(*kopecks, locale) : MoneyText(approximate, locale);
+    }
 };
 
-Summary summaryOf(const Report &report)
+// The breakdown of the last whole period as a bank computes it, from the values as the inputs
+// print them, in exact decimals: the interest before tax is loan × rate × periods, the tax that
+// interest × the tax rate, each to the kopeck; the interest after tax is their difference.
+// The single-precision sum printed above can differ from loan + interest after tax by the
+// single's rounding: `difference` is that, in kopecks, when both are to the kopeck.
+struct Breakdown
 {
-    const core::GraphSetup &setup = report.setup;
-    const QLocale &locale = report.locale;
-    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
-    const QString none = QStringLiteral("—");
-    Summary summary{MoneyText(setup.largestSum, locale), none, none, none, none};
-    if (!sum.ok()) {
-        return summary;
+    Figure interest;
+    Figure tax;
+    Figure afterTax;
+    std::optional<std::int64_t> difference;
+};
+
+Breakdown breakdownOf(const core::GraphSetup &setup, const core::SumResult &sum)
+{
+    const core::LoanTerms &terms = setup.terms;
+    const double interest = double(terms.loanSum) * double(terms.accrualRate) * setup.periods;
+    Breakdown breakdown{
+        .interest = {.kopecks = std::nullopt, .approximate = interest},
+        .tax = {.kopecks = std::nullopt, .approximate = interest * double(terms.taxRate)},
+        .afterTax = {.kopecks = std::nullopt,
+                     .approximate = interest * (1.0 - double(terms.taxRate))},
+        .difference = std::nullopt};
+    const std::optional<std::int64_t> loan = Kopecks(terms.loanSum);
+    const std::optional<Decimal> rate = DecimalOf(exactText(terms.accrualRate));
+    const std::optional<Decimal> taxRate = DecimalOf(exactText(terms.taxRate));
+    if (!loan || !rate || !taxRate) {
+        return breakdown;
     }
-    summary.sum = MoneyText(sum.value, locale);
-    const double interest =
-        double(setup.terms.loanSum) * double(setup.terms.accrualRate) * double(setup.periods);
-    const std::optional<std::int64_t> loanKopecks = Kopecks(setup.terms.loanSum);
-    const std::optional<std::int64_t> sumKopecks = Kopecks(sum.value);
-    const std::optional<std::int64_t> interestKopecks = Kopecks(interest);
-    if (loanKopecks && sumKopecks && interestKopecks) {
-        const std::int64_t afterTax = *sumKopecks - *loanKopecks;
-        summary.interest = KopecksText(*interestKopecks, locale);
-        summary.afterTax = KopecksText(afterTax, locale);
-        summary.tax = KopecksText(*interestKopecks - afterTax, locale);
-        return summary;
+    breakdown.interest.kopecks = TimesDecimal(*loan, *rate, setup.periods);
+    if (!breakdown.interest.kopecks) {
+        return breakdown;
     }
-    const double afterTax = double(sum.value) - double(setup.terms.loanSum);
-    summary.interest = MoneyText(interest, locale);
-    summary.afterTax = MoneyText(afterTax, locale);
-    summary.tax = MoneyText(interest - afterTax, locale);
-    return summary;
+    breakdown.tax.kopecks = TimesDecimal(*breakdown.interest.kopecks, *taxRate);
+    if (!breakdown.tax.kopecks) {
+        return breakdown;
+    }
+    breakdown.afterTax.kopecks = *breakdown.interest.kopecks - *breakdown.tax.kopecks;
+    const std::optional<std::int64_t> single = Kopecks(sum.value);
+    if (single) {
+        breakdown.difference = *single - (*loan + *breakdown.afterTax.kopecks);
+    }
+    return breakdown;
+}
+
+// A term beyond the single range, which no sum can be computed from.
+std::optional<QString> termBeyondSingles(const core::LoanTerms &terms)
+{
+    for (const input::Term &term : input::Terms) {
+        if (term.single != nullptr && std::isinf(terms.*term.single)) {
+            return reportText(term.reportCaption);
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<ReportLine> summaryLines(const Report &report)
 {
     using Style = ReportLine::Style;
     using Space = ReportLine::Space;
-    const Summary summary = summaryOf(report);
-    return {
+    const core::GraphSetup &setup = report.setup;
+    const QLocale &locale = report.locale;
+    std::vector<ReportLine> lines{
         {reportText(QT_TRANSLATE_NOOP("app::Report", "Формула: S = P × (1 + i × n × (1 − t))")),
          Style::Text, Space::Gap},
         {reportText(QT_TRANSLATE_NOOP("app::Report",
                                       "P — сумма кредита, i — ставка наращения, n — число "
                                       "периодов, t — ставка налога"))},
-        {reportText(QT_TRANSLATE_NOOP("app::Report", "Наибольшая сумма: %1")).arg(summary.largest),
-         Style::Text, Space::Gap},
+    };
+    if (const std::optional<QString> beyond = termBeyondSingles(setup.terms)) {
+        lines.push_back(
+            {reportText(QT_TRANSLATE_NOOP("app::Report",
+                                          "%1 за пределами чисел одинарной точности (до "
+                                          "3,4·10³⁸): сумма, график и таблица не вычислены."))
+                 .arg(*beyond),
+             Style::Text, Space::Gap});
+        return lines;
+    }
+    const QString none = QStringLiteral("—");
+    const QString period = locale.toString(int(setup.periods));
+    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
+    lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report", "Наибольшая сумма: %1"))
+                         .arg(MoneyText(setup.largestSum, locale)),
+                     Style::Text, Space::Gap});
+    lines.push_back(
         {reportText(QT_TRANSLATE_NOOP("app::Report",
                                       "Наращенная сумма на последнем целом периоде (%1): %2"))
-             .arg(report.locale.toString(int(report.setup.periods)), summary.sum)},
-        {reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты до налога: %1"))
-             .arg(summary.interest)},
-        {reportText(QT_TRANSLATE_NOOP("app::Report", "Налог с процентов: %1")).arg(summary.tax)},
-        {reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты после налога: %1"))
-             .arg(summary.afterTax)},
-        {reportText(QT_TRANSLATE_NOOP("app::Report",
-                                      "Суммы вычислены в одинарной точности (около семи значащих "
-                                      "цифр): последние цифры большой суммы приблизительны.")),
-         Style::Note, Space::HalfGap},
+             .arg(period, sum.ok() ? MoneyText(sum.value, locale) : none)});
+    const Breakdown breakdown = breakdownOf(setup, sum);
+    const auto figure = [&](const Figure Breakdown::*part) {
+        return sum.ok() ? (breakdown.*part).text(locale) : none;
     };
+    lines.push_back(
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты до налога (период %1): %2"))
+             .arg(period, figure(&Breakdown::interest))});
+    lines.push_back(
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Налог с процентов (период %1): %2"))
+             .arg(period, figure(&Breakdown::tax))});
+    lines.push_back(
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты после налога (период %1): %2"))
+             .arg(period, figure(&Breakdown::afterTax))});
+    if (sum.ok() && breakdown.difference.value_or(0) != 0) {
+        const std::int64_t difference = *breakdown.difference;
+        const QString signedText = difference > 0
+                                       ? locale.positiveSign() + KopecksText(difference, locale)
+                                       : KopecksText(difference, locale);
+        lines.push_back(
+            {reportText(
+                 QT_TRANSLATE_NOOP("app::Report", "Расхождение одинарной точности (период %1): %2"))
+                 .arg(period, signedText)});
+    }
+    lines.push_back({reportText(QT_TRANSLATE_NOOP(
+                         "app::Report", "Суммы вычислены в одинарной точности (около семи значащих "
+                                        "цифр): последние цифры большой суммы приблизительны.")),
+                     Style::Note, Space::HalfGap});
+    lines.push_back(
+        {reportText(QT_TRANSLATE_NOOP(
+             "app::Report",
+             "Проценты и налог вычислены точно, в десятичной записи, из значений, напечатанных "
+             "выше; расхождение одинарной точности — наращенная сумма минус кредит и проценты "
+             "после налога.")),
+         Style::Note});
+    lines.push_back(
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Деньги везде округлены до копейки, половина "
+                                                     "копейки — от нуля (%1 → %2; %3 → %4)."))
+             .arg(locale.toString(0.005, 'f', 3), KopecksText(1, locale),
+                  locale.toString(-0.005, 'f', 3), KopecksText(-1, locale)),
+         Style::Note});
+    return lines;
 }
 
 TableCells tableOf(const Report &report)
@@ -212,13 +290,15 @@ QDateTime ReportDate()
 
 QString ReportDateText(const QDateTime &date, const QLocale &locale)
 {
+    // The page is Russian, so is its date, whatever language the locale's numbers come from.
+    const QLocale russian(QLocale::Russian, locale.territory());
     // An instant given in UTC (or any zone of its own) is dated in that zone, never in the
     // process's.
     if (date.timeSpec() != Qt::LocalTime) {
-        return locale.toString(date.date(), QLocale::LongFormat);
+        return russian.toString(date.date(), QLocale::LongFormat);
     }
-    return QStringLiteral("%1, %2").arg(locale.toString(date.date(), QLocale::LongFormat),
-                                        locale.toString(date.time(), QLocale::ShortFormat));
+    return QStringLiteral("%1, %2").arg(russian.toString(date.date(), QLocale::LongFormat),
+                                        russian.toString(date.time(), QLocale::ShortFormat));
 }
 
 ReportContent ContentOf(const Report &report)
@@ -228,13 +308,17 @@ ReportContent ContentOf(const Report &report)
         .date = ReportDateText(report.date, report.locale),
         .inputs = inputsOf(report),
         .summary = summaryLines(report),
-        .chart = {.setup = report.setup,
-                  .curveColour = report.curveColour,
-                  .locale = report.locale},
-        .table = tableOf(report),
+        .chart = std::nullopt,
+        .table = {},
         .runningInputs = {},
     };
     content.runningInputs = runningInputsOf(content.inputs);
+    // Nothing of a term beyond the single range can be drawn or tabled: the summary says so.
+    if (!termBeyondSingles(report.setup.terms)) {
+        content.chart = ChartContent{
+            .setup = report.setup, .curveColour = report.curveColour, .locale = report.locale};
+        content.table = tableOf(report);
+    }
     return content;
 }
 

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -62,7 +63,8 @@ struct ReportContent
     std::vector<ReportInput> inputs;
     // The formula, its legend and the results for the last whole period.
     std::vector<ReportLine> summary;
-    ChartContent chart;
+    // No chart and no rows where a term is beyond the single range.
+    std::optional<ChartContent> chart;
     TableCells table;
     // The inputs on one line, for the heading of every page after the first.
     QString runningInputs;

@@ -37,6 +37,14 @@ QFont reportFont(double points, bool bold = false)
     return font;
 }
 
+// Table numbers stand in columns: one width per digit, no kerning between digits («11»).
+QFont tableFont(bool bold = false)
+{
+    QFont font = reportFont(TablePoints, bold);
+    font.setKerning(false);
+    return font;
+}
+
 QFontMetricsF metricsOf(const QFont &font, QPaintDevice &device)
 {
     return QFontMetricsF(font, &device);
@@ -111,6 +119,10 @@ Placed placeTop(QPaintDevice &device, const QRectF &body, const ReportContent &c
                 : placeLine(placed, device, body.left(), y, text, line.text);
     }
     const double chartGap = Millimetres(&device, 5);
+    if (!content.chart) {
+        placed.bottom = y + chartGap;
+        return placed;
+    }
     const double chartHeight = std::min(Millimetres(&device, 95), body.height() / 2);
     const double chartTop = y + chartGap;
     placed.boxes.push_back(ChartBox{QRectF(body.left(), chartTop, body.width(), chartHeight)});
@@ -144,7 +156,7 @@ Placed placeRunningHead(QPaintDevice &device, const QRectF &body, const ReportCo
 // The page's number centred at the foot of the page.
 TextBox footerOf(QPaintDevice &device, const QRectF &page, const QString &text)
 {
-    const QFont font = reportFont(TablePoints);
+    const QFont font = tableFont();
     const QFontMetricsF metrics = metricsOf(font, device);
     return TextBox{QPointF(page.center().x() - metrics.horizontalAdvance(text) / 2,
                            page.bottom() - metrics.descent()),
@@ -154,15 +166,14 @@ TextBox footerOf(QPaintDevice &device, const QRectF &page, const QString &text)
 // The footer's band: its line and a line's space between it and the table.
 double footerBand(QPaintDevice &device)
 {
-    return metricsOf(reportFont(TablePoints), device).lineSpacing() * 2;
+    return metricsOf(tableFont(), device).lineSpacing() * 2;
 }
 
 } // namespace
 
 ReportLayout::ReportLayout(QPaintDevice &device, const ReportContent &content)
     : m_content(content), m_device(device),
-      m_flow(content.table, reportFont(TablePoints), reportFont(TablePoints, true), &device,
-             device.width()),
+      m_flow(content.table, tableFont(), tableFont(true), &device, device.width()),
       m_page(0, 0, device.width(), device.height()),
       m_body(m_page.topLeft(), QPointF(m_page.right(), m_page.bottom() - footerBand(device))),
       m_top(placeTop(device, m_body, content)),
@@ -207,7 +218,7 @@ void ReportLayout::paint(QPainter &painter, const std::vector<Box> &boxes) const
         } else if (const auto *chart = std::get_if<ChartBox>(&box)) {
             painter.setFont(reportFont(ChartPoints));
             painter.setPen(Qt::black);
-            const ChartContent &content = m_content.chart;
+            const ChartContent &content = *m_content.chart;
             PaintChart(painter, chart->area, content.setup, content.curveColour, content.locale);
         } else if (const auto *table = std::get_if<TableBox>(&box)) {
             painter.setPen(Qt::black);

@@ -11,10 +11,13 @@
 #include "app/window/graph_reader.h"
 #include "platform/controls.h"
 #include "platform/form_services.h"
+#include "platform/palette_rule.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 
+#include <QAction>
 #include <QIcon>
+#include <QKeySequence>
 
 #include <algorithm>
 #include <limits>
@@ -80,6 +83,9 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    platform::LeaveEmptyLabelsOut(this);
+    // The window's face is the controls' own in an inactive window too.
+    platform::KeepPaletteRule(this);
     // Never smaller than the layout, whose controls would be clipped; larger leaves them
     // where they are.
     const QSize client(platform::TwipsToPixels(ClientWidthTwips),
@@ -90,6 +96,7 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     buildFromLayout();
     bindEvents();
     m_graphReader = new GraphReader(*picture(), m_services, this);
+    addQuitKeys();
     Form_Load();
 
     // The platform's first focus: the lowest tab index that can take it.
@@ -193,6 +200,21 @@ void Form1::describeForScreenReaders()
     textBoxes().Text8->setMaxLength(std::numeric_limits<int>::max());
     textBoxes().Text8->setAccessibleName(AccruedSumCaption());
     picture()->setAccessibleName(tr("График наращенной суммы"));
+}
+
+// The desktop's key to quit (Ctrl+Q) does what «ВЫХОД» does, from anywhere in the window.
+void Form1::addQuitKeys()
+{
+    auto *quit = new QAction(this);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    // A platform without a quit key of its own (Windows' key scheme, or none at all).
+    if (!keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) {
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    quit->setShortcuts(keys);
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, &Form1::Command5_Click);
 }
 
 void Form1::bindEvents()

@@ -7,7 +7,8 @@
 // connects each control's event to its handler; form1_handlers.cpp holds the handlers.
 // Command1_Click and Command2_Click enter a task's mode; Command3_Click reads the fields
 // (input::ReadTerms) and writes s into Text8; Command4_Click runs the graph command (RunGraph)
-// on Picture1, which GraphReader then reads and prints; Command5_Click ends the program.
+// on Picture1, which GraphReader then reads and prints; Command5_Click (and Ctrl+Q) ends the
+// program.
 // Message boxes, focus and the end of the program go through platform::FormServices.
 
 #include "app/window/form1_layout.h"
@@ -124,6 +125,7 @@ private:
     static void orderTabs(std::vector<TabStop> focusable);
     [[nodiscard]] ModeGroup resolve(const ModeLayout &mode) const;
     void describeForScreenReaders();
+    void addQuitKeys();
     void bindEvents();
 
     // The handlers and the modes they move between (form1_handlers.cpp).

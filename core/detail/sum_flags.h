@@ -30,30 +30,32 @@ template <typename T> inline void Pin(T &value)
 }
 
 #if defined(__SSE2_MATH__)
-// All the arithmetic here runs in SSE registers, so its flags live in MXCSR alone. Reading MXCSR
-// and writing it back only when a tested flag is still up keeps the slow x87 environment round
-// trip of feclearexcept (and a register write) off the graph's millions of samples; the untested
-// flags (inexact, underflow, denormal) may stay raised, they decide nothing.
+// The flags live in MXCSR alone, written back only when a tested flag is up: feclearexcept's x87
+// round trip stays off the graph's millions of samples. The untested flags decide nothing.
 inline constexpr unsigned TestedSumFlags =
     _MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW;
 
 inline void ClearSumFlags()
 {
     const unsigned csr = _mm_getcsr();
-    if (csr & TestedSumFlags)
+    if (csr & TestedSumFlags) {
         _mm_setcsr(csr & ~TestedSumFlags);
+    }
 }
 
 // The failure that the tested flags raised since ClearSumFlags tell, overflow first.
 [[nodiscard]] inline SumFailure RaisedSumFailure()
 {
     const unsigned flags = _mm_getcsr();
-    if (flags & _MM_EXCEPT_OVERFLOW)
+    if (flags & _MM_EXCEPT_OVERFLOW) {
         return SumFailure::Overflow;
-    if (flags & _MM_EXCEPT_INVALID)
+    }
+    if (flags & _MM_EXCEPT_INVALID) {
         return SumFailure::InvalidOperation;
-    if (flags & _MM_EXCEPT_DIV_ZERO)
+    }
+    if (flags & _MM_EXCEPT_DIV_ZERO) {
         return SumFailure::DivisionByZero;
+    }
     return SumFailure::None;
 }
 #else
@@ -65,12 +67,15 @@ inline void ClearSumFlags()
 [[nodiscard]] inline SumFailure RaisedSumFailure()
 {
     const int flags = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-    if (flags & FE_OVERFLOW)
+    if (flags & FE_OVERFLOW) {
         return SumFailure::Overflow;
-    if (flags & FE_INVALID)
+    }
+    if (flags & FE_INVALID) {
         return SumFailure::InvalidOperation;
-    if (flags & FE_DIVBYZERO)
+    }
+    if (flags & FE_DIVBYZERO) {
         return SumFailure::DivisionByZero;
+    }
     return SumFailure::None;
 }
 #endif

@@ -9,6 +9,7 @@
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "input/parameter_check.h"
+#include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
 
 #include <QClipboard>
@@ -27,9 +28,13 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/resource.h>
 #include <unistd.h>
+
+using support::WindowFixture;
 
 namespace {
 
@@ -46,6 +51,8 @@ struct Run
     int exitCode = -1;
     QString output;
     QString error;
+    // The output's bytes: a byte-order mark shows here, where the text's reading drops it.
+    QByteArray outputBytes;
 };
 
 QProcessEnvironment scriptEnvironment(Language language)
@@ -93,7 +100,8 @@ Run runAccrual(const QStringList &arguments, Language language, const QString &o
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.outputBytes = process.readAllStandardOutput();
+    run.output = QString::fromUtf8(run.outputBytes);
     run.error = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -155,6 +163,13 @@ private slots:
     void batch_data();
     void batch();
     void batchAnswersEachLineBeforeTheNext();
+    void batchAsASpreadsheetWritesIt_data();
+    void batchAsASpreadsheetWritesIt();
+    void batchJsonLinesOfOneShape();
+    void messagesOneLineAndShort_data();
+    void messagesOneLineAndShort() { checkRun(); }
+    void exactIsTheShortestFixedDigits_data();
+    void exactIsTheShortestFixedDigits();
     void optionsWithoutADisplay_data();
     void optionsWithoutADisplay();
     void valuesAreTheWindowsCopy_data();
@@ -288,7 +303,7 @@ void TestCommandAnswers::answers_data()
            "1000000000 %)\naccrual: Переполнение: Ошибка при вычислении!\n";
     QTest::newRow("an infinite rate beyond the single range")
         << sum("1000", "0.13", "1", qPrintable("1" + QString(400, u'0'))) << en << 1 << none
-        << "accrual: --rate: 1" + QString(400, u'0') + Beyond;
+        << "accrual: --rate: 1" + QString(39, u'0') + "..." + Beyond;
     QTest::newRow("values: overflow names the first failing period")
         << values("1" + QString(38, u'0'), "0.5", "7", "1") << en << 1 << none
         << "accrual: Overflow: Calculation error! (period 5)\n";
@@ -698,9 +713,9 @@ void TestCommandAnswers::batch_data()
         << batch << QByteArray("1000\t0.13\t3\t0.1\n100\t0.2\t12\t0.05\n") << 0
         << "1000\t0.13\t3\t0.1\t1261\n100\t0.2\t12\t0.05\t148\n"
         << none;
-    QTest::newRow("a header line skipped, the last line unended")
+    QTest::newRow("a header line written back with the sum's column, the last line unended")
         << batch << QByteArray("loan\ttax\tperiods\trate\n1000\t0.13\t3\t0.1") << 0
-        << "1000\t0.13\t3\t0.1\t1261\n"
+        << "loan\ttax\tperiods\trate\tAccrued sum\n1000\t0.13\t3\t0.1\t1261\n"
         << none;
     // A NUL byte in a field cut the message written to standard error there, joining it to the
     // next message's line.
@@ -754,7 +769,7 @@ void TestCommandAnswers::batch_data()
     QTest::newRow("--csv from a spreadsheet: CRLF, quotes")
         << QStringList{"--sum", "--batch", "--csv"}
         << QByteArray("\"Loan\",\"Tax\",\"Periods\",\"Rate\"\r\n\"1000\",0.13,3,0.1\r\n") << 0
-        << "1000,0.13,3,0.1,1261\n"
+        << "Loan,Tax,Periods,Rate,Accrued sum\n1000,0.13,3,0.1,1261\n"
         << none;
     QTest::newRow("--csv quotes a message with a comma")
         << QStringList{"--sum", "--batch", "--csv"} << QByteArray("1,2,3\n") << 1
@@ -767,9 +782,12 @@ void TestCommandAnswers::batch_data()
     QTest::newRow("--json, one object a line")
         << QStringList{"--sum", "--batch", "--json"}
         << QByteArray("1000\t0.13\t3\t0.1\n1\t0\t1\t1\n") << 1
-        << "{\"loan\":1000,\"periods\":3,\"rate\":0.1,\"sum\":1261,\"tax\":0.13}\n"
-           "{\"error\":\"tax: The parameters of the calculation are not set\",\"loan\":\"1\","
-           "\"periods\":\"1\",\"rate\":\"1\",\"tax\":\"0\"}\n"
+        << "{\"error\":null,\"line\":1,\"loan\":1000,\"periods\":3,\"rate\":0.1,\"sum\":1261,"
+           "\"tax\":0.13,\"typed\":{\"loan\":\"1000\",\"periods\":\"3\",\"rate\":\"0.1\","
+           "\"tax\":\"0.13\"}}\n"
+           "{\"error\":\"tax: The parameters of the calculation are not set\",\"line\":2,"
+           "\"loan\":1,\"periods\":1,\"rate\":1,\"sum\":null,\"tax\":0,\"typed\":{\"loan\":\"1\","
+           "\"periods\":\"1\",\"rate\":\"1\",\"tax\":\"0\"}}\n"
         << "accrual: line 2: tax: The parameters of the calculation are not set\n";
     QTest::newRow("a line too long to read")
         << batch << QByteArray(5000, '1') + "\n1000\t0.13\t3\t0.1\n"
@@ -815,6 +833,273 @@ void TestCommandAnswers::batchAnswersEachLineBeforeTheNext()
     QCOMPARE(process.exitCode(), 0);
 }
 
+// What a spreadsheet and a script read back: the first line's part, a byte-order mark, blank
+// lines, and the texts of refused fields as the output and the messages show them.
+void TestCommandAnswers::batchAsASpreadsheetWritesIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    const QStringList tsv{"--sum", "--batch"};
+    const QStringList csv{"--sum", "--batch", "--csv"};
+    const auto en = Language::English;
+    const QString none;
+    const QString takesDecimal =
+        QStringLiteral("'loan' takes a plain decimal number: digits with at most one point, not ");
+    QTest::newRow("a mistyped first line is a loan refused, not a header")
+        << tsv << en << QByteArray("1000\t0.13\t3\t0.1x\n2000\t0.13\t3\t0.1\n") << 1
+        << "1000\t0.13\t3\t0.1x\t'rate' takes a plain decimal number: digits with at most one "
+           "point, not '0.1x'\n2000\t0.13\t3\t0.1\t2522\n"
+        << "accrual: line 1: 'rate' takes a plain decimal number: digits with at most one point, "
+           "not '0.1x'\n";
+    QTest::newRow("1e3 on the first line is a loan refused")
+        << tsv << en << QByteArray("1e3\t0.13\t3\t0.1\n") << 1
+        << "1e3\t0.13\t3\t0.1\t" + takesDecimal + "'1e3'\n"
+        << "accrual: line 1: " + takesDecimal + "'1e3'\n";
+    QTest::newRow("a byte-order mark before the first loan") << csv << en
+                                                             << QByteArray("\xef\xbb\xbf"
+                                                                           "1000,0.13,3,0.1\n")
+                                                             << 0 << "1000,0.13,3,0.1,1261\n"
+                                                             << none;
+    QTest::newRow("a byte-order mark before the header")
+        << csv << en
+        << QByteArray("\xef\xbb\xbf"
+                      "loan,tax,periods,rate\n1000,0.13,3,0.1\n")
+        << 0 << "loan,tax,periods,rate,Accrued sum\n1000,0.13,3,0.1,1261\n"
+        << none;
+    QTest::newRow("a Cyrillic header, the sum's column named in Russian")
+        << tsv << Language::Russian
+        << QByteArray("Сумма\tНалог\tПериоды\tСтавка\n1000\t0.13\t3\t0.1\n") << 0
+        << "Сумма\tНалог\tПериоды\tСтавка\tНаращенная сумма\n1000\t0.13\t3\t0.1\t1261\n"
+        << none;
+    QTest::newRow("blank lines stay, the numbers count them")
+        << tsv << en << QByteArray("loan\ttax\tperiods\trate\n\n1000\t0.13\t3\t0.1\r\n\r\n1\t2\n")
+        << 1
+        << "loan\ttax\tperiods\trate\tAccrued sum\n\n1000\t0.13\t3\t0.1\t1261\n\n"
+           "1\t2\t\t\ta line holds 4 fields (loan, tax, periods and rate), not 2\n"
+        << "accrual: line 5: a line holds 4 fields (loan, tax, periods and rate), not 2\n";
+    QTest::newRow("a refused field's quotes doubled again in CSV")
+        << csv << en << QByteArray("\"1\"\"0\",0.13,3,0.1\n") << 1
+        << "\"1\"\"0\",0.13,3,0.1,\"" + takesDecimal + "'1\"\"0'\"\n"
+        << "accrual: line 1: " + takesDecimal + "'1\"0'\n";
+    const QByteArray loan = "\t0.13\t3\t0.1";
+    const QByteArray longest = QByteArray(4096 - 4 - loan.size(), '0') + "1000" + loan;
+    QTest::newRow("the longest line read whole") << tsv << en << longest + "\n"
+                                                 << 0 << QString::fromLatin1(longest) + "\t1261\n"
+                                                 << none;
+    QTest::newRow("a byte longer is refused")
+        << tsv << en << "0" + longest + "\n"
+        << 1 << "\t\t\t\ta line longer than 4096 bytes is not read\n"
+        << "accrual: line 1: a line longer than 4096 bytes is not read\n";
+    QTest::newRow("ESC and BEL in a field escaped")
+        << tsv << en << QByteArray("1\x1b]0;title\x07\t0.13\t3\t0.1\n") << 1
+        << "1\\033]0;title\\a\t0.13\t3\t0.1\t" + takesDecimal + "'1\\033]0;title\\a'\n"
+        << "accrual: line 1: " + takesDecimal + "'1\\033]0;title\\a'\n";
+    QTest::newRow("NUL and CR in fields escaped, each message a line")
+        << tsv << en
+        << QByteArray("10\x00"
+                      "0\t0.13\t3\t0.1\n1\r0\t0.13\t3\t0.1\n",
+                      31)
+        << 1
+        << "10\\0000\t0.13\t3\t0.1\t" + takesDecimal + "'10\\0000'\n1\\r0\t0.13\t3\t0.1\t" +
+               takesDecimal + "'1\\r0'\n"
+        << "accrual: line 1: " + takesDecimal + "'10\\0000'\naccrual: line 2: " + takesDecimal +
+               "'1\\r0'\n";
+}
+
+void TestCommandAnswers::batchAsASpreadsheetWritesIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Language, language);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    const Run run = runAccrual(arguments, language, {}, input);
+    QCOMPARE(run.error, error);
+    QCOMPARE(run.outputBytes, output.toUtf8());
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// Every --json line read back by Qt's reader has the same keys with the same types: a field
+// that did not read is null with its text in "typed", never a string where others have a number.
+void TestCommandAnswers::batchJsonLinesOfOneShape()
+{
+    const QByteArray input = "loan\ttax\tperiods\trate\n"
+                             "1000\t0.13\t3\t0.1\n"
+                             "1e3\t0.13\t3\t0.1\n"
+                             "\n"
+                             "1" +
+                             QByteArray(30, '0') +
+                             "\t0.5\t1\t1000000000\n"
+                             "1000\t0.13\t2.5\n" +
+                             QByteArray(5000, '1') + "\n";
+    const Run run = runAccrual({"--sum", "--batch", "--json"}, Language::English, {}, input);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    // No line for the header or the blank line: each object carries its line's number.
+    QVERIFY(!run.output.contains(QLatin1String("\n\n")));
+    const QStringList keys{"error", "line", "loan", "periods", "rate", "sum", "tax", "typed"};
+    const auto numberOrNull = [](const QJsonValue &value) {
+        return value.isDouble() || value.isNull();
+    };
+    std::vector<QJsonObject> objects;
+    for (const QString &line : lines) {
+        QJsonParseError problem;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &problem);
+        QVERIFY2(problem.error == QJsonParseError::NoError && document.isObject(),
+                 qPrintable(line));
+        const QJsonObject object = document.object();
+        QCOMPARE(object.keys(), keys);
+        QVERIFY2(object.value("line").isDouble(), qPrintable(line));
+        for (const char *key : {"loan", "tax", "periods", "rate", "sum"})
+            QVERIFY2(numberOrNull(object.value(key)), qPrintable(line));
+        QVERIFY2(object.value("error").isString() || object.value("error").isNull(),
+                 qPrintable(line));
+        const QJsonObject typed = object.value("typed").toObject();
+        QCOMPARE(typed.keys(), (QStringList{"loan", "periods", "rate", "tax"}));
+        for (const QJsonValue &text : typed)
+            QVERIFY2(text.isString() || text.isNull(), qPrintable(line));
+        objects.push_back(object);
+    }
+    QCOMPARE(objects[0].value("line").toInt(), 2);
+    QCOMPARE(objects[0].value("sum").toDouble(), 1261.0);
+    QVERIFY(objects[0].value("error").isNull());
+    QCOMPARE(objects[1].value("line").toInt(), 3);
+    QVERIFY(objects[1].value("loan").isNull());
+    QCOMPARE(objects[1].value("typed").toObject().value("loan").toString(), QStringLiteral("1e3"));
+    QCOMPARE(float(objects[1].value("tax").toDouble()), 0.13f);
+    QVERIFY(objects[1].value("sum").isNull());
+    QVERIFY(objects[1].value("error").toString().contains(QLatin1String("'1e3'")));
+    QCOMPARE(objects[2].value("line").toInt(), 5);
+    QCOMPARE(objects[2].value("error").toString(), QStringLiteral("Overflow: Calculation error!"));
+    QCOMPARE(objects[2].value("rate").toDouble(), 1e9);
+    QCOMPARE(objects[3].value("line").toInt(), 6);
+    QVERIFY(objects[3].value("periods").isNull());
+    QVERIFY(objects[3].value("rate").isNull());
+    QVERIFY(objects[3].value("typed").toObject().value("rate").isNull());
+    QCOMPARE(objects[3].value("typed").toObject().value("periods").toString(),
+             QStringLiteral("2.5"));
+    QCOMPARE(objects[4].value("line").toInt(), 7);
+    QVERIFY(objects[4].value("loan").isNull());
+    QVERIFY(objects[4].value("typed").toObject().value("loan").isNull());
+    QCOMPARE(objects[4].value("error").toString(),
+             QStringLiteral("a line longer than 4096 bytes is not read"));
+}
+
+// A value is echoed escaped and short: no control character reaches the terminal, and every
+// message is one line.
+void TestCommandAnswers::messagesOneLineAndShort_data()
+{
+    runColumns();
+    const auto en = Language::English;
+    const QString none;
+    const QString takesDecimal = QStringLiteral(
+        "accrual: '--loan' takes a plain decimal number: digits with at most one point, not ");
+    QTest::newRow("ESC clearing the screen") << sum("\x1b[2J5", "0.13", "3", "0.1") << en << 2
+                                             << none << takesDecimal + "'\\033[2J5'" + Hint;
+    QTest::newRow("a line break in a value")
+        << sum("5\n1", "0.13", "3", "0.1") << en << 2 << none << takesDecimal + "'5\\n1'" + Hint;
+    QTest::newRow("CR, tab and a backslash") << sum("5\r\t\\1", "0.13", "3", "0.1") << en << 2
+                                             << none << takesDecimal + "'5\\r\\t\\\\1'" + Hint;
+    QTest::newRow("a C1 control character")
+        << sum("5\xc2\x9b"
+               "1",
+               "0.13", "3", "0.1")
+        << en << 2 << none << takesDecimal + "'5\\302\\2331'" + Hint;
+    QTest::newRow("10000 digits shortened")
+        << sum(qPrintable(QString(10000, u'9') + u'x'), "0.13", "3", "0.1") << en << 2 << none
+        << takesDecimal + "'" + QString(40, u'9') + "...'" + Hint;
+    QTest::newRow("10000 digits beyond the range shortened in Russian")
+        << sum(qPrintable(QString(10000, u'9')), "0.13", "3", "0.1") << Language::Russian << 1
+        << none
+        << "accrual: --loan: " + QString(40, u'9') +
+               "… — за пределами чисел одинарной точности (до 3.4E+38)\n";
+    QTest::newRow("an unknown option with ESC")
+        << QStringList{"--\x1b]0;x\x07"} << en << 2 << none
+        << "accrual: unknown option '--\\033]0;x\\a'" + Hint;
+}
+
+namespace {
+
+// The shortest digits in fixed notation that read back as value, written apart from the
+// program: the C library's correctly rounded "%.*f" at ever more places, read back by strtof.
+// At a given number of places "%.*f" is the nearest such decimal, so among the shortest it is
+// the one nearest value (from 2^24, value's exact digits).
+std::string shortestFixed(float value)
+{
+    std::array<char, 128> text{};
+    for (int places = 0; places < 60; ++places) {
+        std::snprintf(text.data(), text.size(), "%.*f", places, double(value));
+        if (std::strtof(text.data(), nullptr) == value)
+            return text.data();
+    }
+    return {};
+}
+
+} // namespace
+
+void TestCommandAnswers::exactIsTheShortestFixedDigits_data()
+{
+    QTest::addColumn<QStringList>("texts"); // loan, tax, periods, rate
+    QTest::newRow("1261") << QStringList{"1000", "0.13", "3", "0.1"};
+    QTest::newRow("104.35, decimals") << QStringList{"100", "0.13", "1", "0.05"};
+    QTest::newRow("a third") << QStringList{"1", "0.5", "1", "0.33333334"};
+    QTest::newRow("285172896, above 2^24") << QStringList{"100000", "0.13", "32767", "0.1"};
+    QTest::newRow("42860942, above 2^24") << QStringList{"1500", "0.13", "32767", "1"};
+    QTest::newRow("below 10^15") << QStringList{"900000000000", "0.1", "1000", "0.9"};
+    QTest::newRow("a tiny sum") << QStringList{"0.00001", "0.5", "1", "0.1"};
+    QTest::newRow("a negative sum") << QStringList{"1000", "13", "3", "10"};
+    QTest::newRow("a huge negative sum, in exponent form")
+        << QStringList{"1" + QString(30, u'0'), "13", "1", "1"};
+    QTest::newRow("a huge sum, in exponent form")
+        << QStringList{"1" + QString(20, u'0'), "0.5", "1", "0.1"};
+}
+
+// --exact against digits found apart from the program, of the sum found apart from it.
+void TestCommandAnswers::exactIsTheShortestFixedDigits()
+{
+    QFETCH(QStringList, texts);
+    const auto single = [](const QString &text) {
+        return support::reference::RoundToSingle(
+            support::reference::ReadDecimal(text.toStdU16String()));
+    };
+    const support::reference::Sum expected = support::reference::AccruedSum(
+        single(texts[0]), single(texts[3]), single(texts[1]), texts[2].toFloat());
+    QCOMPARE(int(expected.failure), int(support::reference::Failure::None));
+    const Run run =
+        runAccrual(QStringList{"--sum", "--exact"} + sum(qPrintable(texts[0]), qPrintable(texts[1]),
+                                                         qPrintable(texts[2]), qPrintable(texts[3]))
+                                                         .mid(1),
+                   Language::English);
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray printed = run.output.toLatin1();
+    if (std::fabs(expected.value) < 1e15f) {
+        QCOMPARE(printed, QByteArray::fromStdString(shortestFixed(expected.value)) + '\n');
+        return;
+    }
+    // From 10^15 the exponent form, with the fewest digits that read back.
+    QVERIFY2(QRegularExpression(QStringLiteral("^-?[1-9](\\.[0-9]*[1-9])?e[+][0-9]+\n$"))
+                 .match(run.output)
+                 .hasMatch(),
+             printed.constData());
+    QCOMPARE(std::strtof(printed.constData(), nullptr), expected.value);
+    for (int digits = 1; digits < 9; ++digits) {
+        std::array<char, 64> shorter{};
+        std::snprintf(shorter.data(), shorter.size(), "%.*e", digits - 1, double(expected.value));
+        if (std::strtof(shorter.data(), nullptr) == expected.value) {
+            QCOMPARE(printed.indexOf('e') - (printed.startsWith('-') ? 1 : 0) -
+                         (digits > 1 ? 1 : 0),
+                     qsizetype(digits));
+            break;
+        }
+    }
+}
+
 void TestCommandAnswers::optionsWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -833,6 +1118,16 @@ void TestCommandAnswers::optionsWithoutADisplay_data()
         << "^Использование: accrual .*--version" << empty;
     QTest::newRow("--help under LC_MESSAGES=ru_RU")
         << QStringList{"-h"} << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"} << 0
+        << "^Использование: accrual" << empty;
+    QTest::newRow("LC_ALL=C beats LANGUAGE=ru, as gettext has it")
+        << QStringList{"--values", "--loan", "1", "--tax", "0.1", "--periods", "1", "--rate", "1"}
+        << QStringList{"LC_ALL=C", "LANGUAGE=ru"} << 0 << "^Period\tAccrued sum\n0\t1\n1\t1.9\n$"
+        << empty;
+    QTest::newRow("LANGUAGE=ru under LANG=POSIX: English")
+        << QStringList{"-h"} << QStringList{"LANG=POSIX", "LANGUAGE=ru"} << 0 << "^Usage: accrual"
+        << empty;
+    QTest::newRow("LANGUAGE=ru under a Russian-less UTF-8 locale: Russian")
+        << QStringList{"-h"} << QStringList{"LANG=C.UTF-8", "LANGUAGE=ru:en"} << 0
         << "^Использование: accrual" << empty;
     QTest::newRow("--help with LANGUAGE=en before a Russian LANG")
         << QStringList{"--help"} << QStringList{"LANG=ru_RU.UTF-8", "LANGUAGE=en"} << 0

@@ -26,6 +26,7 @@ if(NOT code EQUAL 0)
 endif()
 compile("${UNREACHABLE}")
 string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${UNREACHABLE}")
-if(code EQUAL 0 OR NOT out MATCHES "${pattern}: No such file or directory")
+# As gcc and clang say it.
+if(code EQUAL 0 OR NOT out MATCHES "(${pattern}: No such file or directory|'${pattern}' file not found)")
   message(FATAL_ERROR "${UNREACHABLE} is reachable with ${INCLUDES} (exit ${code}):\n${out}")
 endif()

@@ -125,6 +125,8 @@ private slots:
     void platformsToTry();
     void startable_data();
     void startable();
+    void startableWithAnXServer_data();
+    void startableWithAnXServer();
     void programSaysWhatIsMissing_data();
     void programSaysWhatIsMissing();
 };
@@ -147,6 +149,13 @@ void TestNoPlatform::platformsToTry_data()
     QTest::newRow("-platform before QT_QPA_PLATFORM")
         << QStringList{"accrual", "-platform", "offscreen"}
         << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList{"offscreen"};
+    // Qt reads every -platform in turn, so the last one counts; --platform is the same option.
+    QTest::newRow("the last of several -platform")
+        << QStringList{"accrual", "-platform", "wayland", "-platform", "xcb"} << QStringList{}
+        << QStringList{"xcb"};
+    QTest::newRow("the last of -platform and --platform")
+        << QStringList{"accrual", "-platform", "xcb", "--platform", "offscreen"}
+        << QStringList{"DISPLAY=:0"} << QStringList{"offscreen"};
 }
 
 void TestNoPlatform::platformsToTry()
@@ -222,6 +231,70 @@ void TestNoPlatform::startable()
     QCOMPARE(seen, refused);
     QCOMPARE(outlook.canStart, canStart);
     QCOMPARE(outlook.fallbackPlatforms, fallback);
+}
+
+void TestNoPlatform::startableWithAnXServer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // XDG_RUNTIME_DIR is the test's own, empty
+    QTest::addColumn<bool>("canStart");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QStringList>("asked"); // the displays the X server was asked at
+    const QStringList program{"accrual"};
+    // Qt 6.4 would abort on Wayland alone; the program names X11 after it for Qt.
+    QTest::newRow("QT_QPA_PLATFORM=wayland, no compositor, X answers: X11 after it")
+        << program << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:7"} << true
+        << QStringList{"wayland/server/WAYLAND_DISPLAY=wayland-0"} << "wayland;xcb"
+        << QStringList{":7"};
+    QTest::newRow("-platform wayland is no fallback")
+        << QStringList{"accrual", "-platform", "wayland"} << QStringList{"DISPLAY=:7"} << false
+        << QStringList{"wayland/server/WAYLAND_DISPLAY=wayland-0"} << QString() << QStringList{};
+    QTest::newRow("-display before DISPLAY")
+        << QStringList{"accrual", "-display", ":7"} << QStringList{"DISPLAY=:8"} << true
+        << QStringList{} << QString() << QStringList{":7"};
+    QTest::newRow("-display names a server that does not answer, DISPLAY one that does")
+        << QStringList{"accrual", "--display", ":8"} << QStringList{"DISPLAY=:7"} << false
+        << QStringList{"xcb/server/-display :8"} << QString() << QStringList{":8"};
+    QTest::newRow("DISPLAY alone") << program << QStringList{"DISPLAY=:7"} << true << QStringList{}
+                                   << QString() << QStringList{":7"};
+    // A client its compositor started gets the connection itself: no socket to look for.
+    QTest::newRow("WAYLAND_SOCKET from the compositor")
+        << program << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_SOCKET=5"} << true
+        << QStringList{} << QString() << QStringList{};
+    QTest::newRow("WAYLAND_SOCKET in a Wayland session, before X11")
+        << program << QStringList{"WAYLAND_SOCKET=5", "XDG_SESSION_TYPE=wayland", "DISPLAY=:7"}
+        << true << QStringList{} << QString() << QStringList{};
+}
+
+// With a stand-in X server that answers at ":7" alone.
+void TestNoPlatform::startableWithAnXServer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, canStart);
+    QFETCH(QStringList, refused);
+    QFETCH(QString, fallback);
+    QFETCH(QStringList, asked);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = environmentOf(environment);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QStringList seenDisplays;
+    const auto xServer = [&seenDisplays](const QString &display) {
+        seenDisplays << display;
+        return display == QLatin1String(":7");
+    };
+    const platform::PlatformOutlook outlook =
+        platform::StartablePlatform(arguments, env, {"xcb", "wayland", "offscreen"}, xServer);
+    QStringList seen;
+    for (const PlatformRefusal &r : outlook.refusals)
+        seen << r.platform + (r.reason == Reason::PluginMissing ? "/missing/" : "/server/") +
+                    r.where;
+    QCOMPARE(seen, refused);
+    QCOMPARE(outlook.canStart, canStart);
+    QCOMPARE(outlook.fallbackPlatforms, fallback);
+    QCOMPARE(seenDisplays, asked);
 }
 
 void TestNoPlatform::programSaysWhatIsMissing_data()

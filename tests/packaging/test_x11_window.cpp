@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -205,21 +206,36 @@ void TestX11Window::cleanupTestCase()
 
 void TestX11Window::windowClassIsTheEntrysStartupWmClass_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("started from the menu") << QStringList{};
+    QTest::addColumn<QStringList>("arguments");   // "@" stands for the server's display
+    QTest::addColumn<QStringList>("environment"); // beyond DISPLAY naming the server
+    QTest::newRow("started from the menu") << QStringList{} << QStringList{};
     // What a session manager passes back to restore a session (-session id_key).
     QTest::newRow("a restored session starts the window")
-        << QStringList{QStringLiteral("-session"), QStringLiteral("10d4a5e6b7000171234567890_1")};
+        << QStringList{QStringLiteral("-session"), QStringLiteral("10d4a5e6b7000171234567890_1")}
+        << QStringList{};
+    // Wayland asked for by name and no compositor to answer: Qt 6.4 alone would abort.
+    QTest::newRow("QT_QPA_PLATFORM=wayland with no compositor: on X11")
+        << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")};
+    // Qt's xcb plugin takes -display over DISPLAY, and so does the check before it.
+    QTest::newRow("-display over a DISPLAY with no server")
+        << QStringList{QStringLiteral("-display"), QStringLiteral("@")}
+        << QStringList{QStringLiteral("DISPLAY=:65000")};
 }
 
 void TestX11Window::windowClassIsTheEntrysStartupWmClass()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), m_display);
     const QByteArray expectedClass = "invalid.accrual.accrual";
     QCOMPARE(startupWmClass(), expectedClass);
 
     QProcess program;
-    program.setProcessEnvironment(programEnvironment());
+    QProcessEnvironment variables = programEnvironment();
+    variables.remove(QStringLiteral("WAYLAND_SOCKET"));
+    for (const QString &assignment : environment)
+        variables.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+    program.setProcessEnvironment(variables);
     program.start(QStringLiteral(ACCRUAL_BINARY), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     const auto stopProgram = qScopeGuard([&] { support::Stop(program); });

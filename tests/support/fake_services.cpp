@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPrinter>
 
+namespace support {
+
 QString NameOf(platform::MsgBoxButtons buttons)
 {
     switch (buttons) {
@@ -84,3 +86,5 @@ void FakeServices::Preview(QWidget *, QPrinter &printer,
     printer.setOutputFileName(previewFile);
     paint(printer);
 }
+
+} // namespace support

@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace support {
+
 // The name of a buttons value, for messages that say which box was shown.
 [[nodiscard]] QString NameOf(platform::MsgBoxButtons buttons);
 
@@ -83,3 +85,5 @@ public:
     // The printer of every print and preview request, in order.
     QList<QPrinter *> printers;
 };
+
+} // namespace support

@@ -32,6 +32,34 @@ QString pdfPageText(const QString &path, int page)
                                                        QString::number(page), path, "-"});
 }
 
+std::vector<PdfWord> pdfWords(const QString &path, int first, int last)
+{
+    const QString html =
+        popplerOutput(QStringLiteral("pdftotext"), {"-bbox", "-f", QString::number(first), "-l",
+                                                    QString::number(last), path, "-"});
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = first - 1;
+    for (const QRegularExpressionMatch &match : tag.globalMatch(html)) {
+        if (match.captured(0) == QStringLiteral("<page ")) {
+            ++page;
+            continue;
+        }
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back(
+            {page, text,
+             QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                    QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 int pdfPages(const QString &path)
 {
     const QRegularExpressionMatch pages =

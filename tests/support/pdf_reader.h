@@ -6,8 +6,11 @@
 // What the tests read back from a PDF a report was written into, with poppler-utils
 // (pdftotext, pdfinfo, and the other tools through popplerOutput).
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace support {
 
@@ -23,6 +26,17 @@ QString popplerOutput(const QString &program, const QStringList &arguments);
 
 // Returns the number of pages, or -1 when pdfinfo does not tell it.
 [[nodiscard]] int pdfPages(const QString &path);
+
+// A word on a page as pdftotext -bbox places it: its box in points from the page's top left.
+struct PdfWord
+{
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+
+// The words of pages first to last (from 1).
+[[nodiscard]] std::vector<PdfWord> pdfWords(const QString &path, int first, int last);
 
 // Whether a row of the table, period and sum with a tab between, is on a line of the laid-out
 // text: its cells apart from anything else.

@@ -12,7 +12,7 @@
 #include <limits>
 #include <locale.h>
 
-namespace reference {
+namespace support::reference {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::optional<std::int16_t> RoundToInteger(double value)
     return static_cast<std::int16_t>(rounded);
 }
 
-} // namespace reference
+} // namespace support::reference

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace reference {
+namespace support::reference {
 
 enum class Failure
 {
@@ -55,4 +55,4 @@ struct Sum
 // Nearest 16-bit integer, ties to even, through the C library's rounding; empty outside.
 [[nodiscard]] std::optional<std::int16_t> RoundToInteger(double value);
 
-} // namespace reference
+} // namespace support::reference

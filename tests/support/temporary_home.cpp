@@ -3,6 +3,8 @@
 
 #include "tests/support/temporary_home.h"
 
+namespace support {
+
 namespace {
 
 void restore(const char *name, bool had, const QByteArray &value)
@@ -30,3 +32,5 @@ TemporaryHome::~TemporaryHome()
     restore("HOME", m_hadHome, m_home);
     restore("XDG_CONFIG_HOME", m_hadConfigHome, m_configHome);
 }
+
+} // namespace support

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace support {
+
 // An empty home folder for the life of the object: HOME names it and XDG_CONFIG_HOME is
 // unset, so the user's folders (pictures, documents) are the defaults under it unless the
 // test writes a .config/user-dirs.dirs there. The old values come back at the end.
@@ -29,3 +31,5 @@ private:
     bool m_hadHome;
     bool m_hadConfigHome;
 };
+
+} // namespace support

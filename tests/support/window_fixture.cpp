@@ -11,6 +11,8 @@
 
 #include <initializer_list>
 
+namespace support {
+
 WindowFixture::WindowFixture(qreal pictureRatio) : WindowFixture(services, pictureRatio) {}
 
 WindowFixture::WindowFixture(platform::FormServices &runtime, qreal pictureRatio)
@@ -163,3 +165,5 @@ bool WindowFixture::ownEnabled(QWidget *w)
 {
     return w->isEnabledTo(w->parentWidget());
 }
+
+} // namespace support

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace support {
+
 // A shown, active Form1 on a runtime, the recording fake unless another is given, and what a
 // user does to it.
 struct WindowFixture
@@ -73,6 +75,8 @@ struct WindowFixture
     [[nodiscard]] static bool ownEnabled(QWidget *w);
 };
 
-Q_DECLARE_METATYPE(WindowFixture::Mode)
+} // namespace support
+
+Q_DECLARE_METATYPE(support::WindowFixture::Mode)
 // For the tests' tables of typed texts.
 Q_DECLARE_METATYPE(input::TermTexts)
