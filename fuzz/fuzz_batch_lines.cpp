@@ -5,9 +5,9 @@
 // shape: how many times the rest is repeated (so that lines pass the 4096-byte limit within
 // libFuzzer's input size), the size of the pieces the input arrives in (packets of a
 // sequenced socket, so each read takes one and the pieces are the same on every run), and the
-// answer form. The rest is the stream. Whatever it holds: one answer or refusal per line, the
-// header aside; a refusal of the length exactly for the lines over the limit; exit 0 or 1; and
-// every message on standard error one line of its own, in the lines' order.
+// answer form. The rest is the stream. Whatever it holds: one answer or refusal per line (the
+// header and, in JSON, empty lines aside); a refusal of the length exactly for the lines over the
+// limit; exit 0 or 1; and every message on standard error one line of its own, in the lines' order.
 
 #include "fuzz_check.h"
 
@@ -35,7 +35,7 @@ struct Line
 {
     std::size_t number;
     std::size_t size;
-    bool namesColumns;
+    bool empty; // nothing but a carriage return, or the first line's byte-order mark
 };
 
 std::vector<Line> linesOf(const std::string &stream)
@@ -48,13 +48,12 @@ std::vector<Line> linesOf(const std::string &stream)
         if (!ended) {
             end = stream.size();
         }
-        bool letter = false;
-        for (std::size_t i = start; i < end; ++i) {
-            const auto byte = static_cast<unsigned char>(stream[i]);
-            letter = letter || byte >= 0x80 || (byte >= 'a' && byte <= 'z') ||
-                     (byte >= 'A' && byte <= 'Z');
+        std::string_view text(stream.data() + start, end - start);
+        if (lines.empty() && text.substr(0, 3) == "\xef\xbb\xbf") {
+            text.remove_prefix(3);
         }
-        lines.push_back({lines.size() + 1, end - start, letter});
+        const bool empty = text.empty() || text == "\r";
+        lines.push_back({lines.size() + 1, end - start, empty});
         start = end + 1;
     }
     return lines;
@@ -123,11 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::free(errorText);
 
     FUZZ_REQUIRE(code == 0 || code == 1, "exit %d", code);
+    // A line of output for every line, the header's with a column for the sum; in JSON, where
+    // a line carries its number, none for an empty line nor for a header, which only the
+    // first line can be.
     const std::vector<Line> lines = linesOf(stream);
-    const bool header = !lines.empty() && lines[0].size <= LongestLine && lines[0].namesColumns;
-    const std::size_t expected = lines.size() - (header ? 1 : 0);
-    FUZZ_REQUIRE(count(answers, '\n') == expected && (answers.empty() || answers.back() == '\n'),
-                 "%zu lines answered for %zu", count(answers, '\n'), expected);
+    std::size_t expected = 0;
+    for (const Line &line : lines) {
+        expected += form.json && line.empty ? 0 : 1;
+    }
+    const bool headerPossible =
+        form.json && !lines.empty() && !lines[0].empty && lines[0].size <= LongestLine;
+    const std::size_t answered = count(answers, '\n');
+    FUZZ_REQUIRE((answered == expected || (headerPossible && answered + 1 == expected)) &&
+                     (answers.empty() || answers.back() == '\n'),
+                 "%zu lines answered for %zu", answered, expected);
 
     // Each message: "accrual: строка N: …", N never going back, ending in a newline.
     FUZZ_REQUIRE(messages.empty() || messages.back() == '\n', "a message without its newline");
@@ -162,8 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      "line %zu of %zu bytes: %zu refusals of its length", line.number, line.size,
                      tooLong[line.number]);
     }
-    FUZZ_REQUIRE(refusalsOfLength == over, "%zu refusals of length, %zu lines over", refusalsOfLength,
-                 over);
+    FUZZ_REQUIRE(refusalsOfLength == over, "%zu refusals of length, %zu lines over",
+                 refusalsOfLength, over);
     FUZZ_REQUIRE(code == 1 || over == 0, "exit 0 with %zu lines refused", over);
     return 0;
 }

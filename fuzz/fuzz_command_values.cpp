@@ -90,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!raw) {
         FUZZ_REQUIRE(!outcome.startWindow && !outcome.batch, "a window for an answer");
         FUZZ_REQUIRE(code != 0 || !outcome.standardOutput.isEmpty(), "exit 0 answered nothing");
-        FUZZ_REQUIRE(code == 0 || outcome.standardOutput.isEmpty(), "exit %d with an answer",
-                     code);
+        FUZZ_REQUIRE(code == 0 || outcome.standardOutput.isEmpty(), "exit %d with an answer", code);
         FUZZ_REQUIRE(!sum || code != 0 || lineCount(outcome.standardOutput) == 1,
-                     "a sum of %lld lines", static_cast<long long>(lineCount(outcome.standardOutput)));
+                     "a sum of %lld lines",
+                     static_cast<long long>(lineCount(outcome.standardOutput)));
     }
     return 0;
 }

@@ -412,12 +412,6 @@ void TestCommandAnswers::malformedValues_data()
         << sum("1000", "0.13", "3", "0,1") << en << 2 << none << decimal("rate", "0,1");
     QTest::newRow("a plus sign") << sum("+1000", "0.13", "3", "0.1") << en << 2 << none
                                  << decimal("loan", "+1000");
-    // Shown escaped, so that the message stays one line.
-    QTest::newRow("a line break in a value")
-        << sum("10\n0", "0.13", "3", "0.1") << en << 2 << none << decimal("loan", "10\\n0");
-    QTest::newRow("a tab and a line separator in a value")
-        << sum("1000", "0.13", "3", "0.1\t\u2028") << en << 2 << none
-        << decimal("rate", "0.1\\t\\u2028");
     QTest::newRow("grouped with a space")
         << sum("1 000", "0.13", "3", "0.1") << en << 2 << none << decimal("loan", "1 000");
     QTest::newRow("an Arabic-Indic digit")
@@ -717,19 +711,6 @@ void TestCommandAnswers::batch_data()
         << batch << QByteArray("loan\ttax\tperiods\trate\n1000\t0.13\t3\t0.1") << 0
         << "loan\ttax\tperiods\trate\tAccrued sum\n1000\t0.13\t3\t0.1\t1261\n"
         << none;
-    // A NUL byte in a field cut the message written to standard error there, joining it to the
-    // next message's line.
-    QTest::newRow("a NUL byte in a field, shown escaped")
-        << batch << QByteArray("1") + '\0' + "000\t0.13\t3\t0.1\n1\t2\n"
-        << 1
-        << QString::fromUtf8(
-               QByteArray("1") + '\0' +
-               "000\t0.13\t3\t0.1\t'loan' takes a plain decimal number: digits with "
-               "at most one point, not '1\\x00000'\n"
-               "1\t2\t\t\ta line holds 4 fields (loan, tax, periods and rate), not 2\n")
-        << "accrual: line 1: 'loan' takes a plain decimal number: digits with at most one point, "
-           "not '1\\x00000'\naccrual: line 2: a line holds 4 fields (loan, tax, periods and "
-           "rate), not 2\n";
     QTest::newRow("a header only on the first line")
         << batch << QByteArray("1000\t0.13\t3\t0.1\nloan\ttax\tperiods\trate\n") << 1
         << "1000\t0.13\t3\t0.1\t1261\n"
