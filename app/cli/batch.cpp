@@ -320,7 +320,9 @@ private:
 int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form)
 {
     Batch batch(output, errors, form);
-    std::vector<char> buffer(Chunk + LongestLine);
+    // Of a size the compiler sees, so that the hardened build reads through the checked read
+    // (_FORTIFY_SOURCE), which a heap buffer of unknown size would leave unchecked.
+    std::array<char, Chunk + LongestLine> buffer;
     std::size_t held = 0;    // the start of a line not yet ended
     bool discarding = false; // the rest of a line too long to hold
     while (true) {
