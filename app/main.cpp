@@ -7,7 +7,6 @@
 #include "app/qt_translations.h"
 #include "app/window/form1.h"
 #include "app/window/form_window.h"
-#include "input/texts.h"
 #include "platform/form_services.h"
 #include "platform/startable_platform.h"
 
@@ -38,7 +37,7 @@ int main(int argc, char *argv[])
     platform::PlatformOutlook outlook;
     {
         const QCoreApplication commandLine(argc, argv);
-        input::UseMessageLanguage(app::UserMessageLanguage());
+        app::UseMessageLanguage(app::UserMessageLanguage());
         const app::CommandLineOutcome outcome =
             app::ReadCommandLine(arguments, app::DisplayInEnvironment());
         if (outcome.batch) {

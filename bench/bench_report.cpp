@@ -4,22 +4,27 @@
 // The report as «Сохранить отчёт (PDF)…» writes it (chart from the curve's pass, table, PDF
 // through QSaveFile) for 10^3, 10^5 and 10^7 vertices over 100 periods, and for 10^7 vertices
 // over 32 767 periods, whose table fills well over a hundred pages; beside it the chart's
-// polyline alone. peak_kB is the peak resident set of the process during the benchmark,
-// base_kB the resident set before it.
+// polyline alone, and the longest report's yardstick, a bare writer of its rows. peak_kB is the
+// peak resident set of the process during the benchmark, base_kB the resident set before it.
 
 #include "app/graph/command.h"
 #include "app/report/chart.h"
 #include "app/report/report.h"
+#include "app/report/report_content.h"
 #include "app/values_table.h"
 #include "platform/canvas.h"
 #include "tests/support/picture_size.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -101,6 +106,71 @@ void BM_ReportPdfLongestTable(benchmark::State &state)
     saveReport(state, 32767);
 }
 
+// The yardstick of the longest report: a bare QPdfWriter writing the same rows (texts made
+// beforehand) on the same pages in the same font, three groups of the two columns a page under
+// their headers, each cell right-aligned by its advance; nothing else on the page.
+void BM_BarePdfLongestTable(benchmark::State &state)
+{
+    const app::Report report = reportFor(32767, state.range(0));
+    const app::TableCells table = app::ContentOf(report).table;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the file was not written");
+            return;
+        }
+        QPdfWriter writer(&file);
+        writer.setPageLayout(app::ReportPageLayout(report.locale));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(9);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF metrics(font, &writer);
+        const QFontMetricsF boldMetrics(bold, &writer);
+        const double groupWidth = writer.width() / 3.0;
+        const auto rowsPerGroup =
+            int((writer.height() - 2 * metrics.lineSpacing()) / metrics.lineSpacing());
+        pages = 0;
+        for (std::size_t row = 0; row < table.rows.size(); ++pages) {
+            if (pages > 0) {
+                writer.newPage();
+            }
+            for (int group = 0; group < 3 && row < table.rows.size(); ++group) {
+                const double periodRight = group * groupWidth + groupWidth * 0.3;
+                const double sumRight = group * groupWidth + groupWidth * 0.9;
+                double baseline = boldMetrics.ascent();
+                painter.setFont(bold);
+                for (int column = 0; column < 2; ++column) {
+                    const QString &text = table.header[std::size_t(column)];
+                    painter.drawText(QPointF((column == 0 ? periodRight : sumRight) -
+                                                 boldMetrics.horizontalAdvance(text),
+                                             baseline),
+                                     text);
+                }
+                painter.setFont(font);
+                baseline += 2 * metrics.lineSpacing();
+                for (int line = 0; line < rowsPerGroup && row < table.rows.size();
+                     ++line, ++row, baseline += metrics.lineSpacing()) {
+                    const std::array<QString, 2> &cells = table.rows[row];
+                    painter.drawText(
+                        QPointF(periodRight - metrics.horizontalAdvance(cells[0]), baseline),
+                        cells[0]);
+                    painter.drawText(
+                        QPointF(sumRight - metrics.horizontalAdvance(cells[1]), baseline),
+                        cells[1]);
+                }
+            }
+        }
+    }
+    state.counters["rows"] = double(table.rows.size());
+    state.counters["pages"] = pages;
+    state.counters["file_kB"] = double(QFile(path).size()) / 1024;
+}
+
 // The curve's pass and the merging into device points on a chart the size of the report's
 // (170 mm by 95 mm at 1200 dpi).
 void BM_ReportCurveOnly(benchmark::State &state)
@@ -121,4 +191,5 @@ void BM_ReportCurveOnly(benchmark::State &state)
 
 BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportPdfLongestTable)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePdfLongestTable)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportCurveOnly)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);

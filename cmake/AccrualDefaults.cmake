@@ -5,8 +5,11 @@ include(CheckCXXCompilerFlag)
 
 # Debian's hardening (dpkg-buildflags with hardening=+all), on the project's own targets
 # only: Qt's headers and the test framework's code are compiled into them either way.
+# The fortify level is 3, where Debian's default is 2: level 2 leaves a read into a buffer at a
+# variable offset unchecked (the --batch reader's), level 3 checks it against the size it
+# tracks at run time. A compiler without that tracking gets level 2 from glibc.
 set(accrual_hardening_compile -fstack-protector-strong -Wformat -Werror=format-security
-    -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3)
 foreach(flag -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "ACCRUAL_HAS${flag}" has_flag)
   check_cxx_compiler_flag(${flag} ${has_flag})

@@ -5,7 +5,7 @@
 
 // The texts the window's boxes and the command line's refusals share, each written once.
 // The window speaks Russian; the command line speaks the user's language
-// (input::UseMessageLanguage).
+// (app::UseMessageLanguage).
 
 #include "core/accrued_sum.h"
 

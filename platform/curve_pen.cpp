@@ -3,7 +3,7 @@
 
 #include "platform/curve_pen.h"
 
-#include "core/ordered_key.h"
+#include "platform/single_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,71 +14,18 @@ namespace platform {
 
 namespace {
 
-// The user values [from, to] on one axis that fall on one device pixel; none when from > to.
-struct UserSpan
-{
-    float from = 1.0f;
-    float to = 0.0f;
-};
-
 // The finite singles around `at` that `device` (one axis of the canvas's mapping) maps into the
 // device pixel [p, p + 1).
 template <typename Device> UserSpan pixelRange(const Device &device, float at, double p)
 {
-    // Every step of the mapping rounds monotonically, so the singles that land on one pixel
-    // form one run of the ordered singles. Their keys find its two ends exactly: the end next
-    // to the inverted mapping, checked and moved a few singles, or else a binary search.
-    const auto key = [](float v) { return std::int64_t{core::OrderedKey(v)}; };
-    const auto single = [](std::int64_t k) {
-        return core::SingleOfKey(static_cast<std::int32_t>(k));
+    const auto inside = [&](float v) {
+        const double d = device(v);
+        return std::islessequal(p, d) && std::isless(d, p + 1.0);
     };
-    const auto inside = [&](std::int64_t k) {
-        const double v = device(single(k));
-        return std::islessequal(p, v) && std::isless(v, p + 1.0);
-    };
-    const std::int64_t lowest = key(-std::numeric_limits<float>::max());
-    const std::int64_t highest = key(std::numeric_limits<float>::max());
-    constexpr int Steps = 4;
-    const auto search = [&](std::int64_t in, std::int64_t out) {
-        if (inside(out)) {
-            return out;
-        }
-        while (in - out > 1 || out - in > 1) {
-            const std::int64_t mid = in + (out - in) / 2;
-            (inside(mid) ? in : out) = mid;
-        }
-        return in;
-    };
-    // The end of the run from `start` towards `bound`, starting from a guess near it.
-    const auto end = [&](std::int64_t start, std::int64_t bound, double guess) {
-        const std::int64_t dir = bound > start ? 1 : -1;
-        if (std::isfinite(guess) && std::fabs(guess) <= std::numeric_limits<float>::max()) {
-            std::int64_t k = key(static_cast<float>(guess));
-            for (int i = 0; i < Steps && !inside(k); ++i) {
-                k -= dir;
-            }
-            if (inside(k)) {
-                for (int i = 0; i < Steps; ++i) {
-                    if (k == bound || !inside(k + dir)) {
-                        return k;
-                    }
-                    k += dir;
-                }
-            }
-        }
-        return search(start, bound);
-    };
-    const std::int64_t start = key(at);
-    if (!std::isfinite(at) || !inside(start)) {
-        // Only the long way then.
-        return {};
-    }
     // The user values of the pixel's two edges, were the mapping exact.
     const double origin = device(0.0f);
     const double scale = device(1.0f) - origin;
-    const double a = (p - origin) / scale, b = (p + 1.0 - origin) / scale;
-    return {single(end(start, lowest, std::min(a, b))),
-            single(end(start, highest, std::max(a, b)))};
+    return SingleRunAround(inside, at, (p - origin) / scale, (p + 1.0 - origin) / scale);
 }
 
 } // namespace

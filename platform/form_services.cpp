@@ -109,8 +109,9 @@ bool replaceAgreed(QWidget *parent, const QString &title, const QString &fileNam
     box.button(QMessageBox::Yes)->setIcon(QIcon());
     box.button(QMessageBox::No)->setText(text(QT_TRANSLATE_NOOP("platform::FormServices", "Нет")));
     box.button(QMessageBox::No)->setIcon(QIcon());
-    // Enter keeps the file, as in Qt's own question.
-    box.setDefaultButton(QMessageBox::No);
+    // Enter replaces, as in the desktop's own question (GTK's default is «Заменить»), so that
+    // Enter answers alike whichever dialog asks.
+    box.setDefaultButton(QMessageBox::Yes);
     widenForTitle(box, title);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/graph/command.h"
 #include "app/graph/drawing.h"
 #include "app/window/form1_layout.h"
 
@@ -84,6 +85,8 @@ private slots:
     void markerOnAFallingGraph();
     void fastDrawingMatchesEveryCall_data();
     void fastDrawingMatchesEveryCall();
+    void commandShowsOrDiscardsItsPage_data();
+    void commandShowsOrDiscardsItsPage();
 };
 
 // The graphs below are drawn on made pictures; they stand for the window's only as long as the
@@ -284,7 +287,6 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
 
     core::GraphSetup setup;
     setup.terms = {.loanSum = loanSum, .taxRate = taxRate, .periods = 10, .accrualRate = 1};
-    setup.periods = 10;
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;
@@ -426,6 +428,48 @@ void TestGraphDrawing::fastDrawingMatchesEveryCall()
     QCOMPARE(std::bit_cast<quint32>(once->currentY()),
              std::bit_cast<quint32>(everyCall->currentY()));
     QCOMPARE(once->drawWidth(), everyCall->drawWidth());
+}
+
+void TestGraphDrawing::commandShowsOrDiscardsItsPage_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("tooManyVertices");
+    QTest::addColumn<core::SumFailure>("failure");
+    QTest::newRow("a whole graph is shown")
+        << Graph{{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1.0}
+        << true << false << core::SumFailure::None;
+    QTest::newRow("an overflow leaves the last graph")
+        << Graph{{.loanSum = 3e38f, .taxRate = 0.0f, .periods = 12, .accrualRate = 10.0f}, 1.0}
+        << false << false << core::SumFailure::Overflow;
+    QTest::newRow("too many vertices draws nothing")
+        << Graph{{.loanSum = 100.0f, .taxRate = 0.2f, .periods = 12, .accrualRate = 0.05f}, 1e-9}
+        << false << true << core::SumFailure::None;
+}
+
+// The command owns its page: whatever it returns, no page is left open, and only a whole graph
+// replaces what the canvas showed.
+void TestGraphDrawing::commandShowsOrDiscardsItsPage()
+{
+    QFETCH(Graph, graph);
+    QFETCH(bool, drawn);
+    QFETCH(bool, tooManyVertices);
+    QFETCH(core::SumFailure, failure);
+    const auto canvas = MakeCanvas();
+    canvas->setDrawWidth(5);
+    canvas->PSet(1500.0f, 300.0f);
+    const QImage last = canvas->image();
+    (void)canvas->takeDamage();
+
+    const app::GraphResult result = app::RunGraph(*canvas, graph.terms, graph.step);
+    QCOMPARE(result.drawn(), drawn);
+    QCOMPARE(result.tooManyVertices, tooManyVertices);
+    QCOMPARE(result.failure, failure);
+    QVERIFY(!canvas->pageOpen());
+    QCOMPARE(canvas->shownImage(), canvas->image());
+    QCOMPARE(canvas->image() == last, !drawn);
+    // A graph shown is repainted whole; one discarded changed nothing on sight.
+    QCOMPARE(canvas->takeDamage().isEmpty(), !drawn);
 }
 
 QTEST_MAIN(TestGraphDrawing)

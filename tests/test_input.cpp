@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/cli/texts.h"
 #include "input/messages.h"
 #include "input/numeric_field_filter.h"
 #include "input/parameter_check.h"
-#include "input/texts.h"
 
 #include <QtTest>
 
@@ -135,16 +135,16 @@ void TestInput::periodsGenitive()
     QCOMPARE(input::PeriodsGenitive(count), text);
 }
 
-// The English comes from the catalogue built into the library's resources (:/i18n); a
+// The English comes from the command line's catalogue (:/i18n), which holds input's messages; a
 // catalogue that is missing or under another resource path gives the Russian source instead.
 void TestInput::messagesInEitherLanguage_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    using input::MessageLanguage;
+    using app::MessageLanguage;
     // The message as the process writes it in that language.
     const auto in = [](MessageLanguage language, const auto &message) {
-        input::UseMessageLanguage(language);
+        app::UseMessageLanguage(language);
         return message();
     };
     const auto overflowTitle = [] { return input::SumFailureTitle(core::SumFailure::Overflow); };

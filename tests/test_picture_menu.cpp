@@ -540,6 +540,8 @@ void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent_data()
     QTest::newRow("after a picture saved: in its folder") << "saved" << true;
     QTest::newRow("after a cancelled save: the default") << "cancelled" << false;
     QTest::newRow("after a refused save: the default") << "refused" << false;
+    // The folder is there; the file could not be written.
+    QTest::newRow("after a save refused in its folder: the default") << "failed" << false;
     QTest::newRow("its folder removed since: the default") << "removed" << false;
 }
 
@@ -563,6 +565,11 @@ void TestPictureMenu::saveStartsWhereTheLastOneOfItsKindWent()
         saveAs(w, QString());
     } else if (firstSave == QLatin1String("refused")) {
         saveAs(w, QDir(chosen).filePath(QStringLiteral("missing/мой.png")));
+        QCOMPARE(w.services.boxes.size(), 1);
+    } else if (firstSave == QLatin1String("failed")) {
+        // A folder of the file's name: the folder exists, the file cannot take its name.
+        QVERIFY(QDir(chosen).mkdir(QStringLiteral("мой.png")));
+        saveAs(w, QDir(chosen).filePath(QStringLiteral("мой.png")));
         QCOMPARE(w.services.boxes.size(), 1);
     } else {
         saveAs(w, QDir(chosen).filePath(QStringLiteral("мой.png")));

@@ -209,14 +209,18 @@ struct SeenDialog
     QString name;
     QWidget *parent = nullptr;
     bool forSaving = false; // its button and its checks are a save dialog's
+    bool desktops = false;  // the desktop's own dialog where the desktop offers one
 };
 
 SeenDialog seenDialog(const QFileDialog &dialog)
 {
     const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    return {dialog.windowTitle(), dialog.directory().absolutePath(),
-            edit ? edit->text() : QStringLiteral("(no name field)"), dialog.parentWidget(),
-            dialog.acceptMode() == QFileDialog::AcceptSave};
+    return {dialog.windowTitle(),
+            dialog.directory().absolutePath(),
+            edit ? edit->text() : QStringLiteral("(no name field)"),
+            dialog.parentWidget(),
+            dialog.acceptMode() == QFileDialog::AcceptSave,
+            !dialog.testOption(QFileDialog::DontUseNativeDialog)};
 }
 
 // Types a name into the dialog's name field, as a user would, and presses Enter; a null
@@ -303,6 +307,8 @@ private slots:
     void nameTooLongSaysSo();
     void saveDialog_data();
     void saveDialog();
+    void desktopSaveDialog_data();
+    void desktopSaveDialog();
     void saveDialogColumnsAreWhole();
     void saveFromTheWindow_data();
     void saveFromTheWindow();
@@ -587,9 +593,10 @@ void TestPlatformLayer::saveDialog_data()
     QTest::newRow("an existing file, replace answered no, then cancelled")
         << QStringLiteral("старый.png") << QStringLiteral("старый.png") << QStringLiteral("Нет")
         << QString() << title;
-    QTest::newRow("an existing file, Enter on the question keeps it, then cancelled")
+    // Enter replaces, as it does on the desktop's own question.
+    QTest::newRow("an existing file, Enter on the question replaces it")
         << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Enter")
-        << QString() << title;
+        << QStringLiteral("старый.png") << title;
     QTest::newRow("a title longer than the question, whole on it too")
         << QStringLiteral("старый.png") << QStringLiteral("старый") << QStringLiteral("Да")
         << QStringLiteral("старый.png")
@@ -644,7 +651,7 @@ void TestPlatformLayer::saveDialog()
             }
         });
     }
-    const bool kept = !answer.isEmpty() && answer != QStringLiteral("Да");
+    const bool kept = answer == QStringLiteral("Нет");
     if (kept) {
         answers.then<QFileDialog>([&](QFileDialog &dialog) {
             stayedOpen = true;
@@ -662,6 +669,7 @@ void TestPlatformLayer::saveDialog()
     QCOMPARE(seen.name, QStringLiteral("график.png"));
     QCOMPARE(seen.parent, &window);
     QVERIFY(seen.forSaving);
+    QVERIFY(!seen.desktops);
     QCOMPARE(path, expected.isEmpty() ? QString() : dir.filePath(expected));
     if (!answer.isEmpty()) {
         QCOMPARE(question, QStringLiteral("%1|Файл «%2» уже существует. Заменить его?|Да/Нет")
@@ -669,6 +677,120 @@ void TestPlatformLayer::saveDialog()
         QCOMPARE(questionTitleCut, QString());
     }
     QCOMPARE(stayedOpen, kept);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPlatformLayer::desktopSaveDialog_data()
+{
+    QTest::addColumn<QString>("existing"); // a file already in the folder
+    QTest::addColumn<QString>("given");    // the name the desktop's dialog gives back
+    QTest::addColumn<QString>("answer");   // to the program's replace question: a button, "Enter"
+    QTest::addColumn<QString>("expected"); // the answer, in the folder; empty: cancelled
+    QTest::newRow("a name without its suffix gets it")
+        << QString() << QStringLiteral("рост") << QString() << QStringLiteral("рост.png");
+    QTest::newRow("a name with its suffix keeps it once")
+        << QString() << QStringLiteral("рост.png") << QString() << QStringLiteral("рост.png");
+    // The desktop asked about the name it gave; the program asks nothing more.
+    QTest::newRow("a taken name with its suffix, asked by the desktop")
+        << QStringLiteral("рост.png") << QStringLiteral("рост.png") << QString()
+        << QStringLiteral("рост.png");
+    QTest::newRow("a name whose suffixed file is taken, replace answered with Enter")
+        << QStringLiteral("рост.png") << QStringLiteral("рост") << QStringLiteral("Enter")
+        << QStringLiteral("рост.png");
+    QTest::newRow("a name whose suffixed file is taken, replace answered yes")
+        << QStringLiteral("рост.png") << QStringLiteral("рост") << QStringLiteral("Да")
+        << QStringLiteral("рост.png");
+    QTest::newRow("a name whose suffixed file is taken, answered no, then cancelled")
+        << QStringLiteral("рост.png") << QStringLiteral("рост") << QStringLiteral("Нет")
+        << QString();
+}
+
+// The desktop's own dialog (GTK's, the portal's), which the tests cannot run: a stand-in
+// answers the program's dialog as a desktop's does, hidden from the screen, having asked
+// its own question before it gives a name that is taken. What the program does with the
+// name is its own: the suffix added when the name has none, and then its own question when
+// that file is taken, with Enter on «Да» as on the desktop's.
+void TestPlatformLayer::desktopSaveDialog()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, given);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString title = QStringLiteral("Сохранить изображение");
+
+    QList<SeenDialog> seen;
+    QString question;
+    const auto answerAsTheDesktop = [&](QFileDialog &dialog) {
+        seen << seenDialog(dialog);
+        // A desktop's dialog shows none of the dialog's widgets, asks its own question and
+        // hands back the name as given.
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        // The name alone, without the widget dialog's own picking of a file it matches.
+        const QSignalBlocker quiet(edit);
+        edit->setText(given);
+        // As the desktop's dialog does when the user saves; QDialog's accept is the public one.
+        static_cast<QDialog &>(dialog).accept();
+    };
+    ModalAnswers answers;
+    answers.then<QFileDialog>(answerAsTheDesktop);
+    if (!answer.isEmpty()) {
+        answers.then<QMessageBox>([&](QMessageBox &box) {
+            question = QStringList{box.windowTitle(), box.text(),
+                                   box.defaultButton() ? box.defaultButton()->text() : "(none)"}
+                           .join(u'|');
+            if (answer == QStringLiteral("Enter")) {
+                QTest::keyClick(&box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                }
+            }
+        });
+    }
+    if (answer == QStringLiteral("Нет")) {
+        answers.then<QFileDialog>([&](QFileDialog &dialog) {
+            seen << seenDialog(dialog);
+            dialog.reject();
+        });
+    }
+    platform::QtFormServices services(platform::SaveDialogs::Desktop);
+    const QString path =
+        services.GetSaveFileName(&window, title, dir.filePath(QStringLiteral("график.png")),
+                                 QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u';')));
+    QCOMPARE(path, expected.isEmpty() ? QString() : dir.filePath(expected));
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(seen.first().desktops);
+    QCOMPARE(seen.first().folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen.first().name, QStringLiteral("график.png"));
+    if (!answer.isEmpty()) {
+        QCOMPARE(
+            question,
+            QStringLiteral("%1|Файл «%2» уже существует. Заменить его?|Да").arg(title, existing));
+    }
+    if (answer == QStringLiteral("Нет")) {
+        // Asked again, from the name that was declined.
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1].name, existing);
+        QCOMPARE(seen[1].folder, QDir(dir.path()).absolutePath());
+    } else {
+        QCOMPARE(seen.size(), 1);
+    }
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -241,6 +241,8 @@ private slots:
     void denseCurveKeepsOnePointPerPixel_data();
     void denseCurveKeepsOnePointPerPixel();
     void fallingCurveIsDrawnWhole();
+    void curvePointsWhateverThePassMode_data();
+    void curvePointsWhateverThePassMode();
 
     void money_data();
     void money();
@@ -419,6 +421,99 @@ void TestReport::fallingCurveIsDrawnWhole()
     // at the start, 2000 × 41 000 / 450 000 at the end.
     QCOMPARE(lines.front().front(), QPointF(10, 20 + 2000 - 2000.0 * 401000 / 450000));
     QCOMPARE(lines.front().back(), QPointF(3010, 20 + 2000 - 2000.0 * 41000 / 450000));
+}
+
+void TestReport::curvePointsWhateverThePassMode_data()
+{
+    QTest::addColumn<float>("loanSum");
+    QTest::addColumn<float>("taxRate");
+    QTest::addColumn<float>("accrualRate");
+    QTest::addColumn<std::int16_t>("periods");
+    QTest::addColumn<double>("vertices");
+    QTest::addColumn<QRectF>("plot");
+    // The sum axis's top as a share of the one the chart would choose: below 1 the curve leaves
+    // the plot and is clipped.
+    QTest::addColumn<double>("sumAxisShare");
+
+    const QRectF page(0, 0, 8031, 4488);
+    // Pixels that straddle the plot's edges.
+    const QRectF offset(100.3, 50.7, 7000.5, 3999.25);
+    QTest::newRow("10^3 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e3 << page << 1.0;
+    QTest::newRow("10^5 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e5 << page << 1.0;
+    QTest::newRow("10^7 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e7 << page << 1.0;
+    QTest::newRow("10^6 vertices, plot off the pixels")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e6 << offset << 1.0;
+    QTest::newRow("10^6 vertices, leaving the plot's top")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(100) << 1e6 << offset << 0.6;
+    QTest::newRow("falling through the plot's bottom")
+        << 1000.0f << 13.0f << 10.0f << std::int16_t(3) << 1e6 << offset << 1.0;
+    QTest::newRow("falling slowly through the plot's bottom")
+        << 1000.0f << 1.5f << 1.0f << std::int16_t(3) << 1e6 << offset << 1.0;
+    QTest::newRow("flat, tax 1") << 1000.0f << 1.0f << 10.0f << std::int16_t(30) << 1e6 << page
+                                 << 1.0;
+    QTest::newRow("32767 periods, 10^7 vertices")
+        << 100.0f << 0.2f << 0.05f << std::int16_t(32767) << 1e7 << page << 1.0;
+}
+
+// The points a pass in blocks gives are those of a pass one value at a time; where the curve stays
+// in the plot, both are those of the merging rule worked out here: the first vertex, then each
+// vertex on another device pixel than the point kept before it, and the last vertex.
+void TestReport::curvePointsWhateverThePassMode()
+{
+    QFETCH(float, loanSum);
+    QFETCH(float, taxRate);
+    QFETCH(float, accrualRate);
+    QFETCH(std::int16_t, periods);
+    QFETCH(double, vertices);
+    QFETCH(QRectF, plot);
+    QFETCH(double, sumAxisShare);
+    const core::GraphSetup setup = support::SampledGraphSetupOf({{.loanSum = loanSum,
+                                                                  .taxRate = taxRate,
+                                                                  .periods = float(periods),
+                                                                  .accrualRate = accrualRate},
+                                                                 periods / (vertices - 0.5)});
+    app::ChartScale scale = app::ChartScaleOf(setup, plot);
+    scale.y.high *= sumAxisShare;
+    // The chart's axis spans a falling curve whole; cut at 0 the curve leaves the plot through
+    // its bottom, which the rows falling through it are for.
+    if (taxRate > 1.0f) {
+        scale.y.low = 0.0;
+    }
+    const app::CurveLines blocks = app::CurvePolylines(setup, scale);
+    const app::CurveLines oneByOne =
+        app::CurvePolylines(setup, scale, core::PassMode::CheckEveryCall);
+    QCOMPARE(blocks.vertexCount, oneByOne.vertexCount);
+    QCOMPARE(blocks.polylines, oneByOne.polylines);
+    QCOMPARE(blocks.end.x, oneByOne.end.x);
+    QCOMPARE(blocks.end.y, oneByOne.end.y);
+    if (sumAxisShare < 1.0 || taxRate > 1.0f) {
+        QVERIFY(blocks.polylines.size() >= 1);
+        return;
+    }
+    QPolygonF expected;
+    QPointF pending;
+    bool hasPending = false;
+    const double last = periods;
+    for (double x = 0.0; !(x > last); x += setup.step) {
+        const auto xs = float(x);
+        const QPointF p = scale.device(xs, core::s(loanSum, accrualRate, taxRate, xs).value);
+        QVERIFY(scale.plot.contains(p));
+        if (!expected.isEmpty() && std::floor(p.x()) == std::floor(expected.back().x()) &&
+            std::floor(p.y()) == std::floor(expected.back().y())) {
+            pending = p;
+            hasPending = true;
+        } else {
+            expected.append(p);
+            hasPending = false;
+        }
+    }
+    if (hasPending) {
+        expected.append(pending);
+    }
+    QCOMPARE(blocks.polylines, std::vector<QPolygonF>{expected});
 }
 
 void TestReport::textOfASmallGraph_data()

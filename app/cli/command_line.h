@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "input/texts.h"
+#include "app/cli/texts.h"
 #include "platform/startable_platform.h"
 
 #include <QString>
@@ -17,8 +17,6 @@ namespace app {
 // version, both set once in the top-level CMakeLists.txt.
 QString ApplicationId();
 QString ApplicationVersion();
-
-using input::MessageLanguage;
 
 // How an answer is written: --csv, --no-header, --exact, --json.
 struct AnswerForm

@@ -3,6 +3,8 @@
 
 #include "app/cli/texts.h"
 
+#include <QTranslator>
+
 #include <array>
 #include <clocale>
 #include <cstring>
@@ -22,6 +24,18 @@ bool isControl(unsigned char byte)
 }
 
 } // namespace
+
+void UseMessageLanguage(MessageLanguage language)
+{
+    // Loaded once from the resources; installing it again moves it to the front.
+    static QTranslator catalogue;
+    static const bool loaded = catalogue.load(QStringLiteral(":/i18n/accrual_en.qm"));
+    if (language == MessageLanguage::English && loaded) {
+        QCoreApplication::installTranslator(&catalogue);
+    } else {
+        QCoreApplication::removeTranslator(&catalogue);
+    }
+}
 
 QString SystemReason(int error)
 {

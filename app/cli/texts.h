@@ -5,7 +5,7 @@
 
 // The command line writes each text where it is used, as CommandLine::tr("…"): the sources in
 // Russian, their English in the catalogue (translations/accrual_en.ts), which main() installs
-// once for the process (input::UseMessageLanguage).
+// once for the process (UseMessageLanguage).
 
 #include <QCoreApplication>
 #include <QString>
@@ -14,6 +14,17 @@
 #include <string_view>
 
 namespace app {
+
+enum class MessageLanguage
+{
+    English,
+    Russian
+};
+
+// Sets the language of every translated text of the process: installs the English catalogue
+// into the QCoreApplication, or removes it for Russian (the sources' own language). The window
+// keeps Russian and never calls it; the command line calls it once.
+void UseMessageLanguage(MessageLanguage language);
 
 // The catalogue's context of the command line's texts.
 class CommandLine

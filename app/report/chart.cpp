@@ -9,7 +9,9 @@
 #include "app/result_text.h"
 #include "core/graph_pass.h"
 #include "core/loan_terms.h"
+#include "core/vertex_block.h"
 #include "platform/segment_clip.h"
+#include "platform/single_run.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -66,9 +68,7 @@ public:
     void operator()(float x, float y)
     {
         m_last = CurveEnd{x, y, true};
-        // ChartScale::device with its two factors worked out once.
-        const QPointF point = m_scale.onEdges(
-            QPointF(m_left + double(x) * m_factorX, m_bottom - (double(y) - m_lowY) * m_factorY));
+        const QPointF point = devicePoint(x, y);
         if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
             close();
             m_hasPrevious = false;
@@ -90,6 +90,31 @@ public:
         m_previousInside = inside;
     }
 
+    // The same as a call for each vertex; the runs that stay on the last point's pixel, inside
+    // the plot, are found a block at a time: only the last of such a run is kept, as pending.
+    void block(const float *xs, const float *ys, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count;) {
+            if (m_boxFound) {
+                const std::size_t out = i + core::FirstOutside(xs + i, ys + i, count - i, m_box);
+                if (out > i) {
+                    const float x = xs[out - 1], y = ys[out - 1];
+                    m_last = CurveEnd{x, y, true};
+                    m_previous = m_pending = devicePoint(x, y);
+                    m_hasPending = true;
+                    i = out;
+                    continue;
+                }
+            }
+            (*this)(xs[i], ys[i]);
+            // A pixel that keeps taking vertices is worth the search of its range.
+            if (m_hasPending && m_previousInside && ++m_pixelVertices == VerticesBeforeRange) {
+                findPixelBox(xs[i], ys[i]);
+            }
+            ++i;
+        }
+    }
+
     [[nodiscard]] CurveEnd lastVertex() const { return m_last; }
 
     [[nodiscard]] std::vector<QPolygonF> finish()
@@ -99,6 +124,35 @@ public:
     }
 
 private:
+    // ChartScale::device with its two factors worked out once.
+    [[nodiscard]] QPointF devicePoint(float x, float y) const
+    {
+        return m_scale.onEdges(
+            QPointF(m_left + double(x) * m_factorX, m_bottom - (double(y) - m_lowY) * m_factorY));
+    }
+
+    // The box of user values whose device points lie on the last point's pixel and inside the
+    // plot: those the common case would keep as pending. (x, y) is such a vertex.
+    void findPixelBox(float x, float y)
+    {
+        const double fromX = std::max(m_pixelX, m_left), fromY = std::max(m_pixelY, m_top);
+        const auto insideX = [&](float v) {
+            const double d = devicePoint(v, y).x();
+            return d >= fromX && d < m_pixelX + 1 && d <= m_right;
+        };
+        const auto insideY = [&](float v) {
+            const double d = devicePoint(x, v).y();
+            return d >= fromY && d < m_pixelY + 1 && d <= m_bottom;
+        };
+        const platform::UserSpan spanX = platform::SingleRunAround(
+            insideX, x, (fromX - m_left) / m_factorX, (m_pixelX + 1 - m_left) / m_factorX);
+        const platform::UserSpan spanY =
+            platform::SingleRunAround(insideY, y, m_lowY + (m_bottom - fromY) / m_factorY,
+                                      m_lowY + (m_bottom - m_pixelY - 1) / m_factorY);
+        m_box = {spanX.from, spanX.to, spanY.from, spanY.to};
+        m_boxFound = true;
+    }
+
     void addSegment(QPointF from, QPointF to, bool toInside)
     {
         if (!clipSegment(from, to, m_scale.plot)) {
@@ -120,6 +174,8 @@ private:
         m_line.append(point);
         m_pixelX = std::floor(point.x());
         m_pixelY = std::floor(point.y());
+        m_pixelVertices = 0;
+        m_boxFound = false;
     }
 
     void append(QPointF point)
@@ -135,10 +191,13 @@ private:
         m_pixelX = std::floor(point.x());
         m_pixelY = std::floor(point.y());
         m_hasPending = false;
+        m_pixelVertices = 0;
+        m_boxFound = false;
     }
 
     void close()
     {
+        m_boxFound = false;
         if (m_hasPending) {
             m_line.append(m_pending);
             m_hasPending = false;
@@ -167,6 +226,13 @@ private:
     double m_pixelY = 0.0;
     QPointF m_pending;
     bool m_hasPending = false;
+    // Vertices kept as pending on the current pixel, and, once there were a few, the box of user
+    // values that would be (found once: the search costs about what a dozen vertices one at a
+    // time do, which a sparse curve would waste).
+    static constexpr int VerticesBeforeRange = 16;
+    int m_pixelVertices = 0;
+    core::VertexBox m_box{1.0f, 0.0f, 1.0f, 0.0f};
+    bool m_boxFound = false;
     CurveEnd m_last;
 };
 
@@ -392,15 +458,16 @@ ChartAxis SumAxis(double smallest, double largest)
 
 ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
 {
-    return {plot, RoundAxis(setup.periods, 10, false, true),
+    return {plot, RoundAxis(setup.periods(), 10, false, true),
             SumAxis(setup.smallestSum, setup.largestSum)};
 }
 
-CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale)
+CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
+                          core::PassMode mode)
 {
     CurveTracer tracer(scale);
     const core::PassEnd passEnd = core::GraphPass<core::Counter::Double>(
-        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer);
+        core::SumArgumentsOf(setup.terms), setup.periods(), setup.step, tracer, mode);
     return {
         .polylines = tracer.finish(), .vertexCount = passEnd.values, .end = tracer.lastVertex()};
 }
@@ -408,7 +475,7 @@ CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale
 QString EndLabel(const core::GraphSetup &setup, const CurveEnd &end, const QLocale &locale)
 {
     const QString sum = MoneyText(end.y, locale);
-    if (end.x == float(setup.periods)) {
+    if (end.x == float(setup.periods())) {
         return sum;
     }
     // Short of the last whole period: the label says where it is, so that no reader takes it

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/pass_mode.h"
 #include "core/sampling.h"
 
 #include <QPointF>
@@ -113,8 +114,10 @@ struct CurveLines
 // The curve's vertices, from the window's own pass over x, as polylines on the device,
 // clipped to the plot. A vertex on the same device pixel as the point drawn before it is
 // merged into it, so a curve of millions of vertices keeps O(pixels) points; a polyline's
-// last point is its last vertex itself.
-[[nodiscard]] CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale);
+// last point is its last vertex itself. mode says how the pass runs (core/graph_pass.h); every
+// mode gives the same points.
+[[nodiscard]] CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
+                                        core::PassMode mode = core::PassMode::Blocks);
 
 // A tick under the period axis: where on the device, and its label. The round ticks and the
 // last period (the axis's end) always, a round label too close to it giving way.

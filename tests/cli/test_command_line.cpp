@@ -138,7 +138,7 @@ void TestCommandLine::outcome()
     QFETCH(QString, output);
     QFETCH(QString, error);
 
-    input::UseMessageLanguage(language);
+    app::UseMessageLanguage(language);
     const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments);
     QCOMPARE(outcome.startWindow, startWindow);
     QCOMPARE(outcome.exitCode, exitCode);
@@ -178,7 +178,7 @@ void TestCommandLine::windowNeedsADisplay()
     QFETCH(bool, displayInEnvironment);
     QFETCH(bool, startWindow);
     QFETCH(int, exitCode);
-    input::UseMessageLanguage(MessageLanguage::English);
+    app::UseMessageLanguage(MessageLanguage::English);
     const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments, displayInEnvironment);
     QCOMPARE(outcome.startWindow, startWindow);
     QCOMPARE(outcome.exitCode, exitCode);
@@ -242,7 +242,7 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     QFETCH(MessageLanguage, language);
     QFETCH(QString, usage);
 
-    input::UseMessageLanguage(language);
+    app::UseMessageLanguage(language);
     const app::CommandLineOutcome outcome =
         app::ReadCommandLine({QStringLiteral("accrual"), option});
     QVERIFY(!outcome.startWindow);

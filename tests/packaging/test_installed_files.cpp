@@ -84,7 +84,16 @@ Metainfo metainfo()
         const QString name = xml.name().toString();
         const QString parent = path.join(QLatin1Char('/'));
         path.append(name);
-        if (parent == QLatin1String("component/categories") && name == QLatin1String("category")) {
+        if (parent.startsWith(QLatin1String("component/description")) &&
+            (name == QLatin1String("p") || name == QLatin1String("li"))) {
+            // The description's paragraphs and items, one text per language.
+            const QString lang = xml.attributes().value(QLatin1String("xml:lang")).toString();
+            QString &text = result.texts[lang.isEmpty() ? QStringLiteral("description")
+                                                        : QStringLiteral("description@") + lang];
+            text += xml.readElementText().simplified() + QLatin1Char('\n');
+            path.removeLast();
+        } else if (parent == QLatin1String("component/categories") &&
+                   name == QLatin1String("category")) {
             result.categories.append(xml.readElementText());
             path.removeLast();
         } else if (parent == QLatin1String("component") &&
@@ -118,6 +127,8 @@ private slots:
     void categoriesAgree();
     void metainfoText_data();
     void metainfoText();
+    void descriptionNamesWhatItDoes_data();
+    void descriptionNamesWhatItDoes();
     void everyIconSizeInstalled();
     void smallIconsAreTheirOwnDrawings_data();
     void smallIconsAreTheirOwnDrawings();
@@ -142,6 +153,9 @@ void TestInstalledFiles::desktopEntryKey_data()
                                                << "accrual";
     QTest::newRow("icon under the id") << "Icon" << appId;
     QTest::newRow("window class is the id") << "StartupWMClass" << appId;
+    // The launcher shows it starting until its window maps.
+    QTest::newRow("startup notification") << "StartupNotify"
+                                          << "true";
     QTest::newRow("Russian name") << "Name[ru]"
                                   << "Наращенная сумма";
 }
@@ -193,6 +207,40 @@ void TestInstalledFiles::metainfoText()
     QVERIFY(meta.wellFormed);
     QVERIFY2(meta.texts.contains(element), qPrintable(element));
     QCOMPARE(meta.texts.value(element), text);
+}
+
+void TestInstalledFiles::descriptionNamesWhatItDoes_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("the report") << "description"
+                                << "report";
+    QTest::newRow("printing") << "description"
+                              << "print";
+    QTest::newRow("the report as PDF") << "description"
+                                       << "PDF";
+    QTest::newRow("the command line") << "description"
+                                      << "command line";
+    QTest::newRow("many loans at once") << "description"
+                                        << "--batch";
+    QTest::newRow("the report, in Russian") << "description@ru"
+                                            << "отчёт";
+    QTest::newRow("printing, in Russian") << "description@ru"
+                                          << "печат";
+    QTest::newRow("the command line, in Russian") << "description@ru"
+                                                  << "командная строка";
+    QTest::newRow("many loans at once, in Russian") << "description@ru"
+                                                    << "--batch";
+}
+
+// A software centre's page says what the program does beyond its window.
+void TestInstalledFiles::descriptionNamesWhatItDoes()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, says);
+    const Metainfo meta = metainfo();
+    QVERIFY(meta.wellFormed);
+    QVERIFY2(meta.texts.value(element).contains(says), qPrintable(meta.texts.value(element)));
 }
 
 void TestInstalledFiles::everyIconSizeInstalled()
