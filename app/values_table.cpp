@@ -10,6 +10,23 @@
 
 namespace app {
 
+namespace {
+
+// A row's sum as the result box writes it but for the decimal separator; empty when it fails.
+QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
+{
+    if (!sum.ok()) {
+        return QString();
+    }
+    QString number = ResultText(sum.value);
+    if (decimalSeparator != QStringLiteral(".")) {
+        number.replace(u'.', decimalSeparator);
+    }
+    return number;
+}
+
+} // namespace
+
 ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
 {
     const int periods = terms.WholePeriods();
@@ -21,7 +38,7 @@ ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
             table.firstFailure = std::int16_t(period);
             table.failure = sum.failure;
         }
-        table.rows.push_back(ValueRow{std::int16_t(period), sum});
+        table.rows.push_back(ValueRow{.period = std::int16_t(period), .sum = sum});
     }
     return table;
 }
@@ -29,18 +46,6 @@ ValuesTable ComputeValuesTable(const core::LoanTerms &terms)
 std::array<QString, 2> ValuesHeader()
 {
     return {PeriodCaption(), AccruedSumCaption()};
-}
-
-QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
-{
-    if (!sum.ok()) {
-        return QString();
-    }
-    QString number = ResultText(sum.value);
-    if (decimalSeparator != QStringLiteral(".")) {
-        number.replace(u'.', decimalSeparator);
-    }
-    return number;
 }
 
 QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format)

@@ -50,10 +50,8 @@ struct ValuesFormat
 // The two columns' captions: the period and the accrued sum.
 [[nodiscard]] std::array<QString, 2> ValuesHeader();
 
-// A row's sum as the result box writes it but for the decimal separator; empty when it fails.
-[[nodiscard]] QString ValueText(const core::SumResult &sum, const QString &decimalSeparator);
-
-// A header row, then one line per row: the period and its sum as ValueText writes it.
+// A header row, then one line per row: the period and its sum as the result box writes it,
+// with the format's decimal separator (nothing for a sum that fails).
 [[nodiscard]] QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format);
 
 } // namespace app

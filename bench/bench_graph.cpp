@@ -91,7 +91,7 @@ void finish(benchmark::State &state, std::int64_t vertices)
 
 std::int64_t vertexCount(const core::GraphSetup &setup)
 {
-    return std::int64_t(core::GraphVertexCount(setup.periods, setup.step));
+    return std::int64_t(core::GraphVertexCount(setup.periods(), setup.step));
 }
 
 // What a 256-bit instruction without vzeroupper leaves behind (as Qt's AVX2 fill does): the
@@ -168,8 +168,8 @@ void BM_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(core::s(setup.terms, setup.smallestAt));
         benchmark::DoNotOptimize(core::s(setup.terms, 0.0f));
         Keep keep;
-        if (core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms), setup.periods,
-                                                   setup.step, keep)
+        if (core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms),
+                                                   setup.periods(), setup.step, keep)
                 .failure != core::SumFailure::None) {
             qFatal("curve failed");
         }
@@ -197,9 +197,9 @@ void BM_ArithmeticLimit(benchmark::State &state)
                 tax = setup.terms.taxRate;
     resetPeakMemory();
     for (auto _ : state) {
-        float largest = bareSum(loan, rate, tax, float(setup.periods));
+        float largest = bareSum(loan, rate, tax, float(setup.periods()));
         float smallest = largest, smallestAt = 0.0f;
-        const float limit = float(setup.periods), stepS = float(setup.step);
+        const float limit = float(setup.periods()), stepS = float(setup.step);
         for (float x = 0.0f; !(x > limit); x += stepS) {
             const float r = bareSum(loan, rate, tax, x);
             if (smallest > r) {
@@ -213,7 +213,7 @@ void BM_ArithmeticLimit(benchmark::State &state)
         benchmark::DoNotOptimize(largest);
         benchmark::DoNotOptimize(smallest);
         benchmark::DoNotOptimize(smallestAt);
-        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
+        for (double x = 0.0; !(x > setup.periods()); x += setup.step) {
             const float xs = float(x);
             float y = bareSum(loan, rate, tax, xs);
             benchmark::DoNotOptimize(xs);
@@ -233,7 +233,7 @@ void BM_GraphQPainter(benchmark::State &state)
     for (auto _ : state) {
         image.fill(Qt::lightGray);
         support::Sample(setup);
-        const double sx = image.width() / double(setup.periods);
+        const double sx = image.width() / double(setup.periods());
         const double sy = image.height() / -double(setup.largestSum);
         auto map = [&](float x, float y) {
             return QPointF(std::floor(x * sx), std::floor((y - setup.largestSum) * sy));
@@ -243,7 +243,7 @@ void BM_GraphQPainter(benchmark::State &state)
         const QPen dot(Qt::black, 5, Qt::SolidLine, Qt::RoundCap);
         const QPen line(Qt::black, 1);
         QPointF current = map(0.0f, core::s(setup.terms, 0).value);
-        for (double x = 0.0; !(x > setup.periods); x += setup.step) {
+        for (double x = 0.0; !(x > setup.periods()); x += setup.step) {
             painter.setPen(dot);
             painter.drawPoint(current);
             painter.setPen(line);

@@ -9,17 +9,6 @@
 
 namespace core {
 
-std::int16_t LoanTerms::WholePeriods() const
-{
-    if (!(periods > 0.0f)) {
-        return 0;
-    }
-    if (!(periods < 32767.0f)) {
-        return 32767;
-    }
-    return static_cast<std::int16_t>(std::trunc(periods));
-}
-
 SumResult s(const LoanTerms &terms)
 {
     return s(terms.loanSum, terms.accrualRate, terms.taxRate, terms.periods);

@@ -5,6 +5,7 @@
 
 #include "core/accrued_sum.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace core {
@@ -22,7 +23,16 @@ struct LoanTerms
     float accrualRate = 0.0f;
 
     // The periods as the graph counts them: whole, within 0..32767 (0 for a NaN).
-    [[nodiscard]] std::int16_t WholePeriods() const;
+    [[nodiscard]] std::int16_t WholePeriods() const
+    {
+        if (!(periods > 0.0f)) {
+            return 0;
+        }
+        if (!(periods < 32767.0f)) {
+            return 32767;
+        }
+        return static_cast<std::int16_t>(std::trunc(periods));
+    }
 };
 
 // s at the terms' periods.

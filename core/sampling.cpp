@@ -82,16 +82,15 @@ bool WithinVertexBound(std::int16_t periods, double step)
 GraphSetup GraphSetupFor(const LoanTerms &terms, double step)
 {
     GraphSetup setup;
-    setup.periods = terms.WholePeriods();
     setup.terms = terms;
-    setup.terms.periods = static_cast<float>(setup.periods);
+    setup.terms.periods = static_cast<float>(terms.WholePeriods());
     setup.step = step;
     return setup;
 }
 
 SumFailure StartSampling(GraphSetup &setup)
 {
-    const SumResult start = s(setup.terms, static_cast<float>(setup.periods));
+    const SumResult start = s(setup.terms, static_cast<float>(setup.periods()));
     setup.largestSum = start.value;
     setup.smallestSum = start.value;
     setup.smallestAt = 0.0f;
@@ -101,7 +100,7 @@ SumFailure StartSampling(GraphSetup &setup)
 PassEnd SamplingPass(GraphSetup &setup, PassMode mode)
 {
     Extremes extremes{setup.largestSum, setup.smallestSum, setup.smallestAt};
-    const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods,
+    const PassEnd end = GraphPass<Counter::Single>(SumArgumentsOf(setup.terms), setup.periods(),
                                                    setup.step, extremes, mode);
     setup.largestSum = extremes.largestSum;
     setup.smallestSum = extremes.smallestSum;

@@ -15,12 +15,13 @@ namespace core {
 struct GraphSetup
 {
     LoanTerms terms;
-    // terms.WholePeriods(), the graph's x range.
-    std::int16_t periods = 0;
     double step = 0.0;
     float largestSum = 0.0f;
     float smallestSum = 0.0f;
     float smallestAt = 0.0f;
+
+    // The graph's x range: the terms' whole periods.
+    [[nodiscard]] std::int16_t periods() const { return terms.WholePeriods(); }
 };
 
 // A graph's setup before any sampling: the terms with their periods whole, and the step.

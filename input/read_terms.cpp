@@ -17,13 +17,17 @@ namespace input {
 std::variant<core::LoanTerms, TermsRefusal> ReadTerms(const TermTexts &texts,
                                                       std::span<const TermRole> roles)
 {
-    // Each role once, so the order fits in the table's size.
+    unsigned given = 0;
+    for (const TermRole role : roles) {
+        given |= 1U << unsigned(role);
+    }
     std::array<TermRole, Terms.size()> order{};
-    const std::size_t count = std::min(roles.size(), order.size());
-    std::copy_n(roles.begin(), count, order.begin());
-    std::stable_sort(
-        order.begin(), order.begin() + std::ptrdiff_t(count),
-        [](TermRole a, TermRole b) { return TermOf(a).checkPlace < TermOf(b).checkPlace; });
+    std::size_t count = 0;
+    for (const TermRole role : CheckOrder) {
+        if ((given & (1U << unsigned(role))) != 0) {
+            order[count++] = role;
+        }
+    }
     std::vector<QString> checked;
     checked.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

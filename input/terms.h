@@ -113,12 +113,34 @@ inline constexpr std::array<Term, 5> Terms{{
      .checkPlace = 3},
 }};
 
+// Where each role's row stands in Terms, by the role's value: every reader of every --batch line
+// looks its terms up.
+inline constexpr std::array<std::size_t, Terms.size()> RowOfRole = [] {
+    std::array<std::size_t, Terms.size()> rows{};
+    for (std::size_t row = 0; row < Terms.size(); ++row) {
+        rows[std::size_t(Terms[row].role)] = row;
+    }
+    return rows;
+}();
+
 // The row of a role.
 [[nodiscard]] constexpr const Term &TermOf(TermRole role)
 {
-    return *std::find_if(Terms.begin(), Terms.end(),
-                         [role](const Term &term) { return term.role == role; });
+    return Terms[RowOfRole[std::size_t(role)]];
 }
+
+// Every role in the order the window checks them (Term::checkPlace).
+inline constexpr std::array<TermRole, Terms.size()> CheckOrder = [] {
+    std::array<TermRole, Terms.size()> roles{};
+    for (std::size_t row = 0; row < Terms.size(); ++row) {
+        roles[row] = Terms[row].role;
+    }
+    std::sort(roles.begin(), roles.end(), [](TermRole a, TermRole b) {
+        return Terms[RowOfRole[std::size_t(a)]].checkPlace <
+               Terms[RowOfRole[std::size_t(b)]].checkPlace;
+    });
+    return roles;
+}();
 
 // Whether the command line takes the term: the loan's own four, not the graph's step.
 [[nodiscard]] constexpr bool OnCommandLine(const Term &term)

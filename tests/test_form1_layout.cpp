@@ -526,7 +526,7 @@ void TestForm1Layout::readParametersByRole()
     const app::Form1::Parameters &p = std::get<app::Form1::Parameters>(read);
     QCOMPARE(p.terms.loanSum, 1000.5f);
     QCOMPARE(p.terms.taxRate, 0.13f);
-    QCOMPARE(p.periods, std::int16_t(8));
+    QCOMPARE(p.periods(), std::int16_t(8));
     QCOMPARE(p.terms.accrualRate, 0.05f);
     QCOMPARE(p.step, 0.25);
 
@@ -537,7 +537,7 @@ void TestForm1Layout::readParametersByRole()
     const app::Form1::Parameters &q = std::get<app::Form1::Parameters>(calculation);
     QCOMPARE(q.terms.loanSum, 2.0f);
     QCOMPARE(q.terms.taxRate, 0.5f);
-    QCOMPARE(q.periods, std::int16_t(3));
+    QCOMPARE(q.periods(), std::int16_t(3));
     QCOMPARE(q.terms.accrualRate, 0.25f);
     QCOMPARE(q.step, 0.0);
 }

@@ -287,7 +287,6 @@ void TestGraphDrawing::stopsAtTheFirstFailure()
 
     core::GraphSetup setup;
     setup.terms = {.loanSum = loanSum, .taxRate = taxRate, .periods = 10, .accrualRate = 1};
-    setup.periods = 10;
     setup.step = 1;
     setup.largestSum = 3e38f;
     setup.smallestAt = smallestAt;

@@ -197,7 +197,8 @@ private:
             writeObject(std::move(object), QString());
             return;
         }
-        writeFields();
+        // Fields that read as a loan hold digits and points only.
+        writeFields(false);
         m_out += SumText(sum.value, m_form.exact);
         m_out += '\n';
     }
@@ -222,10 +223,11 @@ private:
     // typed texts escaped already.
     void writeField(std::string_view field, bool given = true)
     {
-        std::string escaped;
         if (given && NeedsEscape(field)) {
+            std::string escaped;
             AppendEscaped(escaped, field);
-            field = escaped;
+            writeField(escaped, false);
+            return;
         }
         const bool quote = m_form.csv && field.find_first_of(",\"") != std::string_view::npos;
         if (!quote) {
@@ -242,11 +244,13 @@ private:
         m_out += '"';
     }
 
-    // The line's fields as it gave them, one per term, each followed by the separator.
-    void writeFields()
+    // The line's fields as it gave them, one per term, each followed by the separator; given
+    // as writeField takes it.
+    void writeFields(bool given = true)
     {
         for (std::size_t i = 0; i < input::LoanTermCount; ++i) {
-            writeField(i < m_fields.size() ? std::string_view(m_fields[i]) : std::string_view());
+            writeField(i < m_fields.size() ? std::string_view(m_fields[i]) : std::string_view(),
+                       given);
             m_out += m_separator;
         }
     }

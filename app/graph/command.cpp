@@ -13,7 +13,7 @@ GraphResult RunGraph(platform::Canvas &canvas, const core::LoanTerms &terms, dou
     GraphResult result;
     result.setup = core::GraphSetupFor(terms, step);
     // An endless or minutes-long pass would freeze the window.
-    if (!core::WithinVertexBound(result.setup.periods, result.setup.step)) {
+    if (!core::WithinVertexBound(result.setup.periods(), result.setup.step)) {
         result.tooManyVertices = true;
         return result;
     }

@@ -24,14 +24,14 @@ constexpr double GuideFactor = 0.01;
 core::PassEnd DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
                         core::PassMode mode)
 {
-    const float periods = static_cast<float>(setup.periods);
+    const float periods = static_cast<float>(setup.periods());
     canvas.Scale(0.0f, setup.largestSum, periods, 0.0f);
 
     const QColor guide(0, 255, 0);
     canvas.setDrawWidth(GuideWidth);
     const float h = static_cast<float>(static_cast<double>(setup.largestSum) * GuideFactor);
     canvas.Line(0.0f, h, periods, h, guide);
-    const float v = static_cast<float>(static_cast<double>(setup.periods) * GuideFactor);
+    const float v = static_cast<float>(static_cast<double>(setup.periods()) * GuideFactor);
     canvas.Line(v, 0.0f, v, setup.largestSum, guide);
     canvas.setDrawWidth(LineWidth);
 
@@ -54,8 +54,8 @@ core::PassEnd DrawGraph(platform::Canvas &canvas, const core::GraphSetup &setup,
 
     // Each vertex dots the one reached before it and draws on to it, so the last has no dot.
     platform::CurvePen pen(canvas, DotWidth, LineWidth);
-    return core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms), setup.periods,
-                                                  setup.step, pen, mode);
+    return core::GraphPass<core::Counter::Double>(core::SumArgumentsOf(setup.terms),
+                                                  setup.periods(), setup.step, pen, mode);
 }
 
 } // namespace app

@@ -417,7 +417,7 @@ ChartAxis RoundAxis(double high, int most, bool roundUp, bool whole)
 
 ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
 {
-    ChartScale scale{plot, RoundAxis(setup.periods, 10, false, true),
+    ChartScale scale{plot, RoundAxis(setup.periods(), 10, false, true),
                      RoundAxis(setup.largestSum, 8, true)};
     scale.y.money = true;
     return scale;
@@ -428,7 +428,7 @@ CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale
 {
     CurveTracer tracer(scale);
     const core::PassEnd passEnd = core::GraphPass<core::Counter::Double>(
-        core::SumArgumentsOf(setup.terms), setup.periods, setup.step, tracer, mode);
+        core::SumArgumentsOf(setup.terms), setup.periods(), setup.step, tracer, mode);
     return {
         .polylines = tracer.finish(), .vertexCount = passEnd.values, .end = tracer.lastVertex()};
 }

@@ -28,7 +28,7 @@ struct Report
     core::GraphSetup setup;
     // The five entry texts of the graph as the user typed them, by role.
     input::TermTexts typed;
-    // The values per whole period, 0 to setup.periods.
+    // The values per whole period, 0 to setup.periods().
     ValuesTable values;
     QColor curveColour;
     QLocale locale;

@@ -77,7 +77,7 @@ UsedValue usedValue(const input::Term &term, const core::GraphSetup &setup, cons
         return {rateText(value, locale), exactText(value)};
     case input::TermKind::Whole:
         // The graph's whole periods, which its table and chart run over.
-        return {locale.toString(int(setup.periods)), QString::number(setup.periods)};
+        return {locale.toString(int(setup.periods())), QString::number(setup.periods())};
     case input::TermKind::Decimal:
         break;
     }
@@ -128,7 +128,7 @@ struct Breakdown
 Breakdown breakdownOf(const core::GraphSetup &setup, const core::SumResult &sum)
 {
     const core::LoanTerms &terms = setup.terms;
-    const double interest = double(terms.loanSum) * double(terms.accrualRate) * setup.periods;
+    const double interest = double(terms.loanSum) * double(terms.accrualRate) * setup.periods();
     Breakdown breakdown{
         .interest = {.kopecks = std::nullopt, .approximate = interest},
         .tax = {.kopecks = std::nullopt, .approximate = interest * double(terms.taxRate)},
@@ -141,7 +141,7 @@ Breakdown breakdownOf(const core::GraphSetup &setup, const core::SumResult &sum)
     if (!loan || !rate || !taxRate) {
         return breakdown;
     }
-    breakdown.interest.kopecks = TimesDecimal(*loan, *rate, setup.periods);
+    breakdown.interest.kopecks = TimesDecimal(*loan, *rate, setup.periods());
     if (!breakdown.interest.kopecks) {
         return breakdown;
     }
@@ -191,8 +191,8 @@ std::vector<ReportLine> summaryLines(const Report &report)
         return lines;
     }
     const QString none = QStringLiteral("—");
-    const QString period = locale.toString(int(setup.periods));
-    const core::SumResult sum = core::s(setup.terms, float(setup.periods));
+    const QString period = locale.toString(int(setup.periods()));
+    const core::SumResult sum = core::s(setup.terms, float(setup.periods()));
     lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report", "Наибольшая сумма: %1"))
                          .arg(MoneyText(setup.largestSum, locale)),
                      Style::Text, Space::Gap});

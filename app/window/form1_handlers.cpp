@@ -116,7 +116,7 @@ void Form1::Command4_Click()
     // The graph is drawn out of sight and shown whole; one that fails leaves the last one.
     const GraphResult graph = RunGraph(picture()->canvas(), p->terms, p->step);
     if (graph.tooManyVertices) {
-        warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods));
+        warnParameter(m_graph.field(ParameterRole::Step), TinyStepPrompt(p->periods()));
         return;
     }
     picture()->hideReadout();
@@ -141,7 +141,7 @@ void Form1::Command4_Click()
                               .accrualRate = typed(ParameterRole::AccrualRate),
                               .step = typed(ParameterRole::Step)},
                              tr("Наращенная сумма от 0 до %1, наибольшая %2")
-                                 .arg(input::PeriodsGenitive(setup.periods), largest));
+                                 .arg(input::PeriodsGenitive(setup.periods()), largest));
     m_services.SetFocus(m_graph.modeButton);
 }
 

@@ -19,7 +19,7 @@ void Sample(core::GraphSetup &setup)
         std::fprintf(
             stderr,
             "sampling failed: loan sum %g, tax rate %g, periods %d, accrual rate %g, step %g\n",
-            double(setup.terms.loanSum), double(setup.terms.taxRate), int(setup.periods),
+            double(setup.terms.loanSum), double(setup.terms.taxRate), int(setup.periods()),
             double(setup.terms.accrualRate), setup.step);
         std::abort();
     }

@@ -59,10 +59,9 @@ struct SamplingRun
 SamplingRun sampling(const PassInputs &in, core::PassMode mode)
 {
     SamplingRun run{};
-    run.setup.periods = static_cast<std::int16_t>(in.limit);
     run.setup.terms = {.loanSum = in.arguments.loanSum,
                        .taxRate = in.arguments.taxRate,
-                       .periods = float(run.setup.periods),
+                       .periods = float(static_cast<std::int16_t>(in.limit)),
                        .accrualRate = in.arguments.accrualRate};
     run.setup.step = in.step;
     (void)core::StartSampling(run.setup);

@@ -42,7 +42,7 @@ QStringList tsvRows(const app::Report &report)
 {
     const core::GraphSetup &setup = report.setup;
     QStringList rows;
-    for (int period = 0; period <= setup.periods; ++period) {
+    for (int period = 0; period <= setup.periods(); ++period) {
         const core::SumResult sum = core::s(setup.terms, float(period));
         rows << QStringLiteral("%1\t%2").arg(QString::number(period),
                                              app::MoneyText(sum.value, report.locale));
