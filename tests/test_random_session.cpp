@@ -12,9 +12,10 @@
 // (the seed and the event number are printed with it):
 //
 //   ACCRUAL_SESSION_SEED=$RANDOM ACCRUAL_SESSION_EVENTS=1000000 QT_QPA_PLATFORM=offscreen
-//   build/test/tests/test_random_session
+//   QTEST_FUNCTION_TIMEOUT=86400000 build/test/tests/test_random_session
 //
-// (one command line).
+// (one command line). QtTest's watchdog ends a test function after 300 seconds, a few hundred
+// thousand events; QTEST_FUNCTION_TIMEOUT is its limit in milliseconds, here a day.
 
 #include "app/result_text.h"
 #include "tests/support/reference_arithmetic.h"
