@@ -3,6 +3,7 @@
 
 #include "platform/form_services.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -404,6 +406,16 @@ void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
         text(QT_TRANSLATE_NOOP("platform::FormServices", "Предварительный просмотр")));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *shown) { paint(*shown); });
+    // Readable as it opens: most of the screen, the page as wide as the view (Qt's default, a
+    // small window with the whole page in it, writes the text a few pixels high).
+    if (QScreen *screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        dialog.resize(screen->availableGeometry().size() * 0.8);
+    }
+    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"))) {
+        fitWidth->trigger();
+    } else if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
+        view->fitToWidth();
+    }
     dialog.exec();
 }
 

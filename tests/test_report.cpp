@@ -21,10 +21,12 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -38,6 +40,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -264,6 +267,10 @@ private slots:
     void printDialogPrintsTheRangeChosen();
     void printerPageListPrintsExactlyThosePages_data();
     void printerPageListPrintsExactlyThosePages();
+    void printerThatMakesCopiesGetsOneSet();
+    void tableGroupsOnEveryPaper_data();
+    void tableGroupsOnEveryPaper();
+    void firstPageFillsUnderTheChart();
     void previewWindowShowsThePages();
     void textOfASmallGraph_data();
     void textOfASmallGraph();
@@ -1099,6 +1106,20 @@ void TestReport::pageLayoutFollowsTheLocale_data()
         << QMarginsF(25.4, 25.4, 25.4, 25.4);
     QTest::newRow("Mexico: Letter") << QLocale(QLocale::Spanish, QLocale::Mexico)
                                     << int(QPageSize::Letter) << QMarginsF(25.4, 25.4, 25.4, 25.4);
+    // Every other territory whose paper is Letter, with a language spoken there.
+    const std::vector<std::pair<QLocale::Language, QLocale::Territory>> letter{
+        {QLocale::English, QLocale::Belize},       {QLocale::Spanish, QLocale::Chile},
+        {QLocale::Spanish, QLocale::Colombia},     {QLocale::Spanish, QLocale::CostaRica},
+        {QLocale::Spanish, QLocale::ElSalvador},   {QLocale::Spanish, QLocale::Guatemala},
+        {QLocale::Spanish, QLocale::Nicaragua},    {QLocale::Spanish, QLocale::Panama},
+        {QLocale::Filipino, QLocale::Philippines}, {QLocale::Spanish, QLocale::PuertoRico},
+        {QLocale::Spanish, QLocale::Venezuela},    {QLocale::English, QLocale::Canada}};
+    for (const auto &[language, territory] : letter) {
+        const QLocale locale(language, territory);
+        QTest::newRow(
+            qPrintable(QLocale::territoryToString(territory) + QStringLiteral(": Letter")))
+            << locale << int(QPageSize::Letter) << QMarginsF(25.4, 25.4, 25.4, 25.4);
+    }
 }
 
 void TestReport::pageLayoutFollowsTheLocale()
@@ -1685,6 +1706,142 @@ void TestReport::printerPageListPrintsExactlyThosePages()
     }
 }
 
+// A PDF printer that says it makes the copies itself, as a CUPS queue does: its print engine
+// answers that, everything else is the PDF printer's own.
+class CopyingPrintEngine : public QPrintEngine
+{
+public:
+    explicit CopyingPrintEngine(QPrintEngine *pdf) : m_pdf(pdf) {}
+    void setProperty(PrintEnginePropertyKey key, const QVariant &value) override
+    {
+        m_pdf->setProperty(key, value);
+    }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        return key == PPK_SupportsMultipleCopies ? QVariant(true) : m_pdf->property(key);
+    }
+    bool newPage() override { return m_pdf->newPage(); }
+    bool abort() override { return m_pdf->abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf->metric(id); }
+    QPrinter::PrinterState printerState() const override { return m_pdf->printerState(); }
+
+private:
+    QPrintEngine *m_pdf;
+};
+
+class CopyingPrinter : public QPrinter
+{
+public:
+    // The PDF printer writes `path`; this one is its engines, the print engine wrapped.
+    explicit CopyingPrinter(const QString &path)
+    {
+        m_pdf.setOutputFormat(QPrinter::PdfFormat);
+        m_pdf.setOutputFileName(path);
+        m_engine = std::make_unique<CopyingPrintEngine>(m_pdf.printEngine());
+        setEngines(m_engine.get(), m_pdf.paintEngine());
+    }
+
+private:
+    QPrinter m_pdf{QPrinter::HighResolution};
+    std::unique_ptr<CopyingPrintEngine> m_engine;
+};
+
+void TestReport::printerThatMakesCopiesGetsOneSet()
+{
+    const app::Report report = ReportOf(Longest, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("copies.pdf"));
+    CopyingPrinter printer(path);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    printer.setCopyCount(2);
+    QVERIFY(printer.supportsMultipleCopies());
+    QVERIFY(app::PrintReport(printer, report));
+    // Pages 2 and 3 once: the printer makes the second copy of them, two copies and not four.
+    QCOMPARE(pdfPages(path), 2);
+    QCOMPARE(printer.copyCount(), 2);
+}
+
+void TestReport::tableGroupsOnEveryPaper_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    // A later page's body is 165 mm wide on Russian A4 (30 and 15 mm margins), 160 mm on A4
+    // with 25 mm margins, 6.5 in (165.1 mm) on Letter: three groups of period and sum each.
+    QTest::newRow("Russian A4") << Russian;
+    QTest::newRow("German A4, 25 mm margins") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("British A4, 25 mm margins") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+    QTest::newRow("American Letter") << American;
+}
+
+void TestReport::tableGroupsOnEveryPaper()
+{
+    QFETCH(QLocale, locale);
+    const QString path = m_dir.filePath(QStringLiteral("groups.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Longest, locale)), QString());
+    const QString page = pdfPageText(path, 2);
+    QCOMPARE(page.count(QRegularExpression(QStringLiteral("Период\\s+Наращенная сумма"))), 3);
+}
+
+void TestReport::firstPageFillsUnderTheChart()
+{
+    const QString path = m_dir.filePath(QStringLiteral("first.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Longest, Russian)), QString());
+    const std::vector<support::PdfWord> words = support::pdfWords(path, 1, 1);
+    // The table under the chart: a «Период» over each group's periods, which stand
+    // right-aligned under it; the footer below them.
+    std::vector<QRectF> headers;
+    double footerBottom = -1.0;
+    for (const support::PdfWord &word : words) {
+        if (word.text == app::PeriodCaption()) {
+            headers.push_back(word.box);
+        }
+        if (word.text == QStringLiteral("Страница")) {
+            footerBottom = word.box.bottom();
+        }
+    }
+    // The x axis's name «Период» lies on the chart's line, above the table's header row.
+    std::sort(headers.begin(), headers.end(),
+              [](const QRectF &a, const QRectF &b) { return a.top() > b.top(); });
+    std::erase_if(headers,
+                  [&](const QRectF &h) { return std::abs(h.top() - headers[0].top()) > 0.5; });
+    QCOMPARE(headers.size(), std::size_t(3));
+    QVERIFY(footerBottom > headers[0].bottom());
+    std::map<int, std::vector<double>> rowTops;
+    int lastOnFirst = -1;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() <= headers[0].top() + 1.0 || word.box.bottom() >= footerBottom - 1.0 ||
+            !QRegularExpression(QStringLiteral("^\\d+$")).match(word.text).hasMatch()) {
+            continue;
+        }
+        for (std::size_t g = 0; g < headers.size(); ++g) {
+            if (std::abs(word.box.right() - headers[g].right()) < 0.5) {
+                rowTops[int(g)].push_back(word.box.top());
+                lastOnFirst = std::max(lastOnFirst, word.text.toInt());
+            }
+        }
+    }
+    // The second page goes on from the row after the first page's last, none twice.
+    const std::map<int, QString> second = tableCells(pdfPageText(path, 2));
+    QVERIFY(!second.empty());
+    QCOMPARE(second.begin()->first, lastOnFirst + 1);
+    QCOMPARE(rowTops.size(), std::size_t(3));
+    // Every group full, to the body's end: the last row fits in it, one more would not (the
+    // body ends two table lines above the footer's bottom, its line and a line's space).
+    for (auto &[group, tops] : rowTops) {
+        QVERIFY2(tops.size() == rowTops[0].size() && tops.size() >= 3,
+                 qPrintable(QStringLiteral("group %1: %2 rows").arg(group).arg(tops.size())));
+        std::sort(tops.begin(), tops.end());
+        const double pitch = tops[1] - tops[0];
+        const double bodyBottom = footerBottom - 2 * pitch;
+        const double lastBottom = tops.back() + pitch;
+        QVERIFY2(lastBottom <= bodyBottom + 0.5 && lastBottom + pitch > bodyBottom - 0.5,
+                 qPrintable(QStringLiteral("rows end at %1, the body at %2, a row is %3")
+                                .arg(lastBottom)
+                                .arg(bodyBottom)
+                                .arg(pitch)));
+    }
+}
+
 void TestReport::previewWindowShowsThePages()
 {
     const app::Report report = ReportOf(Longest, Russian);
@@ -1694,6 +1851,8 @@ void TestReport::previewWindowShowsThePages()
     const int count = app::ReportPageCount(printer, report);
     int shownPages = -1;
     bool zoomable = false;
+    QSize size;
+    auto zoom = QPrintPreviewWidget::CustomZoom;
     std::function<void(int)> answer = [&](int triesLeft) {
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         const QPrintPreviewWidget *preview =
@@ -1706,6 +1865,8 @@ void TestReport::previewWindowShowsThePages()
         }
         shownPages = preview->pageCount();
         zoomable = !dialog->findChildren<QAction *>().isEmpty();
+        size = dialog->size();
+        zoom = preview->zoomMode();
         dialog->reject();
     };
     QTimer::singleShot(0, qApp, [&answer] { answer(1000); });
@@ -1714,6 +1875,16 @@ void TestReport::previewWindowShowsThePages()
                      [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
     QCOMPARE(shownPages, count);
     QVERIFY(zoomable);
+    // It opens readable: four fifths of the screen's free area, the page as wide as the view.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(std::abs(size.width() - screen.width() * 4 / 5) <= 1 &&
+                 std::abs(size.height() - screen.height() * 4 / 5) <= 1,
+             qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 }
 
 QTEST_MAIN(TestReport)
