@@ -360,6 +360,11 @@ void LeaveEmptyLabelsOut(QWidget *container)
     }();
     Q_UNUSED(installed);
     container->setProperty(LeavesEmptyLabelsOut, true);
+    // An interface made before (setting a title makes one on Qt 6.8) is made anew, through
+    // the factory.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(container)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 void Label::fitCaptionToWidth()

@@ -164,6 +164,8 @@ class TestControls : public QObject
 private slots:
     void init();
     void cleanup();
+    void emptyLabelsLeftOut_data();
+    void emptyLabelsLeftOut();
 
     void buttonFocusRectangle_data();
     void buttonFocusRectangle();
@@ -435,6 +437,42 @@ void TestControls::pasteIntoReadOnlyChangesNothing()
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     field->pasteFirstLine();
     QCOMPARE(field->text(), QStringLiteral("148"));
+}
+
+void TestControls::emptyLabelsLeftOut_data()
+{
+    QTest::addColumn<bool>("askedBefore"); // a screen reader asked before the rule was set
+    QTest::newRow("rule set first") << false;
+    QTest::newRow("interface made before the rule") << true;
+}
+
+// A label without text is not among its container's children for a screen reader; given a
+// text it is, and told as created; emptied, it leaves again.
+void TestControls::emptyLabelsLeftOut()
+{
+    QFETCH(bool, askedBefore);
+    QWidget container;
+    if (askedBefore)
+        QVERIFY(QAccessible::queryAccessibleInterface(&container) != nullptr);
+    platform::LeaveEmptyLabelsOut(&container);
+    auto *empty = new platform::Label(&container);
+    auto *named = new platform::Label(&container);
+    named->setText(QStringLiteral("Шаг"));
+    auto *field = new platform::TextBox(&container);
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(&container);
+    QVERIFY(tree != nullptr);
+    const auto children = [tree] {
+        QList<QObject *> objects;
+        for (int i = 0; i < tree->childCount(); ++i)
+            objects << tree->child(i)->object();
+        return objects;
+    };
+    QCOMPARE(children(), (QList<QObject *>{named, field}));
+    empty->setText(QStringLiteral("127"));
+    QCOMPARE(children(), (QList<QObject *>{empty, named, field}));
+    named->setText(QString());
+    QCOMPARE(children(), (QList<QObject *>{empty, field}));
+    QCOMPARE(tree->indexOfChild(QAccessible::queryAccessibleInterface(field)), 1);
 }
 
 void TestControls::frameIsANamedGrouping_data()

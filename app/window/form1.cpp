@@ -77,13 +77,13 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
 {
     initResources();
+    platform::LeaveEmptyLabelsOut(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/accrual.xpm")));
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    platform::LeaveEmptyLabelsOut(this);
     // The window's face is the controls' own in an inactive window too.
     platform::KeepPaletteRule(this);
     // Never smaller than the layout, whose controls would be clipped; larger leaves them
