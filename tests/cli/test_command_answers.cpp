@@ -9,6 +9,7 @@
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "input/parameter_check.h"
+#include "tests/support/child_process.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
 
@@ -27,12 +28,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 using support::WindowFixture;
 
@@ -72,19 +69,12 @@ QProcessEnvironment scriptEnvironment(Language language)
 // `fileSizeLimit`: the most bytes the program may write into a file (0: no limit), as a
 // shell's ulimit -f sets it; signals are left as the program inherits them from a shell.
 Run runAccrual(const QStringList &arguments, Language language, const QString &outputFile = {},
-               const QByteArray &input = {}, rlim_t fileSizeLimit = 0)
+               const QByteArray &input = {}, quint64 fileSizeLimit = 0)
 {
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment(language));
     if (fileSizeLimit != 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            // What a login shell hands every program it starts, whatever this test inherited.
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                ::_exit(125);
-            }
-        });
+        support::LimitFileSize(process, fileSizeLimit);
     }
     if (!outputFile.isEmpty()) {
         process.setStandardOutputFile(outputFile);
