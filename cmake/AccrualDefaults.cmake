@@ -48,9 +48,8 @@ endfunction()
 get_filename_component(ACCRUAL_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # A target's headers are included as "<folder>/<file>.h" through an include root of its own in
-# the build tree, which links exactly the headers among the target's sources: a target sees the
-# headers of the targets it links and no other (core cannot reach input/, the command line
-# cannot reach the window's platform/ headers, nobody reaches core/testing/ by linking core).
+# the build tree that links exactly the headers among its sources, so that a target sees the
+# headers of the targets it links and no other.
 function(accrual_layer_include target folder)
   set(root ${PROJECT_BINARY_DIR}/layers/${target})
   get_target_property(sources ${target} SOURCES)

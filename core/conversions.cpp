@@ -22,6 +22,64 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// The longest number prefix of a text, as the digits from_chars rounds exactly like it.
+struct KeptDecimal
+{
+    // "d...deN": the kept significant digits, the sticky digit, 'e' and a long long exponent.
+    std::array<char, KeptDigits + 1 + 1 + 20> buffer{};
+    std::size_t length = 0;
+    // A nonzero digit beyond the kept ones.
+    bool sticky = false;
+    // The power of ten of the last digit kept: the number is the kept digits times 10^exponent.
+    long long exponent = 0;
+    bool integerPartNonZero = false;
+};
+
+KeptDecimal keptDecimalOf(std::u16string_view text)
+{
+    KeptDecimal decimal;
+    bool seenPoint = false;
+    bool significant = false;
+    for (const char16_t c : text) {
+        if (c == u'.') {
+            if (seenPoint) {
+                break;
+            }
+            seenPoint = true;
+            continue;
+        }
+        if (!isDigit(c)) {
+            break;
+        }
+        if (c != u'0') {
+            significant = true;
+        }
+        if (!seenPoint && significant) {
+            decimal.integerPartNonZero = true;
+        }
+        if (!significant) {
+            if (seenPoint) {
+                --decimal.exponent;
+            }
+            continue;
+        }
+        if (decimal.length < KeptDigits) {
+            decimal.buffer[decimal.length++] = static_cast<char>(c);
+            if (seenPoint) {
+                --decimal.exponent;
+            }
+        } else {
+            if (c != u'0') {
+                decimal.sticky = true;
+            }
+            if (!seenPoint) {
+                ++decimal.exponent;
+            }
+        }
+    }
+    return decimal;
+}
+
 // A nonzero finite single to seven significant digits: d.dddddd × 10^exponent.
 struct SevenDigits
 {
@@ -106,68 +164,22 @@ void appendPositional(std::string &text, const SevenDigits &decimal)
 
 double TextToNumber(std::u16string_view text)
 {
-    // "d...deN": the kept significant digits, the sticky digit, 'e' and a long long exponent.
-    std::array<char, KeptDigits + 1 + 1 + 20> buffer{};
-    std::size_t length = 0;
-    bool sticky = false;
-    // The power of ten of the last digit kept: the number is the kept digits times 10^exponent.
-    long long exponent = 0;
-    bool seenPoint = false;
-    bool significant = false;
-    bool integerPartNonZero = false;
-
-    for (const char16_t c : text) {
-        if (c == u'.') {
-            if (seenPoint) {
-                break;
-            }
-            seenPoint = true;
-            continue;
-        }
-        if (!isDigit(c)) {
-            break;
-        }
-        if (c != u'0') {
-            significant = true;
-        }
-        if (!seenPoint && significant) {
-            integerPartNonZero = true;
-        }
-        if (!significant) {
-            if (seenPoint) {
-                --exponent;
-            }
-            continue;
-        }
-        if (length < KeptDigits) {
-            buffer[length++] = static_cast<char>(c);
-            if (seenPoint) {
-                --exponent;
-            }
-        } else {
-            if (c != u'0') {
-                sticky = true;
-            }
-            if (!seenPoint) {
-                ++exponent;
-            }
-        }
-    }
-
-    if (length == 0) {
+    KeptDecimal decimal = keptDecimalOf(text);
+    if (decimal.length == 0) {
         return 0.0;
     }
-    if (sticky) {
-        buffer[length++] = '1';
-        --exponent;
+    if (decimal.sticky) {
+        decimal.buffer[decimal.length++] = '1';
+        --decimal.exponent;
     }
-    buffer[length++] = 'e';
+    decimal.buffer[decimal.length++] = 'e';
+    char *const start = decimal.buffer.data();
     const auto written =
-        std::to_chars(buffer.data() + length, buffer.data() + buffer.size(), exponent);
+        std::to_chars(start + decimal.length, start + decimal.buffer.size(), decimal.exponent);
     double value = 0.0;
-    const auto read = std::from_chars(buffer.data(), written.ptr, value);
+    const auto read = std::from_chars(start, written.ptr, value);
     if (read.ec == std::errc::result_out_of_range) {
-        return integerPartNonZero ? HUGE_VAL : 0.0;
+        return decimal.integerPartNonZero ? HUGE_VAL : 0.0;
     }
     return value;
 }

@@ -39,8 +39,9 @@ QString SumFailurePrompt()
 
 QString SumFailureTitle(core::SumFailure failure)
 {
-    if (failure == core::SumFailure::Overflow)
+    if (failure == core::SumFailure::Overflow) {
         return QCoreApplication::translate("input::Messages", "Переполнение");
+    }
     return QCoreApplication::translate("input::Messages", "Недопустимая операция");
 }
 

@@ -9,9 +9,10 @@
 
 namespace app {
 
-// The shortest decimal that reads back as the same single, with a point, in fixed notation
-// below 10^15 ("42860942", "0.13", "-359000") and in exponent form from there ("1e+20");
-// zero of either sign is "0". value must be finite.
+// Below 10^15 in magnitude, the shortest decimal in fixed notation that reads back as the same
+// single, and of those as short the nearest to it, so from 2^24 on the single's exact value
+// ("285172896", "0.13", "-359000"); from 10^15 on, the shortest digits with an exponent
+// ("1e+20", "-1.1e+31"). Zero of either sign is "0". value must be finite.
 [[nodiscard]] std::string ExactText(float value);
 
 // The double nearest to ExactText(value): written by a JSON writer's shortest double, it

@@ -41,6 +41,8 @@ private slots:
     void displayFromTheEnvironment();
     void helpNamesEveryOptionInBothLanguages_data();
     void helpNamesEveryOptionInBothLanguages();
+    void helpFitsAnEightyColumnTerminal_data();
+    void helpFitsAnEightyColumnTerminal();
 };
 
 void TestCommandLine::outcome_data()
@@ -277,6 +279,28 @@ void TestCommandLine::helpNamesEveryOptionInBothLanguages()
     const bool cyrillic = std::any_of(outcome.standardOutput.begin(), outcome.standardOutput.end(),
                                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
     QCOMPARE(cyrillic, language == MessageLanguage::Russian);
+}
+
+void TestCommandLine::helpFitsAnEightyColumnTerminal_data()
+{
+    QTest::addColumn<MessageLanguage>("language");
+    QTest::newRow("English") << MessageLanguage::English;
+    QTest::newRow("Russian") << MessageLanguage::Russian;
+}
+
+// No line wraps on a terminal 80 characters wide, the cursor's column included.
+void TestCommandLine::helpFitsAnEightyColumnTerminal()
+{
+    QFETCH(MessageLanguage, language);
+    app::UseMessageLanguage(language);
+    const app::CommandLineOutcome outcome =
+        app::ReadCommandLine({QStringLiteral("accrual"), QStringLiteral("--help")});
+    const QStringList lines = outcome.standardOutput.split(u'\n');
+    QVERIFY(lines.size() > 40);
+    for (const QString &line : lines) {
+        QVERIFY2(line.size() <= 79,
+                 qPrintable(QStringLiteral("%1: %2").arg(line.size()).arg(line)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

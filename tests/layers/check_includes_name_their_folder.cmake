@@ -1,10 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Accrual developers <maintainers@accrual.invalid>
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Every include of the project's own headers goes through the include roots: a quoted include
-# names a header as "<folder>/<file>" from the top of the tree, or is a file beside the one that
-# includes it; no include climbs with "..". A quoted include is looked up beside its file first,
-# so "../window/form1.h" or "window/form1.h" would reach a room its include roots do not hold.
+# A quoted include names a header from the top of the tree ("<folder>/<file>") or beside its file,
+# and no include climbs with "..": looked up beside the including file first, "../window/form1.h"
+# or "window/form1.h" would reach a room its include roots do not hold.
 cmake_minimum_required(VERSION 3.25)
 set(roots core input platform app tests)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
