@@ -66,6 +66,19 @@ const Graph LargeSums{
      .step = "0.5"}};
 const QLocale American(QLocale::English, QLocale::UnitedStates);
 
+// A graph of whole inputs typed as the report prints them, step 1.
+Graph typedGraph(float loan, float tax, std::int16_t periods, float rate, const char *loanText,
+                 const char *taxText, const char *rateText)
+{
+    return Graph{
+        {{.loanSum = loan, .taxRate = tax, .periods = float(periods), .accrualRate = rate}, 1.0},
+        {.loanSum = loanText,
+         .taxRate = taxText,
+         .periods = QString::number(periods),
+         .accrualRate = rateText,
+         .step = "1"}};
+}
+
 // A sum as the report prints it, in kopecks: digit groups and the separator as the locale
 // has them.
 qint64 printedKopecks(QString text, const QLocale &locale)
@@ -227,7 +240,7 @@ private slots:
     void curveVerticesAreTheCurvePass();
     void denseCurveKeepsOnePointPerPixel_data();
     void denseCurveKeepsOnePointPerPixel();
-    void fallingCurveIsClippedToThePlot();
+    void fallingCurveIsDrawnWhole();
     void curvePointsWhateverThePassMode_data();
     void curvePointsWhateverThePassMode();
 
@@ -258,6 +271,14 @@ private slots:
     void longTableFlowsOntoPages();
     void tableDigitsStandInColumns();
     void curveLiesBetweenTheAxes();
+    void sumAxisSpansTheCurve_data();
+    void sumAxisSpansTheCurve();
+    void endLabelSaysItsPeriod_data();
+    void endLabelSaysItsPeriod();
+    void endLabelKeepsClearOfTheCurve_data();
+    void endLabelKeepsClearOfTheCurve();
+    void hugeSumsKeepTheTableGroups();
+    void termBeyondTheSingleRangeSaidPlainly();
     void printerInPdfModeDrawsTheSameReport();
     void dateFromSourceDateEpoch();
     void localDateAndTimeWithoutSourceDateEpoch();
@@ -382,18 +403,24 @@ void TestReport::denseCurveKeepsOnePointPerPixel()
     }
 }
 
-void TestReport::fallingCurveIsClippedToThePlot()
+void TestReport::fallingCurveIsDrawnWhole()
 {
+    // 1000 × (1 + 10 × 3 × (1 − 13)) = −359 000: the sum axis spans 1000 down to it, on round
+    // ticks of 50 000 (360 000 over about eight), from −400 000 to 50 000.
     const core::GraphSetup setup = support::SampledGraphSetupOf(
         {{.loanSum = 1000.0f, .taxRate = 13.0f, .periods = 3, .accrualRate = 10.0f}, 1.0});
     const QRectF plot(10, 20, 3000, 2000);
     const app::ChartScale scale = app::ChartScaleOf(setup, plot);
+    QCOMPARE(scale.y.step, 50000.0);
+    QCOMPARE(scale.y.low, -400000.0);
+    QCOMPARE(scale.y.high, 50000.0);
     const std::vector<QPolygonF> lines = app::CurvePolylines(setup, scale).polylines;
     QCOMPARE(lines.size(), std::size_t(1));
-    QCOMPARE(lines.front().size(), 2);
-    QCOMPARE(lines.front().front(), scale.device(0.0f, 1000.0f));
-    QCOMPARE(lines.front().back().y(), plot.bottom());
-    QVERIFY(lines.front().back().x() > plot.left() && lines.front().back().x() < plot.left() + 10);
+    QCOMPARE(lines.front().size(), 4);
+    // From (0, 1000) to (3, −359 000), in the plot: 2000 × 401 000 / 450 000 above its foot
+    // at the start, 2000 × 41 000 / 450 000 at the end.
+    QCOMPARE(lines.front().front(), QPointF(10, 20 + 2000 - 2000.0 * 401000 / 450000));
+    QCOMPARE(lines.front().back(), QPointF(3010, 20 + 2000 - 2000.0 * 41000 / 450000));
 }
 
 void TestReport::curvePointsWhateverThePassMode_data()
@@ -450,6 +477,11 @@ void TestReport::curvePointsWhateverThePassMode()
                                                                  periods / (vertices - 0.5)});
     app::ChartScale scale = app::ChartScaleOf(setup, plot);
     scale.y.high *= sumAxisShare;
+    // The chart's axis spans a falling curve whole; cut at 0 the curve leaves the plot through
+    // its bottom, which the rows falling through it are for.
+    if (taxRate > 1.0f) {
+        scale.y.low = 0.0;
+    }
     const app::CurveLines blocks = app::CurvePolylines(setup, scale);
     const app::CurveLines oneByOne =
         app::CurvePolylines(setup, scale, core::PassMode::CheckEveryCall);
@@ -638,6 +670,282 @@ void TestReport::tableDigitsStandInColumns()
                                 .arg(range.first)
                                 .arg(range.second)));
     }
+}
+
+// The graphs the chart's tests draw: rising, flat (a tax of 1), falling below zero (a tax of
+// 3), ending short of its last period, and sums beyond 10^15.
+const Graph Flat = typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1");
+const Graph Falling = typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5");
+const Graph ShortEnd{
+    {{.loanSum = 100.0f, .taxRate = 0.13f, .periods = 7, .accrualRate = 0.05f}, 0.3},
+    {.loanSum = "100", .taxRate = "0.13", .periods = "7", .accrualRate = "0.05", .step = "0.3"}};
+const Graph Huge = typedGraph(1e12f, 0.13f, 32767, 0.5f, "1000000000000", "0.13", "0.5");
+
+// The sum axis's tick labels, top to bottom: the money figures that open the lines between
+// the axis's name and the period axis's name.
+QStringList sumTickLabels(const QString &page)
+{
+    QStringList labels;
+    bool inChart = false;
+    // A tick's label stands at the left of the page; the end's label, inside the plot, far
+    // right of it.
+    const QRegularExpression tick(
+        QStringLiteral("^\\s{0,12}(-?\\d{1,3}(?: \\d{3})*,\\d\\d)(\\s{2,}|$)"));
+    for (QString line : page.split(u'\n')) {
+        line.replace(QChar(0x00a0), u' ');
+        if (line.trimmed() == app::AccruedSumCaption()) {
+            inChart = true;
+            continue;
+        }
+        if (inChart && line.trimmed() == app::PeriodCaption()) {
+            break;
+        }
+        const QRegularExpressionMatch match = tick.match(line);
+        if (inChart && match.hasMatch()) {
+            labels << match.captured(1);
+        }
+    }
+    return labels;
+}
+
+// Rows of the page with nearly as many axis pixels as the richest one: the period axis, and
+// a zero line where there is one (touching rows counted once).
+int longHorizontalLines(const QImage &image)
+{
+    std::vector<int> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        // Counted, not run: the curve crosses a zero line.
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            count += isAxisPixel(image.pixel(x, y)) ? 1 : 0;
+        }
+        runs.push_back(count);
+    }
+    const int widest = *std::max_element(runs.begin(), runs.end());
+    int lines = 0;
+    for (std::size_t y = 0; y < runs.size(); ++y) {
+        if (runs[y] >= widest * 9 / 10 && (y == 0 || runs[y - 1] < widest * 9 / 10)) {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+void TestReport::sumAxisSpansTheCurve_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("smallest");
+    // The axis's ends, where the sums make them plain: empty where only the rules are checked.
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("rising from 100 to 148") << Known << 148.0 << 100.0 << ""
+                                            << "0,00" << 1;
+    // 5000 flat: ticks of 1000, the top one past 5000.
+    QTest::newRow("flat at 5000") << Flat << 5000.0 << 5000.0 << "6 000,00"
+                                  << "0,00" << 1;
+    // 10 down to −10: ticks of 5, each end one past the curve's, a zero line between.
+    QTest::newRow("falling to -10") << Falling << 10.0 << -10.0 << "15,00"
+                                    << "-15,00" << 2;
+}
+
+void TestReport::sumAxisSpansTheCurve()
+{
+    QFETCH(Graph, graph);
+    QFETCH(double, largest);
+    QFETCH(double, smallest);
+    QFETCH(QString, top);
+    QFETCH(QString, bottom);
+    QFETCH(int, lines);
+    const QString path = m_dir.filePath(QStringLiteral("axis.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
+    const QStringList labels = sumTickLabels(pdfPageText(path, 1));
+    QVERIFY2(labels.size() >= 3, qPrintable(labels.join(u'|')));
+    std::vector<double> values;
+    for (const QString &label : labels) {
+        values.push_back(double(printedKopecks(label, Russian)) / 100);
+    }
+    // Round ticks evenly apart, 1, 2 or 5 times a power of ten; the top one strictly above the
+    // largest sum, the bottom one at 0 or strictly below the smallest, 0 among them.
+    const double step = values[0] - values[1];
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double factor = std::round(step / power);
+    QVERIFY2(std::abs(step / power - factor) < 1e-9 && (factor == 1 || factor == 2 || factor == 5),
+             qPrintable(QString::number(step)));
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        QVERIFY2(std::abs(values[i - 1] - values[i] - step) < 1e-9 * step,
+                 qPrintable(labels.join(u'|')));
+    }
+    QVERIFY2(values.front() > largest, qPrintable(labels.join(u'|')));
+    QVERIFY2(values.back() == 0.0 || values.back() < smallest, qPrintable(labels.join(u'|')));
+    QVERIFY(std::find(values.begin(), values.end(), 0.0) != values.end());
+    if (!top.isEmpty()) {
+        QCOMPARE(labels.front(), top);
+    }
+    QCOMPARE(labels.back(), bottom);
+    QCOMPARE(longHorizontalLines(renderFirstPage(path, 100)), lines);
+}
+
+void TestReport::endLabelSaysItsPeriod_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<QString>("label");
+    // Step 0.3 ends at 6.9, where the sum is 100 × (1 + 0.05 × 6.9 × 0.87) = 130.0150 → 130.01,
+    // short of the period-7 sum 130.45 the summary and the table give.
+    QTest::newRow("short of the last period") << ShortEnd << "130,01 (период 6,9)";
+    QTest::newRow("at the last period") << Known << "148,00";
+}
+
+void TestReport::endLabelSaysItsPeriod()
+{
+    QFETCH(Graph, graph);
+    QFETCH(QString, label);
+    const QString path = m_dir.filePath(QStringLiteral("end.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(label), qPrintable(text));
+    if (!label.contains(u'(')) {
+        QVERIFY2(!text.contains(label + QStringLiteral(" (период")), qPrintable(text));
+    }
+}
+
+void TestReport::endLabelKeepsClearOfTheCurve_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::newRow("rising") << Known;
+    QTest::newRow("flat") << Flat;
+    QTest::newRow("falling below zero") << Falling;
+    QTest::newRow("short of the last period") << ShortEnd;
+    QTest::newRow("sums beyond 10^15, rising to the top") << Huge;
+}
+
+void TestReport::endLabelKeepsClearOfTheCurve()
+{
+    QFETCH(Graph, graph);
+    const QString path = m_dir.filePath(QStringLiteral("clear.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
+    // The chart lies between the sum axis's name and the period axis's; the label is the
+    // rightmost text inside it with the words beside it on its line, right of the axis's name.
+    const std::vector<support::PdfWord> words = support::pdfWords(path, 1, 1);
+    // The lines of text start at the page's left margin; the sum axis's name right of it.
+    double margin = std::numeric_limits<double>::max();
+    for (const support::PdfWord &word : words) {
+        margin = std::min(margin, word.box.left());
+    }
+    double chartTop = -1.0;
+    double chartLeft = 0.0;
+    double chartBottom = -1.0;
+    for (const support::PdfWord &word : words) {
+        if (word.text == app::PeriodCaption() && chartTop >= 0.0 && chartBottom < 0.0) {
+            chartBottom = word.box.top();
+        }
+        if (chartTop < 0.0 && word.text == QStringLiteral("Наращенная") &&
+            word.box.left() > margin + 1.0) {
+            chartTop = word.box.bottom();
+            chartLeft = word.box.right();
+        }
+    }
+    QVERIFY(chartTop > 0.0 && chartBottom > chartTop);
+    // The period ticks' labels under the plot, «0» first, are not in it.
+    for (const support::PdfWord &word : words) {
+        if (word.text == QStringLiteral("0") && word.box.top() > chartTop &&
+            word.box.top() < chartBottom) {
+            chartBottom = word.box.top();
+        }
+    }
+    const support::PdfWord *last = nullptr;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() > chartTop && word.box.bottom() < chartBottom &&
+            (last == nullptr || word.box.right() > last->box.right())) {
+            last = &word;
+        }
+    }
+    QVERIFY(last != nullptr);
+    QRectF label = last->box;
+    for (const support::PdfWord &word : words) {
+        if (std::abs(word.box.top() - last->box.top()) < 0.5 && word.box.left() > chartLeft) {
+            label = label.united(word.box);
+        }
+    }
+    // No pixel of the curve (red) within the label's box, a pixel in from its edges.
+    constexpr int Dpi = 150;
+    const QImage page = renderFirstPage(path, Dpi);
+    const double scale = Dpi / 72.0;
+    const QRect pixels(
+        QPoint(int(std::ceil(label.left() * scale)) + 1, int(std::ceil(label.top() * scale)) + 1),
+        QPoint(int(label.right() * scale) - 1, int(label.bottom() * scale) - 1));
+    int crossed = 0;
+    int inked = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            crossed += isCurvePixel(page.pixel(x, y)) && qRed(page.pixel(x, y)) > 230 ? 1 : 0;
+            inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    QVERIFY2(inked > 0, "the label's box holds its text");
+    QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1 curve pixels in the label at %2,%3")
+                                          .arg(crossed)
+                                          .arg(pixels.left())
+                                          .arg(pixels.top())));
+}
+
+void TestReport::hugeSumsKeepTheTableGroups()
+{
+    const QString path = m_dir.filePath(QStringLiteral("huge.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Huge, Russian)), QString());
+    const int pages = pdfPages(path);
+    // Two groups of 64 rows a page hold the 32 768 rows in 257 pages; one group took 513.
+    QVERIFY2(pages < 300, qPrintable(QString::number(pages)));
+    const std::vector<support::PdfWord> words = support::pdfWords(path, pages, pages);
+    int headers = 0;
+    // The worded sums stand aligned on their own separator: with digits of one width, the
+    // seven-digit counts («14,21245») end at one x in each group.
+    std::map<int, std::pair<double, double>> ends;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        headers += words[i].text == app::PeriodCaption() ? 1 : 0;
+        if (words[i + 1].text == QStringLiteral("квадриллиона")) {
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d,\\d{5}$"))
+                         .match(words[i].text)
+                         .hasMatch(),
+                     qPrintable(words[i].text));
+            const int group = int(words[i].box.left() / 150);
+            auto [at, added] = ends.try_emplace(group, words[i].box.right(), words[i].box.right());
+            at->second.first = std::min(at->second.first, words[i].box.right());
+            at->second.second = std::max(at->second.second, words[i].box.right());
+        }
+    }
+    QCOMPARE(headers, 2);
+    QCOMPARE(ends.size(), std::size_t(2));
+    for (const auto &[group, range] : ends) {
+        QVERIFY2(range.second - range.first < 0.01, qPrintable(QString::number(group)));
+    }
+}
+
+void TestReport::termBeyondTheSingleRangeSaidPlainly()
+{
+    // A loan typed beyond the single range reads as infinity.
+    const Graph beyond{{{.loanSum = std::numeric_limits<float>::infinity(),
+                         .taxRate = 0.13f,
+                         .periods = 12,
+                         .accrualRate = 0.1f},
+                        1.0},
+                       {.loanSum = "1" + QString(39, u'0'),
+                        .taxRate = "0.13",
+                        .periods = "12",
+                        .accrualRate = "0.1",
+                        .step = "1"}};
+    const QString path = m_dir.filePath(QStringLiteral("beyond.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(beyond, Russian)), QString());
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(QStringLiteral("Сумма кредита за пределами чисел одинарной точности")),
+             qPrintable(text));
+    // Nothing that could not be computed: no infinity, no «не число», no chart, no table.
+    QVERIFY2(!text.contains(QStringLiteral("бесконечность")) &&
+                 !text.contains(QStringLiteral("не число")),
+             qPrintable(text));
+    QVERIFY(!text.contains(app::PeriodCaption()));
+    QCOMPARE(pdfPages(path), 1);
 }
 
 void TestReport::curveLiesBetweenTheAxes()
@@ -879,6 +1187,20 @@ void TestReport::money_data()
                                              << QStringLiteral("≈ 340,2823 ундециллиона");
     QTest::newRow("infinity in words") << double(std::numeric_limits<float>::infinity()) << Russian
                                        << QStringLiteral("бесконечность");
+    // Kopecks 01 to 09 keep their zero: 12.09, not 12.9.
+    QTest::newRow("nine kopecks") << double(12.09f) << Russian << QStringLiteral("12,09");
+    QTest::newRow("one kopeck") << double(0.01f) << American << QStringLiteral("0.01");
+    // 99.99999996 quadrillion rounds to 100.00000: seven significant digits are 100.0000.
+    QTest::newRow("rounding up to a power of ten keeps seven digits")
+        << 99.99999996e15 << Russian << QStringLiteral("≈ 100,0000 квадриллиона");
+    QTest::newRow("rounding up to a thousand takes the next name")
+        << 999.99999996e15 << Russian << QStringLiteral("≈ 1,000000 квинтиллиона");
+    QTest::newRow("a huge negative sum keeps its sign")
+        << -4.2e18 << Russian << QStringLiteral("≈ -4,200000 квинтиллиона");
+    // Egypt's Arabic writes its own digits, group separator U+066C and decimal one U+066B.
+    QTest::newRow("a locale with its own digits")
+        << 1234.5 << QLocale(QLocale::Arabic, QLocale::Egypt)
+        << QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066b\u0665\u0660");
 }
 
 void TestReport::money()
@@ -887,19 +1209,6 @@ void TestReport::money()
     QFETCH(QLocale, locale);
     QFETCH(QString, expected);
     QCOMPARE(app::MoneyText(value, locale), expected);
-}
-
-// A graph of whole inputs typed as the report prints them, step 1.
-Graph typedGraph(float loan, float tax, std::int16_t periods, float rate, const char *loanText,
-                 const char *taxText, const char *rateText)
-{
-    return Graph{
-        {{.loanSum = loan, .taxRate = tax, .periods = float(periods), .accrualRate = rate}, 1.0},
-        {.loanSum = loanText,
-         .taxRate = taxText,
-         .periods = QString::number(periods),
-         .accrualRate = rateText,
-         .step = "1"}};
 }
 
 void TestReport::breakdownAddsUp_data()

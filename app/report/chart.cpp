@@ -6,6 +6,7 @@
 #include "app/captions.h"
 #include "app/report/money.h"
 #include "app/report/units.h"
+#include "app/result_text.h"
 #include "core/graph_pass.h"
 #include "core/loan_terms.h"
 #include "core/vertex_block.h"
@@ -13,6 +14,7 @@
 #include "platform/single_run.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -57,8 +59,9 @@ class CurveTracer
 public:
     explicit CurveTracer(const ChartScale &scale)
         : m_scale(scale), m_factorX(scale.plot.width() / scale.x.high),
-          m_factorY(scale.plot.height() / scale.y.high), m_left(scale.plot.left()),
-          m_right(scale.plot.right()), m_top(scale.plot.top()), m_bottom(scale.plot.bottom())
+          m_factorY(scale.plot.height() / scale.y.span()), m_lowY(scale.y.low),
+          m_left(scale.plot.left()), m_right(scale.plot.right()), m_top(scale.plot.top()),
+          m_bottom(scale.plot.bottom())
     {
     }
 
@@ -125,7 +128,7 @@ private:
     [[nodiscard]] QPointF devicePoint(float x, float y) const
     {
         return m_scale.onEdges(
-            QPointF(m_left + double(x) * m_factorX, m_bottom - double(y) * m_factorY));
+            QPointF(m_left + double(x) * m_factorX, m_bottom - (double(y) - m_lowY) * m_factorY));
     }
 
     // The box of user values whose device points lie on the last point's pixel and inside the
@@ -143,8 +146,9 @@ private:
         };
         const platform::UserSpan spanX = platform::SingleRunAround(
             insideX, x, (fromX - m_left) / m_factorX, (m_pixelX + 1 - m_left) / m_factorX);
-        const platform::UserSpan spanY = platform::SingleRunAround(
-            insideY, y, (m_bottom - fromY) / m_factorY, (m_bottom - m_pixelY - 1) / m_factorY);
+        const platform::UserSpan spanY =
+            platform::SingleRunAround(insideY, y, m_lowY + (m_bottom - fromY) / m_factorY,
+                                      m_lowY + (m_bottom - m_pixelY - 1) / m_factorY);
         m_box = {spanX.from, spanX.to, spanY.from, spanY.to};
         m_boxFound = true;
     }
@@ -207,6 +211,7 @@ private:
     ChartScale m_scale;
     double m_factorX;
     double m_factorY;
+    double m_lowY;
     double m_left;
     double m_right;
     double m_top;
@@ -239,7 +244,7 @@ void paintGrid(QPainter &painter, const ChartScale &scale)
         painter.drawLine(QPointF(x, scale.plot.top()), QPointF(x, scale.plot.bottom()));
     }
     for (int i = 1; i < scale.y.tickCount(); ++i) {
-        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
+        const double y = scale.deviceY(scale.y.tick(i));
         painter.drawLine(QPointF(scale.plot.left(), y), QPointF(scale.plot.right(), y));
     }
 }
@@ -289,7 +294,7 @@ void paintSumTicks(QPainter &painter, const ChartScale &scale, const QLocale &lo
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double left = scale.plot.left();
     for (int i = 0; i < scale.y.tickCount(); ++i) {
-        const double y = scale.device(0.0f, float(scale.y.tick(i))).y();
+        const double y = scale.deviceY(scale.y.tick(i));
         painter.drawLine(QPointF(left - tick, y), QPointF(left, y));
         const QString text = scale.y.label(i, locale);
         painter.drawText(QPointF(left - 2 * tick - metrics.horizontalAdvance(text),
@@ -307,6 +312,11 @@ void paintAxes(QPainter &painter, const ChartScale &scale, const QLocale &locale
     painter.setPen(QPen(AxisColour, Millimetres(painter.device(), 0.25)));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    // A curve below zero: the zero line across the plot tells the loss from the gain.
+    if (scale.y.low < 0.0) {
+        const double zero = scale.deviceY(0.0);
+        painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+    }
     paintPeriodTicks(painter, scale, locale, tick);
     paintSumTicks(painter, scale, locale, tick);
     const QString periodAxis = PeriodCaption();
@@ -326,21 +336,27 @@ void paintDot(QPainter &painter, QPointF at, const QColor &colour)
     painter.drawEllipse(at, radius, radius);
 }
 
+// Whether the curve ends below where it starts, a tax above 1 taking more than the interest:
+// its end's label then goes under the end, clear of the curve coming from above.
+bool falls(const core::GraphSetup &setup)
+{
+    return setup.terms.taxRate > 1.0f;
+}
+
 // The last vertex's value beside it, inside the plot: left of the vertex (which lies on the
-// plot's right edge), above it unless that leaves the plot.
+// plot's right edge), on the side of it the curve does not come from.
 void paintLastValue(QPainter &painter, const ChartScale &scale, QPointF at, const QString &text,
-                    const QColor &colour)
+                    bool below)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double gap = Millimetres(painter.device(), 1.5);
     const double width = metrics.horizontalAdvance(text);
     const double left =
         std::max(scale.plot.left(), std::min(at.x() + gap, scale.plot.right()) - width - gap);
-    double baseline = at.y() - gap - metrics.descent();
-    if (baseline - metrics.ascent() < scale.plot.top()) {
-        baseline = at.y() + gap + metrics.ascent();
-    }
-    painter.setPen(colour);
+    const double baseline =
+        below ? at.y() + gap + metrics.ascent() : at.y() - gap - metrics.descent();
+    // In the axes' colour: a figure to read, which no curve colour makes faint.
+    painter.setPen(AxisColour);
     painter.drawText(QPointF(left, baseline), text);
 }
 
@@ -367,7 +383,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
         const QPointF at = scale.device(end.x, end.y);
         if (scale.plot.contains(at)) {
             paintDot(painter, at, colour);
-            paintLastValue(painter, scale, at, MoneyText(end.y, locale), colour);
+            paintLastValue(painter, scale, at, EndLabel(setup, end, locale), falls(setup));
         }
     }
 }
@@ -376,14 +392,26 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
 
 int ChartAxis::tickCount() const
 {
-    return static_cast<int>(std::floor(high / step * (1 + 1e-12))) + 1;
+    return static_cast<int>(std::floor(span() / step * (1 + 1e-12))) + 1;
 }
 
 QString ChartAxis::text(double value, const QLocale &locale) const
 {
     if (money) {
-        if (high >= MoneyLimit) {
-            return HugeText(value, locale, 3);
+        const double reach = std::max(std::abs(low), std::abs(high));
+        if (reach >= MoneyLimit) {
+            if (value == 0.0) {
+                return MoneyText(0.0, locale);
+            }
+            // Every tick in the unit of the axis's reach, with the decimals the finest of
+            // them needs for three significant digits: «≈ 50,0», «≈ 100,0», never «≈ 100».
+            int decimals = 0;
+            for (int i = 0; i < tickCount(); ++i) {
+                if (tick(i) != 0.0) {
+                    decimals = std::max(decimals, HugeDecimals(tick(i), reach, 3));
+                }
+            }
+            return HugeText(value, locale, reach, decimals);
         }
         return decimals <= 2 ? MoneyText(value, locale) : locale.toString(value, 'f', decimals);
     }
@@ -415,12 +443,23 @@ ChartAxis RoundAxis(double high, int most, bool roundUp, bool whole)
     return axis;
 }
 
+ChartAxis SumAxis(double smallest, double largest)
+{
+    const double low = std::isfinite(smallest) ? std::min(0.0, smallest) : 0.0;
+    const double high = std::isfinite(largest) ? std::max(0.0, largest) : 0.0;
+    ChartAxis axis = RoundAxis(high - low, 8, false);
+    const double step = axis.step;
+    // The next round tick past each extreme, a value a hair off a tick counted as on it.
+    axis.high = (std::floor(high / step * (1 + 1e-9)) + 1) * step;
+    axis.low = low < 0.0 ? (std::ceil(low / step * (1 + 1e-9)) - 1) * step : 0.0;
+    axis.money = true;
+    return axis;
+}
+
 ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot)
 {
-    ChartScale scale{plot, RoundAxis(setup.periods(), 10, false, true),
-                     RoundAxis(setup.largestSum, 8, true)};
-    scale.y.money = true;
-    return scale;
+    return {plot, RoundAxis(setup.periods(), 10, false, true),
+            SumAxis(setup.smallestSum, setup.largestSum)};
 }
 
 CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale,
@@ -433,19 +472,49 @@ CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale
         .polylines = tracer.finish(), .vertexCount = passEnd.values, .end = tracer.lastVertex()};
 }
 
+QString EndLabel(const core::GraphSetup &setup, const CurveEnd &end, const QLocale &locale)
+{
+    const QString sum = MoneyText(end.y, locale);
+    if (end.x == float(setup.periods())) {
+        return sum;
+    }
+    // Short of the last whole period: the label says where it is, so that no reader takes it
+    // for the last period's sum.
+    return QCoreApplication::translate("app::Report", "%1 (период %2)")
+        .arg(sum, LocaleNumber(ResultText(end.x), locale));
+}
+
 ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
                         const core::GraphSetup &setup, const QLocale &locale)
 {
     const double tick = Millimetres(metrics.fontDpi(), 1.2);
     ChartScale scale = ChartScaleOf(setup, area);
+    const double top = area.top() + 2 * metrics.height();
+    const double bottom = area.bottom() - tick - 2 * metrics.height();
+    // The end's label needs its line between the curve's extreme on its side and the frame:
+    // the axis goes a round tick further until it has it.
+    const bool below = falls(setup);
+    const double room = Millimetres(metrics.fontDpi(), 1.5) + metrics.height();
+    for (int more = 0; more < 4; ++more) {
+        const double perUnit = (bottom - top) / scale.y.span();
+        const double free = below ? (double(setup.smallestSum) - scale.y.low) * perUnit
+                                  : (scale.y.high - double(setup.largestSum)) * perUnit;
+        if (!(free < room)) {
+            break;
+        }
+        if (below) {
+            scale.y.low -= scale.y.step;
+        } else {
+            scale.y.high += scale.y.step;
+        }
+    }
     double labelWidth = 0.0;
     for (int i = 0; i < scale.y.tickCount(); ++i) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(scale.y.label(i, locale)));
     }
     const double lastLabel = metrics.horizontalAdvance(scale.x.text(scale.x.high, locale)) / 2;
-    scale.plot =
-        QRectF(QPointF(area.left() + labelWidth + 2 * tick, area.top() + 2 * metrics.height()),
-               QPointF(area.right() - lastLabel, area.bottom() - tick - 2 * metrics.height()));
+    scale.plot = QRectF(QPointF(area.left() + labelWidth + 2 * tick, top),
+                        QPointF(area.right() - lastLabel, bottom));
     return scale;
 }
 

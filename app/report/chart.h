@@ -21,10 +21,11 @@ class QPainter;
 
 namespace app {
 
-// One axis of the report's chart: from 0 to `high`, with ticks at whole multiples of `step`
-// (1, 2 or 5 times a power of ten).
+// One axis of the report's chart: from `low` to `high`, with ticks at whole multiples of
+// `step` (1, 2 or 5 times a power of ten) from `low`, itself a multiple of it.
 struct ChartAxis
 {
+    double low = 0.0;
     double high = 1.0;
     double step = 1.0;
     // Decimals a tick's label needs to tell it from its neighbours.
@@ -33,7 +34,8 @@ struct ChartAxis
     bool money = false;
 
     [[nodiscard]] int tickCount() const;
-    [[nodiscard]] double tick(int index) const { return index * step; }
+    [[nodiscard]] double span() const { return high - low; }
+    [[nodiscard]] double tick(int index) const { return low + index * step; }
     // The tick's value in the locale's own digits and decimal separator.
     [[nodiscard]] QString label(int index, const QLocale &locale) const
     {
@@ -48,6 +50,11 @@ struct ChartAxis
 // whole numbers. A high that is not a positive finite number gives the axis 0 to 1.
 [[nodiscard]] ChartAxis RoundAxis(double high, int most, bool roundUp, bool whole = false);
 
+// The sum axis over a curve from `smallest` to `largest`: 0 and the whole curve within it, each
+// end on a round tick strictly beyond the curve's extreme on its side (a flat curve does not lie
+// on the frame), the ticks labelled as money.
+[[nodiscard]] ChartAxis SumAxis(double smallest, double largest);
+
 // Where the chart's user coordinates land on the output device.
 struct ChartScale
 {
@@ -58,7 +65,17 @@ struct ChartScale
     [[nodiscard]] QPointF device(float userX, float userY) const
     {
         return onEdges({plot.left() + double(userX) * (plot.width() / x.high),
-                        plot.bottom() - double(userY) * (plot.height() / y.high)});
+                        plot.bottom() - (double(userY) - y.low) * (plot.height() / y.span())});
+    }
+
+    // A tick's place on the device; a round tick may lie beyond the single range.
+    [[nodiscard]] double deviceX(double userX) const
+    {
+        return plot.left() + userX * (plot.width() / x.high);
+    }
+    [[nodiscard]] double deviceY(double userY) const
+    {
+        return plot.bottom() - (userY - y.low) * (plot.height() / y.span());
     }
 
     // A point that the scale's rounding put a hair outside the plot (the value on the axis's
@@ -74,8 +91,8 @@ struct ChartScale
     }
 };
 
-// The scale of a graph's chart on a plot rectangle: x from 0 to the periods, y from 0 to the
-// round value at or above the largest sum.
+// The scale of a graph's chart on a plot rectangle: x from 0 to the periods, y the SumAxis of
+// the graph's smallest and largest sums.
 [[nodiscard]] ChartScale ChartScaleOf(const core::GraphSetup &setup, const QRectF &plot);
 
 // The last vertex the curve's pass visited, in user coordinates.
@@ -112,6 +129,10 @@ struct PeriodTick
 
 [[nodiscard]] std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
                                                   const QFontMetricsF &metrics);
+
+// The label at the curve's end: the sum there, and the period when it is not the last whole one.
+[[nodiscard]] QString EndLabel(const core::GraphSetup &setup, const CurveEnd &end,
+                               const QLocale &locale);
 
 // The chart's scale in `area` with labels in `metrics`: the plot is what the labels, ticks and
 // names leave of the area.

@@ -20,6 +20,33 @@ constexpr std::array<const char16_t *, 8> ScaleNames{
     u"квадриллиона", u"квинтиллиона", u"секстиллиона", u"септиллиона",
     u"октиллиона",   u"нониллиона",   u"дециллиона",   u"ундециллиона"};
 
+// The index of a magnitude's name, from 10^15 on.
+int scaleOf(double magnitude)
+{
+    return std::clamp(int(std::floor(std::log10(magnitude) / 3)) - 5, 0,
+                      int(ScaleNames.size()) - 1);
+}
+
+double unitOf(int thousands)
+{
+    return std::pow(10.0, 15 + 3 * thousands);
+}
+
+int wholeDigits(double mantissa)
+{
+    return mantissa > 0 ? std::max(1, int(std::floor(std::log10(mantissa))) + 1) : 1;
+}
+
+// «≈ 4,286094 квадриллиона»: the value in the unit of the name, with `decimals`.
+QString worded(double value, int thousands, int decimals, const QLocale &locale)
+{
+    QString count = locale.toString(std::abs(value) / unitOf(thousands), 'f', decimals);
+    if (value < 0) {
+        count.prepend(locale.negativeSign());
+    }
+    return QStringLiteral("≈ %1 %2").arg(count, QString::fromUtf16(ScaleNames[thousands]));
+}
+
 } // namespace
 
 std::optional<std::int64_t> Kopecks(double value)
@@ -167,15 +194,32 @@ QString HugeText(double value, const QLocale &locale, int digits)
     if (magnitude < MoneyLimit) {
         return MoneyText(value, locale); // the zero tick of a huge axis
     }
-    const int thousands =
-        std::clamp(int(std::floor(std::log10(magnitude) / 3)) - 5, 0, int(ScaleNames.size()) - 1);
-    const double mantissa = magnitude / std::pow(10.0, 15 + 3 * thousands);
-    const int whole = std::max(1, int(std::floor(std::log10(mantissa))) + 1);
-    QString count = locale.toString(mantissa, 'f', std::max(0, digits - whole));
-    if (value < 0) {
-        count.prepend(locale.negativeSign());
+    int thousands = scaleOf(magnitude);
+    const double mantissa = magnitude / unitOf(thousands);
+    const int whole = wholeDigits(mantissa);
+    int decimals = std::max(0, digits - whole);
+    // A mantissa that rounds up to the next power of ten has a whole digit more, and one
+    // decimal less; at a thousand it is one of the next name.
+    const double shift = std::pow(10.0, decimals);
+    if (std::round(mantissa * shift) / shift >= std::pow(10.0, whole)) {
+        decimals = std::max(0, decimals - 1);
+        if (whole == 3 && thousands + 1 < int(ScaleNames.size())) {
+            ++thousands;
+            decimals = std::max(0, digits - 1);
+        }
     }
-    return QStringLiteral("≈ %1 %2").arg(count, QString::fromUtf16(ScaleNames[thousands]));
+    return worded(value, thousands, decimals, locale);
+}
+
+int HugeDecimals(double value, double reach, int digits)
+{
+    const double mantissa = std::abs(value) / unitOf(scaleOf(std::abs(reach)));
+    return std::max(0, digits - wholeDigits(mantissa));
+}
+
+QString HugeText(double value, const QLocale &locale, double reach, int decimals)
+{
+    return worded(value, scaleOf(std::abs(reach)), decimals, locale);
 }
 
 QString LocaleNumber(const QString &text, const QLocale &locale)

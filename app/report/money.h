@@ -49,6 +49,14 @@ struct Decimal
 // smaller one as money.
 [[nodiscard]] QString HugeText(double value, const QLocale &locale, int digits = 7);
 
+// The decimals a value needs for `digits` significant digits when written in the unit of the
+// name `reach` (a value beyond MoneyLimit) is written with.
+[[nodiscard]] int HugeDecimals(double value, double reach, int digits);
+
+// A value in words in the unit of the name of `reach`, with `decimals`: the ticks of one axis
+// alike.
+[[nodiscard]] QString HugeText(double value, const QLocale &locale, double reach, int decimals);
+
 // A rate, a step or a per cent in the locale's decimal style, as exact as `text`, the
 // C-locale form of the number (digits, a point, an exponent), has it: "0.13" → «0,13».
 [[nodiscard]] QString LocaleNumber(const QString &text, const QLocale &locale);

@@ -185,8 +185,8 @@ std::vector<ReportLine> summaryLines(const Report &report)
         lines.push_back(
             {reportText(QT_TRANSLATE_NOOP("app::Report",
                                           "%1 за пределами чисел одинарной точности (до "
-                                          "3,4·10³⁸): сумма, график и таблица не вычислены."))
-                 .arg(*beyond),
+                                          "%2·10³⁸): сумма, график и таблица не вычислены."))
+                 .arg(*beyond, locale.toString(3.4, 'f', 1)),
              Style::Text, Space::Gap});
         return lines;
     }
@@ -227,13 +227,14 @@ std::vector<ReportLine> summaryLines(const Report &report)
                          "app::Report", "Суммы вычислены в одинарной точности (около семи значащих "
                                         "цифр): последние цифры большой суммы приблизительны.")),
                      Style::Note, Space::HalfGap});
-    lines.push_back(
-        {reportText(QT_TRANSLATE_NOOP(
-             "app::Report",
-             "Проценты и налог вычислены точно, в десятичной записи, из значений, напечатанных "
-             "выше; расхождение одинарной точности — наращенная сумма минус кредит и проценты "
-             "после налога.")),
-         Style::Note});
+    lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report",
+                                                  "Проценты и налог вычислены точно, в десятичной "
+                                                  "записи, из значений, напечатанных выше;")),
+                     Style::Note});
+    lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report",
+                                                  "расхождение одинарной точности — наращенная "
+                                                  "сумма минус кредит и проценты после налога.")),
+                     Style::Note});
     lines.push_back(
         {reportText(QT_TRANSLATE_NOOP("app::Report", "Деньги везде округлены до копейки, половина "
                                                      "копейки — от нуля (%1 → %2; %3 → %4)."))
@@ -250,11 +251,13 @@ TableCells tableOf(const Report &report)
     table.header = ValuesHeader();
     table.decimalPoint = locale.decimalPoint();
     table.rows.reserve(report.values.rows.size());
+    table.inWords.reserve(report.values.rows.size());
     for (const ValueRow &row : report.values.rows) {
         // A period is a row's number: no digit groups, which would read as two numbers.
         table.rows.push_back({QString::number(row.period), row.sum.ok()
                                                                ? MoneyText(row.sum.value, locale)
                                                                : QStringLiteral("—")});
+        table.inWords.push_back(row.sum.ok() && !Kopecks(row.sum.value));
     }
     return table;
 }

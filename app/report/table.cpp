@@ -26,6 +26,9 @@ TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &he
     double periodWidth = m_headerWidths[0];
     double lead = 0.0;
     double trail = 0.0;
+    double wordsLead = 0.0;
+    double wordsTrail = 0.0;
+    // Sums without a separator (a failed one's dash), right-aligned.
     double words = 0.0;
     m_periodWidths.reserve(table.rows.size());
     m_sumLeads.reserve(table.rows.size());
@@ -43,15 +46,21 @@ TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &he
         }
         const double before = metrics.horizontalAdvance(row[1].left(point));
         m_sumLeads.push_back(before);
-        lead = std::max(lead, before);
-        trail = std::max(trail, whole - before);
+        const std::size_t r = m_sumLeads.size() - 1;
+        const bool inWords = r < table.inWords.size() && table.inWords[r];
+        double &rowsLead = inWords ? wordsLead : lead;
+        double &rowsTrail = inWords ? wordsTrail : trail;
+        rowsLead = std::max(rowsLead, before);
+        rowsTrail = std::max(rowsTrail, whole - before);
     }
     const double columnGap = Millimetres(device, 4);
     m_groupGap = Millimetres(device, 8);
     m_periodRight = periodWidth;
-    const double sumWidth = std::max({lead + trail, words, m_headerWidths[1]});
+    const double sumWidth =
+        std::max({lead + trail, wordsLead + wordsTrail, words, m_headerWidths[1]});
     m_sumRight = m_periodRight + columnGap + sumWidth;
     m_decimalAt = m_sumRight - trail;
+    m_wordsDecimalAt = m_sumRight - wordsTrail;
     m_groupWidth = m_sumRight;
     m_rowHeight = metrics.lineSpacing();
     m_ascent = metrics.ascent();
@@ -108,7 +117,10 @@ void TableFlow::paintGroup(QPainter &painter, QPointF topLeft, int from, int to)
         const std::array<QString, 2> &cells = m_table.rows[r];
         painter.drawText(QPointF(left + m_periodRight - m_periodWidths[r], baseline), cells[0]);
         const double lead = m_sumLeads[r];
-        const double x = lead >= 0 ? left + m_decimalAt - lead : left + m_sumRight + lead;
+        const bool inWords = r < m_table.inWords.size() && m_table.inWords[r];
+        const double x = lead < 0  ? left + m_sumRight + lead
+                         : inWords ? left + m_wordsDecimalAt - lead
+                                   : left + m_decimalAt - lead;
         painter.drawText(QPointF(x, baseline), cells[1]);
     }
 }

@@ -22,6 +22,9 @@ struct TableCells
 {
     std::array<QString, 2> header;
     std::vector<std::array<QString, 2>> rows;
+    // Per row: whether the sum is written in words (beyond what kopecks hold), aligned on its
+    // own separator among such sums, not on the money's.
+    std::vector<bool> inWords;
     // The decimal separator the sums are aligned on.
     QString decimalPoint;
 };
@@ -60,6 +63,7 @@ private:
     std::array<double, 2> m_headerWidths{};
     double m_periodRight = 0.0;
     double m_decimalAt = 0.0;
+    double m_wordsDecimalAt = 0.0;
     double m_sumRight = 0.0;
     double m_groupGap = 0.0;
     double m_groupWidth = 0.0;

@@ -48,6 +48,7 @@ struct TopLevel
     QByteArray name;  // WM_NAME
     QByteArray klass; // WM_CLASS: instance, NUL, class, NUL
     QByteArray title; // _NET_WM_NAME, UTF-8: the title whatever its letters
+    xcb_window_t id;
 };
 
 xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
@@ -90,7 +91,7 @@ QList<TopLevel> mappedTopLevels(xcb_connection_t *connection)
         }
         found.append({property(connection, children[i], XCB_ATOM_WM_NAME),
                       property(connection, children[i], XCB_ATOM_WM_CLASS),
-                      property(connection, children[i], netWmName, utf8)});
+                      property(connection, children[i], netWmName, utf8), children[i]});
     }
     return found;
 }
@@ -330,7 +331,15 @@ void TestX11Window::reportSavedByTheUser()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+s")}));
     QTRY_VERIFY_WITH_TIMEOUT(shown("Сохранить отчёт"), 20000);
     QVERIFY(program.state() == QProcess::Running);
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    // With no window manager the keys go where the focus is: onto the dialog, once it has it.
+    const QList<TopLevel> windows = mappedTopLevels(connection.get());
+    const auto dialog = std::find_if(windows.begin(), windows.end(), [](const TopLevel &w) {
+        return w.title == "Сохранить отчёт";
+    });
+    QVERIFY(dialog != windows.end());
+    QVERIFY(
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                 QString::number(dialog->id), QStringLiteral("key"), QStringLiteral("Return")}));
 
     if (fileSizeLimit != 0) {
         QTRY_VERIFY_WITH_TIMEOUT(shown("Ошибка при сохранении"), 20000);
