@@ -992,6 +992,11 @@ void TestCommandAnswers::messagesOneLineAndShort_data()
                "1",
                "0.13", "3", "0.1")
         << en << 2 << none << takesDecimal + "'5\\302\\2331'" + Hint;
+    QTest::newRow("a line separator and NEL")
+        << sum("5\xe2\x80\xa8"
+               "1\xc2\x85",
+               "0.13", "3", "0.1")
+        << en << 2 << none << takesDecimal + "'5\\342\\200\\2501\\302\\205'" + Hint;
     QTest::newRow("10000 digits shortened")
         << sum(qPrintable(QString(10000, u'9') + u'x'), "0.13", "3", "0.1") << en << 2 << none
         << takesDecimal + "'" + QString(40, u'9') + "...'" + Hint;
