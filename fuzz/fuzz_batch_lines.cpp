@@ -3,11 +3,12 @@
 
 // Arbitrary bytes as the standard input of --sum --batch. The first three bytes are the run's
 // shape: how many times the rest is repeated (so that lines pass the 4096-byte limit within
-// libFuzzer's input size), the size of the pieces the input arrives in (packets of a
-// sequenced socket, so each read takes one and the pieces are the same on every run), and the
-// answer form. The rest is the stream. Whatever it holds: one answer or refusal per line (the
-// header and, in JSON, empty lines aside); a refusal of the length exactly for the lines over the
-// limit; exit 0 or 1; and every message on standard error one line of its own, in the lines' order.
+// libFuzzer's input size) and whether a newline ends it all, the size of the pieces the input
+// arrives in (packets of a sequenced socket, so each read takes one and the pieces are the same on
+// every run), and the answer form. The rest is the stream. Whatever it holds: one answer or refusal
+// per line (the header and, in JSON, empty lines aside); a refusal of the length exactly for the
+// lines over the limit; exit 0 or 1; and every message on standard error one line of its own, in
+// the lines' order.
 
 #include "fuzz_check.h"
 
@@ -84,7 +85,9 @@ std::size_t count(std::string_view text, char c)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Bytes shape(data, size < 3 ? size : 3);
-    const std::size_t repeats = 1 + (shape.byte() & 3);
+    const std::uint8_t repeat = shape.byte();
+    const std::size_t repeats = 1 + (repeat & 3);
+    const bool ended = (repeat & 4) != 0;
     std::size_t piece = 1 + std::size_t(shape.byte()) * 17;
     const std::uint8_t formBits = shape.byte();
     const app::AnswerForm form{(formBits & 1) != 0, (formBits & 2) == 0, (formBits & 4) != 0,
@@ -94,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::size_t i = 0; i < repeats; ++i) {
             stream.append(reinterpret_cast<const char *>(data) + 3, size - 3);
         }
+    }
+    if (ended) {
+        stream += '\n';
     }
 
     // Written before the reader starts, so the packets must fit in the socket's buffer.

@@ -151,8 +151,10 @@ void TestFailedSaves::saveFailingOnTheDiskGivesTheDisksReason_data()
     QTest::newRow("too large only when the last buffer is written out") << 8 * 1024 << false;
 }
 
-// A real device error: a child process may write no file past 4 KiB (RLIMIT_FSIZE), so its
-// writes fail with EFBIG. The reason given is the system's, as the device reported it.
+// A real device error: a child process may write no file past 4 KiB (RLIMIT_FSIZE) and ignores
+// SIGXFSZ as the program's main() does, so its writes fail with EFBIG. The reason given is the
+// system's, as the device reported it. The built program under the limit: test_x11_window and
+// test_command_answers.
 void TestFailedSaves::saveFailingOnTheDiskGivesTheDisksReason()
 {
     QFETCH(int, bytes);

@@ -23,6 +23,23 @@ bool isControl(unsigned char byte)
     return byte < 0x20 || byte == 0x7f;
 }
 
+// The bytes at i of a character that breaks a line or controls the terminal beyond ASCII: a C1
+// control (U+0080 to U+009F, two bytes) or a line or paragraph separator (U+2028, U+2029,
+// three); 0 for any other.
+std::size_t wideControlAt(std::string_view bytes, std::size_t i)
+{
+    const auto at = [&](std::size_t k) {
+        return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0U;
+    };
+    if (at(0) == 0xc2 && (at(1) & 0xe0) == 0x80) {
+        return 2;
+    }
+    if (at(0) == 0xe2 && at(1) == 0x80 && (at(2) == 0xa8 || at(2) == 0xa9)) {
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 void UseMessageLanguage(MessageLanguage language)
@@ -48,9 +65,7 @@ bool NeedsEscape(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        const bool c1 = byte == 0xc2 && i + 1 < bytes.size() &&
-                        (static_cast<unsigned char>(bytes[i + 1]) & 0xe0) == 0x80;
-        if (isControl(byte) || byte == '\\' || c1) {
+        if (isControl(byte) || byte == '\\' || wideControlAt(bytes, i) != 0) {
             return true;
         }
     }
@@ -75,11 +90,11 @@ void AppendEscaped(std::string &out, std::string_view bytes)
             out += Letters[byte - '\a'];
         } else if (isControl(byte)) {
             octal(byte);
-        } else if (byte == 0xc2 && i + 1 < bytes.size() &&
-                   (static_cast<unsigned char>(bytes[i + 1]) & 0xe0) == 0x80) {
-            // A C1 control character (U+0080 to U+009F), both of its bytes.
-            octal(byte);
-            octal(static_cast<unsigned char>(bytes[++i]));
+        } else if (const std::size_t wide = wideControlAt(bytes, i); wide != 0) {
+            for (const std::size_t end = i + wide; i < end; ++i) {
+                octal(static_cast<unsigned char>(bytes[i]));
+            }
+            --i;
         } else {
             out += char(byte);
         }

@@ -40,8 +40,9 @@ inline constexpr QLatin1String MessageStart{"accrual: "};
 [[nodiscard]] QString SystemReason(int error);
 
 // A text the user typed as a message shows it, on one line and short: its first 40 characters
-// (and an ellipsis when there are more), each control character escaped as ls -b and GNU's
-// quoting write it (\n, \t, \033, \000 ...) and each backslash doubled.
+// (and an ellipsis when there are more), each control character and line separator escaped as
+// ls -b and GNU's quoting write it (\n, \t, \033, \000, \342\200\250 ...) and each backslash
+// doubled.
 [[nodiscard]] QString Shown(const QString &text);
 
 // Shown(text) quoted as the language quotes: 'x' or «x».

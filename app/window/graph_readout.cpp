@@ -61,7 +61,8 @@ ValuesTable GraphReadout::values() const
 
 QString GraphReadout::valuesTable(const QLocale &locale) const
 {
-    return FormatValuesTable(values(), ValuesFormat{u'\t', locale.decimalPoint()});
+    return FormatValuesTable(
+        values(), ValuesFormat{.fieldSeparator = u'\t', .decimalSeparator = locale.decimalPoint()});
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "core/accrued_sum.h"
 #include "core/conversions.h"
 #include "input/parameter_check.h"
+#include "tests/support/child_process.h"
 #include "tests/support/reference_arithmetic.h"
 #include "tests/support/window_fixture.h"
 
@@ -27,12 +28,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
-#include <unistd.h>
+#include <locale.h>
 
 using support::WindowFixture;
 
@@ -72,19 +70,12 @@ QProcessEnvironment scriptEnvironment(Language language)
 // `fileSizeLimit`: the most bytes the program may write into a file (0: no limit), as a
 // shell's ulimit -f sets it; signals are left as the program inherits them from a shell.
 Run runAccrual(const QStringList &arguments, Language language, const QString &outputFile = {},
-               const QByteArray &input = {}, rlim_t fileSizeLimit = 0)
+               const QByteArray &input = {}, quint64 fileSizeLimit = 0)
 {
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment(language));
     if (fileSizeLimit != 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            // What a login shell hands every program it starts, whatever this test inherited.
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                ::_exit(125);
-            }
-        });
+        support::LimitFileSize(process, fileSizeLimit);
     }
     if (!outputFile.isEmpty()) {
         process.setStandardOutputFile(outputFile);
@@ -992,6 +983,11 @@ void TestCommandAnswers::messagesOneLineAndShort_data()
                "1",
                "0.13", "3", "0.1")
         << en << 2 << none << takesDecimal + "'5\\302\\2331'" + Hint;
+    QTest::newRow("a line separator and NEL")
+        << sum("5\xe2\x80\xa8"
+               "1\xc2\x85",
+               "0.13", "3", "0.1")
+        << en << 2 << none << takesDecimal + "'5\\342\\200\\2501\\302\\205'" + Hint;
     QTest::newRow("10000 digits shortened")
         << sum(qPrintable(QString(10000, u'9') + u'x'), "0.13", "3", "0.1") << en << 2 << none
         << takesDecimal + "'" + QString(40, u'9') + "...'" + Hint;
@@ -1011,6 +1007,25 @@ namespace {
 // program: the C library's correctly rounded "%.*f" at ever more places, read back by strtof.
 // At a given number of places "%.*f" is the nearest such decimal, so among the shortest it is
 // the one nearest value (from 2^24, value's exact digits).
+// The C library's numbers read and written with a point, whatever locale the test process
+// was given (QCoreApplication takes the user's, and de_DE writes "104,35").
+class PointNumbers
+{
+public:
+    PointNumbers() : m_c(newlocale(LC_ALL_MASK, "C", nullptr)), m_previous(uselocale(m_c)) {}
+    ~PointNumbers()
+    {
+        uselocale(m_previous);
+        freelocale(m_c);
+    }
+    PointNumbers(const PointNumbers &) = delete;
+    PointNumbers &operator=(const PointNumbers &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous;
+};
+
 std::string shortestFixed(float value)
 {
     std::array<char, 128> text{};
@@ -1051,6 +1066,7 @@ void TestCommandAnswers::exactIsTheShortestFixedDigits()
     };
     const support::reference::Sum expected = support::reference::AccruedSum(
         single(texts[0]), single(texts[3]), single(texts[1]), texts[2].toFloat());
+    const PointNumbers pointNumbers;
     QCOMPARE(int(expected.failure), int(support::reference::Failure::None));
     const Run run =
         runAccrual(QStringList{"--sum", "--exact"} + sum(qPrintable(texts[0]), qPrintable(texts[1]),

@@ -21,13 +21,9 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,6 +44,7 @@ struct TopLevel
     QByteArray name;  // WM_NAME
     QByteArray klass; // WM_CLASS: instance, NUL, class, NUL
     QByteArray title; // _NET_WM_NAME, UTF-8: the title whatever its letters
+    xcb_window_t id;
 };
 
 xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
@@ -90,7 +87,7 @@ QList<TopLevel> mappedTopLevels(xcb_connection_t *connection)
         }
         found.append({property(connection, children[i], XCB_ATOM_WM_NAME),
                       property(connection, children[i], XCB_ATOM_WM_CLASS),
-                      property(connection, children[i], netWmName, utf8)});
+                      property(connection, children[i], netWmName, utf8), children[i]});
     }
     return found;
 }
@@ -262,21 +259,21 @@ void TestX11Window::windowClassIsTheEntrysStartupWmClass()
 
 void TestX11Window::reportSavedByTheUser_data()
 {
-    QTest::addColumn<rlim_t>("fileSizeLimit"); // 0: none
+    QTest::addColumn<quint64>("fileSizeLimit"); // 0: none
     QTest::addColumn<QStringList>("homeAfterwards");
     // The report is larger than the limit: the write fails, and the window says so.
     QTest::newRow("under a file-size limit the window stays and tells the failure")
-        << rlim_t(4096) << QStringList();
+        << quint64(4096) << QStringList();
     // Qt's file dialog would write the folders it was in into the home's QtProject.conf.
     QTest::newRow("a saved report is all the home holds afterwards")
-        << rlim_t(0) << QStringList{QStringLiteral("отчёт.pdf")};
+        << quint64(0) << QStringList{QStringLiteral("отчёт.pdf")};
 }
 
 // The built program as a user runs it: a graph drawn, its report saved with Ctrl+Shift+S into
 // the folder the dialog proposes (the home folder, which has no documents folder).
 void TestX11Window::reportSavedByTheUser()
 {
-    QFETCH(rlim_t, fileSizeLimit);
+    QFETCH(quint64, fileSizeLimit);
     QFETCH(QStringList, homeAfterwards);
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         QSKIP("xdotool is not installed (Debian package xdotool, which script/bootstrap "
@@ -291,14 +288,7 @@ void TestX11Window::reportSavedByTheUser()
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     program.setProcessEnvironment(environment);
     if (fileSizeLimit != 0) {
-        program.setChildProcessModifier([fileSizeLimit] {
-            // What a login shell hands every program it starts, whatever this test inherited.
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                ::_exit(125);
-            }
-        });
+        support::LimitFileSize(program, fileSizeLimit);
     }
     program.start(QStringLiteral(ACCRUAL_BINARY));
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -330,7 +320,15 @@ void TestX11Window::reportSavedByTheUser()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+s")}));
     QTRY_VERIFY_WITH_TIMEOUT(shown("Сохранить отчёт"), 20000);
     QVERIFY(program.state() == QProcess::Running);
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    // With no window manager the keys go where the focus is: onto the dialog, once it has it.
+    const QList<TopLevel> windows = mappedTopLevels(connection.get());
+    const auto dialog = std::find_if(windows.begin(), windows.end(), [](const TopLevel &w) {
+        return w.title == "Сохранить отчёт";
+    });
+    QVERIFY(dialog != windows.end());
+    QVERIFY(
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                 QString::number(dialog->id), QStringLiteral("key"), QStringLiteral("Return")}));
 
     if (fileSizeLimit != 0) {
         QTRY_VERIFY_WITH_TIMEOUT(shown("Ошибка при сохранении"), 20000);

@@ -5,7 +5,23 @@
 
 #include <QProcess>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace support {
+
+void LimitFileSize(QProcess &process, std::uint64_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(125);
+        }
+    });
+}
 
 void Stop(QProcess &process)
 {
