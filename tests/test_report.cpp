@@ -285,6 +285,7 @@ private slots:
     void endLabelKeepsClearOfTheCurve_data();
     void endLabelKeepsClearOfTheCurve();
     void hugeSumsKeepTheTableGroups();
+    void hugeAxisTicksShareTheirDecimals();
     void termBeyondTheSingleRangeSaidPlainly();
     void printerInPdfModeDrawsTheSameReport();
     void dateFromSourceDateEpoch();
@@ -927,6 +928,34 @@ void TestReport::hugeSumsKeepTheTableGroups()
     for (const auto &[group, range] : ends) {
         QVERIFY2(range.second - range.first < 0.01, qPrintable(QString::number(group)));
     }
+}
+
+void TestReport::hugeAxisTicksShareTheirDecimals()
+{
+    // Sums up to 3·10^38: ticks of 5·10^37 (3·10^38 over about eight), the top one, 3.5·10^38,
+    // beyond the single range; all in undecillions (10^36), with the decimal the finest needs
+    // for three significant digits: 50,0 then 100,0, not 100.
+    const app::ChartAxis axis = app::SumAxis(3e38, 3e38);
+    QCOMPARE(axis.step, 5e37);
+    QCOMPARE(axis.tickCount(), 8);
+    QCOMPARE(axis.label(0, Russian), QStringLiteral("0,00"));
+    QCOMPARE(axis.label(1, Russian), QStringLiteral("≈ 50,0 ундециллиона"));
+    QCOMPARE(axis.label(2, Russian), QStringLiteral("≈ 100,0 ундециллиона"));
+    QCOMPARE(axis.label(7, Russian), QStringLiteral("≈ 350,0 ундециллиона"));
+    // The top tick is drawn where a single could not hold its value.
+    const Graph nearTheTop{
+        {{.loanSum = 3e38f, .taxRate = 0.13f, .periods = 1, .accrualRate = 1e-9f}, 1.0},
+        {.loanSum = "3" + QString(38, u'0'),
+         .taxRate = "0.13",
+         .periods = "1",
+         .accrualRate = "0.000000001",
+         .step = "1"}};
+    const QString path = m_dir.filePath(QStringLiteral("top.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(nearTheTop, Russian)), QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(QStringLiteral("≈ 350,0 ундециллиона")), qPrintable(text));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("≈ \\d+ ундециллиона"))),
+             qPrintable(text));
 }
 
 void TestReport::termBeyondTheSingleRangeSaidPlainly()
