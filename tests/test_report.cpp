@@ -5,6 +5,8 @@
 #include "app/report/chart.h"
 #include "app/report/money.h"
 #include "app/report/report.h"
+#include "app/report/report_content.h"
+#include "app/report/table.h"
 #include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
@@ -14,12 +16,14 @@
 #include "tests/support/sample_reports.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -285,6 +290,8 @@ private slots:
     void endLabelKeepsClearOfTheCurve_data();
     void endLabelKeepsClearOfTheCurve();
     void hugeSumsKeepTheTableGroups();
+    void tableAlignsByTheMeasuredAdvances_data();
+    void tableAlignsByTheMeasuredAdvances();
     void hugeAxisTicksShareTheirDecimals();
     void termBeyondTheSingleRangeSaidPlainly();
     void printerInPdfModeDrawsTheSameReport();
@@ -928,6 +935,58 @@ void TestReport::hugeSumsKeepTheTableGroups()
     for (const auto &[group, range] : ends) {
         QVERIFY2(range.second - range.first < 0.01, qPrintable(QString::number(group)));
     }
+}
+
+void TestReport::tableAlignsByTheMeasuredAdvances_data()
+{
+    QTest::addColumn<int>("graph");
+    QTest::addColumn<bool>("kerning");
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("longest, as printed") << 0 << false << Russian;
+    QTest::newRow("longest, kerned") << 0 << true << Russian;
+    QTest::newRow("longest, American") << 0 << false << American;
+    QTest::newRow("large sums, kerned") << 1 << true << Russian;
+    QTest::newRow("sums in words") << 2 << false << Russian;
+    QTest::newRow("sums in words, kerned") << 2 << true << Russian;
+}
+
+void TestReport::tableAlignsByTheMeasuredAdvances()
+{
+    QFETCH(int, graph);
+    QFETCH(bool, kerning);
+    QFETCH(QLocale, locale);
+    const std::array<const Graph *, 3> graphs{&Longest, &LargeSums, &Huge};
+    const app::ReportContent content =
+        app::ContentOf(ReportOf(*graphs[std::size_t(graph)], locale));
+    const app::TableCells &table = content.table;
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&buffer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    font.setKerning(kerning);
+    const app::TableFlow flow(table, font, font, &writer, writer.width());
+    // Every row's alignment, bit for bit, as Qt measures the texts one by one.
+    const QFontMetricsF metrics(QFont(font, &writer), &writer);
+    const auto bits = [](double value) { return std::bit_cast<quint64>(value); };
+    int split = 0;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const QString &period = table.rows[r][0];
+        const QString &sum = table.rows[r][1];
+        const qsizetype point = sum.indexOf(table.decimalPoint);
+        split += point >= 0 ? 1 : 0;
+        const double lead = point < 0 ? -metrics.horizontalAdvance(sum)
+                                      : metrics.horizontalAdvance(sum.left(point));
+        QVERIFY2(bits(flow.sumLead(r)) == bits(lead),
+                 qPrintable(QStringLiteral("%1: %2 against %3")
+                                .arg(sum)
+                                .arg(flow.sumLead(r), 0, 'g', 17)
+                                .arg(lead, 0, 'g', 17)));
+        QVERIFY2(bits(flow.periodAdvance(r)) == bits(metrics.horizontalAdvance(period)),
+                 qPrintable(period));
+    }
+    QCOMPARE(int(table.rows.size()), 32768);
+    QVERIFY(split > 30000);
 }
 
 void TestReport::hugeAxisTicksShareTheirDecimals()
