@@ -833,6 +833,9 @@ void TestReport::endLabelKeepsClearOfTheCurve_data()
     QTest::newRow("falling below zero") << Falling;
     QTest::newRow("short of the last period") << ShortEnd;
     QTest::newRow("sums beyond 10^15, rising to the top") << Huge;
+    // 100 × (1 + 0.0614 × 12 × 0.8) = 158.94, just under the tick 160.
+    QTest::newRow("rising to just under a tick")
+        << typedGraph(100.0f, 0.2f, 12, 0.0614f, "100", "0.2", "0.0614");
 }
 
 void TestReport::endLabelKeepsClearOfTheCurve()
@@ -850,6 +853,7 @@ void TestReport::endLabelKeepsClearOfTheCurve()
     }
     double chartTop = -1.0;
     double chartLeft = 0.0;
+    double captionLeft = 0.0;
     double chartBottom = -1.0;
     for (const support::PdfWord &word : words) {
         if (word.text == app::PeriodCaption() && chartTop >= 0.0 && chartBottom < 0.0) {
@@ -859,9 +863,20 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             word.box.left() > margin + 1.0) {
             chartTop = word.box.bottom();
             chartLeft = word.box.right();
+            captionLeft = word.box.left();
         }
     }
     QVERIFY(chartTop > 0.0 && chartBottom > chartTop);
+    // The sum ticks' labels end where the axis's name begins; the top one is level with the
+    // plot's top.
+    double plotTop = -1.0;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() > chartTop && std::abs(word.box.right() - captionLeft) < 1.0 &&
+            (plotTop < 0.0 || word.box.center().y() < plotTop)) {
+            plotTop = word.box.center().y();
+        }
+    }
+    QVERIFY(plotTop > chartTop);
     // The period ticks' labels under the plot, «0» first, are not in it.
     for (const support::PdfWord &word : words) {
         if (word.text == QStringLiteral("0") && word.box.top() > chartTop &&
@@ -899,6 +914,11 @@ void TestReport::endLabelKeepsClearOfTheCurve()
         }
     }
     QVERIFY2(inked > 0, "the label's box holds its text");
+    // Inside the plot, under its top: the axis leaves the label its room.
+    QVERIFY2(
+        label.top() >= plotTop - 1.0,
+        qPrintable(
+            QStringLiteral("label at %1, the plot's top at %2").arg(label.top()).arg(plotTop)));
     QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1 curve pixels in the label at %2,%3")
                                           .arg(crossed)
                                           .arg(pixels.left())
