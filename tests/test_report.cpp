@@ -13,6 +13,7 @@
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/pdf_reader.h"
+#include "tests/support/reference_arithmetic.h"
 #include "tests/support/sample_reports.h"
 
 #include <QApplication>
@@ -100,6 +101,28 @@ qint64 printedKopecks(QString text, const QLocale &locale)
     const qint64 cents = text.mid(point + 1).toLongLong();
     return !ok ? std::numeric_limits<qint64>::min()
                : (text.startsWith(u'-') ? whole * 100 - cents : whole * 100 + cents);
+}
+
+// A single's exact value in kopecks, rounded half away from zero by integer arithmetic: the
+// single is m·2^e with a whole m of 24 bits, so 100·m·2^e is a whole number or a fraction with
+// a power of two below it. Only for sums below 10^15, which the report writes to the kopeck.
+qint64 singleKopecks(float value)
+{
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &exponent);
+    const auto significand = static_cast<__int128>(std::ldexp(fraction, 24));
+    exponent -= 24;
+    if (exponent < -100) {
+        return 0; // below 2^-76, far under half a kopeck
+    }
+    __int128 kopecks = 100 * significand;
+    if (exponent >= 0) {
+        kopecks <<= exponent;
+    } else {
+        const __int128 below = __int128(1) << -exponent;
+        kopecks = (2 * kopecks + below) / (2 * below);
+    }
+    return static_cast<qint64>(value < 0 ? -kopecks : kopecks);
 }
 
 // The figure after `label` on a line of the text.
@@ -1343,64 +1366,78 @@ void TestReport::money()
 void TestReport::breakdownAddsUp_data()
 {
     QTest::addColumn<Graph>("graph");
-    // In kopecks, from the decimals the inputs print: interest = loan × rate × periods and
-    // tax = interest × tax rate, each rounded half away from zero to the kopeck.
+    // In kopecks, from the decimals the inputs print: the loan as printed; interest = loan ×
+    // rate × periods and tax = interest × tax rate, each rounded half away from zero to the
+    // kopeck.
+    QTest::addColumn<qint64>("loan");
     QTest::addColumn<qint64>("interest");
     QTest::addColumn<qint64>("tax");
-    // The printed single-precision sum less loan + interest after tax; 0 prints no line, -1
-    // is a difference not worked out here, read back from the printed figures.
+    // The single-precision sum (worked out apart, by the tests' reference arithmetic) less the
+    // decimal sum loan + interest − tax, in kopecks; 0 prints no line.
     QTest::addColumn<qint64>("difference");
 
     // 100 × 0.035 × 10 = 35.00; 35.00 × 0.13 = 4.55.
-    QTest::newRow("tax 0.13") << Fractional << qint64(3500) << qint64(455) << qint64(0);
+    QTest::newRow("tax 0.13") << Fractional << qint64(10000) << qint64(3500) << qint64(455)
+                              << qint64(0);
     // 1 000 000 × 0.015 × 100 = 1 500 000.00; × 0.13 = 195 000.00.
     QTest::newRow("a bank's 13 % of 1 500 000,00")
         << typedGraph(1000000.0f, 0.13f, 100, 0.015f, "1000000", "0.13", "0.015")
-        << qint64(150000000) << qint64(19500000) << qint64(0);
+        << qint64(100000000) << qint64(150000000) << qint64(19500000) << qint64(0);
     // 1 500 000.00 × 0.5 = 750 000.00: the two halves equal.
     QTest::newRow("tax 0.5, equal halves")
-        << typedGraph(1000000.0f, 0.5f, 100, 0.015f, "1000000", "0.5", "0.015") << qint64(150000000)
-        << qint64(75000000) << qint64(0);
+        << typedGraph(1000000.0f, 0.5f, 100, 0.015f, "1000000", "0.5", "0.015") << qint64(100000000)
+        << qint64(150000000) << qint64(75000000) << qint64(0);
     // 123.45 × 0.0137 × 7 = 11.838855 → 11.84; × 0.5 = 5.92.
     QTest::newRow("tax 0.5, sums in kopecks")
-        << typedGraph(123.45f, 0.5f, 7, 0.0137f, "123.45", "0.5", "0.0137") << qint64(1184)
-        << qint64(592) << qint64(0);
+        << typedGraph(123.45f, 0.5f, 7, 0.0137f, "123.45", "0.5", "0.0137") << qint64(12345)
+        << qint64(1184) << qint64(592) << qint64(0);
     // 1 × 0.005 × 1 = 0.005 → 0.01, and half of it, 0.005 → 0.01 again: half a kopeck goes
     // away from zero.
     QTest::newRow("half a kopeck rounds away from zero")
-        << typedGraph(1.0f, 0.5f, 1, 0.005f, "1", "0.5", "0.005") << qint64(1) << qint64(1)
-        << qint64(0);
+        << typedGraph(1.0f, 0.5f, 1, 0.005f, "1", "0.5", "0.005") << qint64(100) << qint64(1)
+        << qint64(1) << qint64(0);
     // 5000 × 0.1 × 12 = 6000.00, all of it tax.
     QTest::newRow("tax 1 takes all the interest")
-        << typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1") << qint64(600000)
-        << qint64(600000) << qint64(0);
+        << typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1") << qint64(500000)
+        << qint64(600000) << qint64(600000) << qint64(0);
     // 10 × 0.5 × 2 = 10.00; × 3 = 30.00.
     QTest::newRow("tax 3 takes more than the interest")
-        << typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5") << qint64(1000) << qint64(3000)
-        << qint64(0);
+        << typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5") << qint64(1000) << qint64(1000)
+        << qint64(3000) << qint64(0);
     // 100 000 × 0.015 × 32 767 = 49 150 500.00; × 0.13 = 6 389 565.00; the decimal sum
     // 100 000 + 42 760 935.00 = 42 860 935.00 against the single's 42 860 936.00.
     QTest::newRow("sum near 4·10^7, single precision")
-        << LargeSums << qint64(4915050000) << qint64(638956500) << qint64(100);
+        << LargeSums << qint64(10000000) << qint64(4915050000) << qint64(638956500) << qint64(100);
     // 2 000 000 000 × 0.015 × 32 767 = 983 010 000 000.00; × 0.13 = 127 791 300 000.00; the
-    // decimal sum 857 218 700 000.00, about 8.6·10^11.
+    // decimal sum 857 218 700 000.00 against the single's 857 218 678 784.00.
     QTest::newRow("sum near 8.6·10^11")
         << typedGraph(2e9f, 0.13f, 32767, 0.015f, "2000000000", "0.13", "0.015")
-        << qint64(98301000000000) << qint64(12779130000000) << qint64(-1);
+        << qint64(200000000000) << qint64(98301000000000) << qint64(12779130000000)
+        << qint64(-2121600);
     // The loan prints as the single 987 654 336; × 0.0333 × 30 000 = × 999 = 986 666 681 664.00;
     // × 0.13 = 128 266 668 616.32; the decimal sum 859 387 667 383.68 against the single's
     // 859 387 723 776.00.
     QTest::newRow("sum near 10^12")
         << typedGraph(987654321.0f, 0.13f, 30000, 0.0333f, "987654321", "0.13", "0.0333")
-        << qint64(98666668166400) << qint64(12826666861632) << qint64(5639232);
+        << qint64(98765433600) << qint64(98666668166400) << qint64(12826666861632)
+        << qint64(5639232);
 }
 
 void TestReport::breakdownAddsUp()
 {
     QFETCH(Graph, graph);
+    QFETCH(qint64, loan);
     QFETCH(qint64, interest);
     QFETCH(qint64, tax);
     QFETCH(qint64, difference);
+    // The single-precision sum at the last whole period, computed apart from the program.
+    const core::LoanTerms &terms = graph.numbers.terms;
+    const support::reference::Sum single = support::reference::AccruedSum(
+        terms.loanSum, terms.accrualRate, terms.taxRate, std::floor(terms.periods));
+    QCOMPARE(single.failure, support::reference::Failure::None);
+    const qint64 singleSum = singleKopecks(single.value);
+    // The table's worked-out difference is that single less the decimal sum.
+    QCOMPARE(singleSum - (loan + interest - tax), difference);
     for (const QLocale &locale : {Russian, American}) {
         // Each line names the last whole period, written as the locale writes numbers (its
         // digit groups' space read as any space).
@@ -1415,7 +1452,7 @@ void TestReport::breakdownAddsUp()
         QCOMPARE(app::SaveReportPdf(path, report), QString());
         const QString text =
             pdfPageText(path, 1).replace(QChar(0x00a0), u' ').replace(QChar(0x202f), u' ');
-        const qint64 loan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
+        const qint64 printedLoan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
         const qint64 sum = printedKopecks(figureAfter(text, "): "), locale);
         const qint64 before =
             printedKopecks(figureAfter(text, named("Проценты до налога")), locale);
@@ -1424,12 +1461,14 @@ void TestReport::breakdownAddsUp()
         const qint64 after =
             printedKopecks(figureAfter(text, named("Проценты после налога")), locale);
         const QString figures = QStringLiteral("%1 %2 %3 %4 %5\n%6")
-                                    .arg(loan)
+                                    .arg(printedLoan)
                                     .arg(sum)
                                     .arg(before)
                                     .arg(withheld)
                                     .arg(after)
                                     .arg(text);
+        QVERIFY2(printedLoan == loan, qPrintable(figures));
+        QVERIFY2(sum == singleSum, qPrintable(figures));
         QVERIFY2(before == interest, qPrintable(figures));
         QVERIFY2(withheld == tax, qPrintable(figures));
         QVERIFY2(before - withheld == after, qPrintable(figures));
@@ -1449,10 +1488,7 @@ void TestReport::breakdownAddsUp()
         const bool plus = stated.startsWith(locale.positiveSign());
         stated.remove(0, 1);
         const qint64 magnitude = printedKopecks(stated, locale);
-        QCOMPARE(plus ? magnitude : -magnitude, sum - loan - after);
-        if (difference != -1) {
-            QCOMPARE(sum - loan - after, difference);
-        }
+        QCOMPARE(plus ? magnitude : -magnitude, difference);
     }
 }
 
