@@ -312,6 +312,8 @@ private slots:
     void endLabelSaysItsPeriod();
     void endLabelKeepsClearOfTheCurve_data();
     void endLabelKeepsClearOfTheCurve();
+    void chartLabelsKeepApart_data();
+    void chartLabelsKeepApart();
     void hugeSumsKeepTheTableGroups();
     void tableAlignsByTheMeasuredAdvances_data();
     void tableAlignsByTheMeasuredAdvances();
@@ -848,6 +850,95 @@ void TestReport::endLabelSaysItsPeriod()
     }
 }
 
+namespace {
+
+// A label of the chart as read back: the words of one line a space or less apart. Words that
+// overlap stay apart, so that two labels drawn over each other show as two boxes that meet.
+struct ChartLabel
+{
+    QString text;
+    QRectF box;
+};
+
+// The chart's labels on the first page: every word from the sum axis's name (right of the
+// page's margin, where the summary's lines begin) down to the period axis's name.
+std::vector<ChartLabel> chartLabels(const std::vector<support::PdfWord> &words)
+{
+    double margin = std::numeric_limits<double>::max();
+    for (const support::PdfWord &word : words) {
+        margin = std::min(margin, word.box.left());
+    }
+    const support::PdfWord *caption = nullptr;
+    const support::PdfWord *periodCaption = nullptr;
+    for (const support::PdfWord &word : words) {
+        if (caption == nullptr && word.text == QStringLiteral("Наращенная") &&
+            word.box.left() > margin + 1.0) {
+            caption = &word;
+        }
+    }
+    // The period axis's name is the first line of that word under the sum axis's; the
+    // table's header, further down, has it too.
+    for (const support::PdfWord &word : words) {
+        if (caption != nullptr && word.text == app::PeriodCaption() &&
+            word.box.top() > caption->box.top() &&
+            (periodCaption == nullptr || word.box.top() < periodCaption->box.top())) {
+            periodCaption = &word;
+        }
+    }
+    if (caption == nullptr || periodCaption == nullptr) {
+        return {};
+    }
+    std::vector<support::PdfWord> chart;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() >= caption->box.top() - 0.5 &&
+            word.box.bottom() <= periodCaption->box.bottom() + 0.5) {
+            chart.push_back(word);
+        }
+    }
+    // By line, then from the left.
+    std::sort(chart.begin(), chart.end(), [](const support::PdfWord &a, const support::PdfWord &b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top()
+                                                         : a.box.left() < b.box.left();
+    });
+    std::vector<ChartLabel> labels;
+    for (const support::PdfWord &word : chart) {
+        if (!labels.empty()) {
+            ChartLabel &last = labels.back();
+            const double gap = word.box.left() - last.box.right();
+            if (std::abs(word.box.top() - last.box.top()) < 0.5 &&
+                std::abs(word.box.bottom() - last.box.bottom()) < 0.5 && gap >= 0.0 &&
+                gap < 0.4 * word.box.height()) {
+                last.text += u' ' + word.text;
+                last.box = last.box.united(word.box);
+                continue;
+            }
+        }
+        labels.push_back({word.text, word.box});
+    }
+    return labels;
+}
+
+// The curve's own red within a box of the page rendered at `dpi`, a pixel in from its edges;
+// `inked` counts the box's dark pixels, its text.
+int curvePixelsIn(const QImage &page, int dpi, const QRectF &box, int *inked)
+{
+    const double scale = dpi / 72.0;
+    const QRect pixels(
+        QPoint(int(std::ceil(box.left() * scale)) + 1, int(std::ceil(box.top() * scale)) + 1),
+        QPoint(int(box.right() * scale) - 1, int(box.bottom() * scale) - 1));
+    int crossed = 0;
+    *inked = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            crossed += isCurvePixel(page.pixel(x, y)) && qRed(page.pixel(x, y)) > 230 ? 1 : 0;
+            *inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return crossed;
+}
+
+} // namespace
+
 void TestReport::endLabelKeepsClearOfTheCurve_data()
 {
     QTest::addColumn<Graph>("graph");
@@ -921,21 +1012,10 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             label = label.united(word.box);
         }
     }
-    // No pixel of the curve (red) within the label's box, a pixel in from its edges.
+    // No pixel of the curve (red) within the label's box.
     constexpr int Dpi = 150;
-    const QImage page = renderFirstPage(path, Dpi);
-    const double scale = Dpi / 72.0;
-    const QRect pixels(
-        QPoint(int(std::ceil(label.left() * scale)) + 1, int(std::ceil(label.top() * scale)) + 1),
-        QPoint(int(label.right() * scale) - 1, int(label.bottom() * scale) - 1));
-    int crossed = 0;
     int inked = 0;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            crossed += isCurvePixel(page.pixel(x, y)) && qRed(page.pixel(x, y)) > 230 ? 1 : 0;
-            inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-        }
-    }
+    const int crossed = curvePixelsIn(renderFirstPage(path, Dpi), Dpi, label, &inked);
     QVERIFY2(inked > 0, "the label's box holds its text");
     // Inside the plot, under its top: the axis leaves the label its room.
     QVERIFY2(
@@ -944,8 +1024,82 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             QStringLiteral("label at %1, the plot's top at %2").arg(label.top()).arg(plotTop)));
     QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1 curve pixels in the label at %2,%3")
                                           .arg(crossed)
-                                          .arg(pixels.left())
-                                          .arg(pixels.top())));
+                                          .arg(label.left())
+                                          .arg(label.top())));
+}
+
+void TestReport::chartLabelsKeepApart_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::newRow("rising") << Known;
+    QTest::newRow("falling below zero") << Falling;
+    QTest::newRow("flat") << Flat;
+    QTest::newRow("short of the last period") << ShortEnd;
+    QTest::newRow("sums beyond 10^15, worded ticks") << Huge;
+    // 10^15 × (1 + 0.5 × 2 × (1 − 3)) = −10^15: worded ticks on both sides of zero.
+    QTest::newRow("falling beyond -10^15, worded ticks")
+        << typedGraph(1e15f, 3.0f, 2, 0.5f, "1000000000000000", "3", "0.5");
+    // The last period's label beside the round tick before it, and sums near 4·10^7.
+    QTest::newRow("32767 periods") << LargeSums;
+}
+
+void TestReport::chartLabelsKeepApart()
+{
+    QFETCH(Graph, graph);
+    const QString path = m_dir.filePath(QStringLiteral("labels.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
+    const std::vector<ChartLabel> labels = chartLabels(support::pdfWords(path, 1, 1));
+    QStringList seen;
+    for (const ChartLabel &label : labels) {
+        seen << QStringLiteral("«%1» %2,%3 %4×%5")
+                    .arg(label.text)
+                    .arg(label.box.left())
+                    .arg(label.box.top())
+                    .arg(label.box.width())
+                    .arg(label.box.height());
+    }
+    const QString all = seen.join(u'\n');
+    // The two names, sum ticks down the left, period ticks along the bottom and the end's label:
+    // the last inside the plot, right of where the sum axis's name begins and above the «0» of
+    // the period ticks.
+    QVERIFY2(labels.size() >= 8, qPrintable(all));
+    const QRectF &caption = labels.front().box;
+    QVERIFY2(labels.front().text == app::AccruedSumCaption(), qPrintable(all));
+    double periodTicksTop = -1.0;
+    for (const ChartLabel &label : labels) {
+        if (label.text == QStringLiteral("0") && label.box.left() > caption.left() + 1.0) {
+            periodTicksTop = label.box.top();
+        }
+    }
+    QVERIFY2(periodTicksTop > caption.bottom(), qPrintable(all));
+    int inside = 0;
+    for (const ChartLabel &label : labels) {
+        inside += label.box.left() > caption.left() + 1.0 && label.box.top() > caption.bottom() &&
+                          label.box.bottom() < periodTicksTop
+                      ? 1
+                      : 0;
+    }
+    QVERIFY2(inside == 1, qPrintable(all));
+    // No two boxes meet (a hundredth of a point of rounding allowed at their edges).
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const QRectF a = labels[i].box.adjusted(0.01, 0.01, -0.01, -0.01);
+            const QRectF b = labels[j].box.adjusted(0.01, 0.01, -0.01, -0.01);
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("«%1» meets «%2»\n%3")
+                                                      .arg(labels[i].text, labels[j].text, all)));
+        }
+    }
+    // No label, the end's among them, holds a pixel of the curve.
+    constexpr int Dpi = 150;
+    const QImage page = renderFirstPage(path, Dpi);
+    for (const ChartLabel &label : labels) {
+        int inked = 0;
+        const int crossed = curvePixelsIn(page, Dpi, label.box, &inked);
+        QVERIFY2(inked > 0, qPrintable(label.text));
+        QVERIFY2(
+            crossed == 0,
+            qPrintable(QStringLiteral("%1 curve pixels in «%2»").arg(crossed).arg(label.text)));
+    }
 }
 
 void TestReport::hugeSumsKeepTheTableGroups()
