@@ -5,6 +5,8 @@
 #include "app/report/chart.h"
 #include "app/report/money.h"
 #include "app/report/report.h"
+#include "app/report/report_content.h"
+#include "app/report/table.h"
 #include "app/window/graph_readout.h"
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
@@ -14,12 +16,14 @@
 #include "tests/support/sample_reports.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -285,6 +290,9 @@ private slots:
     void endLabelKeepsClearOfTheCurve_data();
     void endLabelKeepsClearOfTheCurve();
     void hugeSumsKeepTheTableGroups();
+    void tableAlignsByTheMeasuredAdvances_data();
+    void tableAlignsByTheMeasuredAdvances();
+    void hugeAxisTicksShareTheirDecimals();
     void termBeyondTheSingleRangeSaidPlainly();
     void printerInPdfModeDrawsTheSameReport();
     void dateFromSourceDateEpoch();
@@ -825,6 +833,9 @@ void TestReport::endLabelKeepsClearOfTheCurve_data()
     QTest::newRow("falling below zero") << Falling;
     QTest::newRow("short of the last period") << ShortEnd;
     QTest::newRow("sums beyond 10^15, rising to the top") << Huge;
+    // 100 × (1 + 0.0614 × 12 × 0.8) = 158.94, just under the tick 160.
+    QTest::newRow("rising to just under a tick")
+        << typedGraph(100.0f, 0.2f, 12, 0.0614f, "100", "0.2", "0.0614");
 }
 
 void TestReport::endLabelKeepsClearOfTheCurve()
@@ -842,6 +853,7 @@ void TestReport::endLabelKeepsClearOfTheCurve()
     }
     double chartTop = -1.0;
     double chartLeft = 0.0;
+    double captionLeft = 0.0;
     double chartBottom = -1.0;
     for (const support::PdfWord &word : words) {
         if (word.text == app::PeriodCaption() && chartTop >= 0.0 && chartBottom < 0.0) {
@@ -851,9 +863,20 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             word.box.left() > margin + 1.0) {
             chartTop = word.box.bottom();
             chartLeft = word.box.right();
+            captionLeft = word.box.left();
         }
     }
     QVERIFY(chartTop > 0.0 && chartBottom > chartTop);
+    // The sum ticks' labels end where the axis's name begins; the top one is level with the
+    // plot's top.
+    double plotTop = -1.0;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() > chartTop && std::abs(word.box.right() - captionLeft) < 1.0 &&
+            (plotTop < 0.0 || word.box.center().y() < plotTop)) {
+            plotTop = word.box.center().y();
+        }
+    }
+    QVERIFY(plotTop > chartTop);
     // The period ticks' labels under the plot, «0» first, are not in it.
     for (const support::PdfWord &word : words) {
         if (word.text == QStringLiteral("0") && word.box.top() > chartTop &&
@@ -891,6 +914,11 @@ void TestReport::endLabelKeepsClearOfTheCurve()
         }
     }
     QVERIFY2(inked > 0, "the label's box holds its text");
+    // Inside the plot, under its top: the axis leaves the label its room.
+    QVERIFY2(
+        label.top() >= plotTop - 1.0,
+        qPrintable(
+            QStringLiteral("label at %1, the plot's top at %2").arg(label.top()).arg(plotTop)));
     QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1 curve pixels in the label at %2,%3")
                                           .arg(crossed)
                                           .arg(pixels.left())
@@ -927,6 +955,86 @@ void TestReport::hugeSumsKeepTheTableGroups()
     for (const auto &[group, range] : ends) {
         QVERIFY2(range.second - range.first < 0.01, qPrintable(QString::number(group)));
     }
+}
+
+void TestReport::tableAlignsByTheMeasuredAdvances_data()
+{
+    QTest::addColumn<int>("graph");
+    QTest::addColumn<bool>("kerning");
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("longest, as printed") << 0 << false << Russian;
+    QTest::newRow("longest, kerned") << 0 << true << Russian;
+    QTest::newRow("longest, American") << 0 << false << American;
+    QTest::newRow("large sums, kerned") << 1 << true << Russian;
+    QTest::newRow("sums in words") << 2 << false << Russian;
+    QTest::newRow("sums in words, kerned") << 2 << true << Russian;
+}
+
+void TestReport::tableAlignsByTheMeasuredAdvances()
+{
+    QFETCH(int, graph);
+    QFETCH(bool, kerning);
+    QFETCH(QLocale, locale);
+    const std::array<const Graph *, 3> graphs{&Longest, &LargeSums, &Huge};
+    const app::ReportContent content =
+        app::ContentOf(ReportOf(*graphs[std::size_t(graph)], locale));
+    const app::TableCells &table = content.table;
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&buffer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    font.setKerning(kerning);
+    const app::TableFlow flow(table, font, font, &writer, writer.width());
+    // Every row's alignment, bit for bit, as Qt measures the texts one by one.
+    const QFontMetricsF metrics(QFont(font, &writer), &writer);
+    const auto bits = [](double value) { return std::bit_cast<quint64>(value); };
+    int split = 0;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const QString &period = table.rows[r][0];
+        const QString &sum = table.rows[r][1];
+        const qsizetype point = sum.indexOf(table.decimalPoint);
+        split += point >= 0 ? 1 : 0;
+        const double lead = point < 0 ? -metrics.horizontalAdvance(sum)
+                                      : metrics.horizontalAdvance(sum.left(point));
+        QVERIFY2(bits(flow.sumLead(r)) == bits(lead),
+                 qPrintable(QStringLiteral("%1: %2 against %3")
+                                .arg(sum)
+                                .arg(flow.sumLead(r), 0, 'g', 17)
+                                .arg(lead, 0, 'g', 17)));
+        QVERIFY2(bits(flow.periodAdvance(r)) == bits(metrics.horizontalAdvance(period)),
+                 qPrintable(period));
+    }
+    QCOMPARE(int(table.rows.size()), 32768);
+    QVERIFY(split > 30000);
+}
+
+void TestReport::hugeAxisTicksShareTheirDecimals()
+{
+    // Sums up to 3·10^38: ticks of 5·10^37 (3·10^38 over about eight), the top one, 3.5·10^38,
+    // beyond the single range; all in undecillions (10^36), with the decimal the finest needs
+    // for three significant digits: 50,0 then 100,0, not 100.
+    const app::ChartAxis axis = app::SumAxis(3e38, 3e38);
+    QCOMPARE(axis.step, 5e37);
+    QCOMPARE(axis.tickCount(), 8);
+    QCOMPARE(axis.label(0, Russian), QStringLiteral("0,00"));
+    QCOMPARE(axis.label(1, Russian), QStringLiteral("≈ 50,0 ундециллиона"));
+    QCOMPARE(axis.label(2, Russian), QStringLiteral("≈ 100,0 ундециллиона"));
+    QCOMPARE(axis.label(7, Russian), QStringLiteral("≈ 350,0 ундециллиона"));
+    // The top tick is drawn where a single could not hold its value.
+    const Graph nearTheTop{
+        {{.loanSum = 3e38f, .taxRate = 0.13f, .periods = 1, .accrualRate = 1e-9f}, 1.0},
+        {.loanSum = "3" + QString(38, u'0'),
+         .taxRate = "0.13",
+         .periods = "1",
+         .accrualRate = "0.000000001",
+         .step = "1"}};
+    const QString path = m_dir.filePath(QStringLiteral("top.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(nearTheTop, Russian)), QString());
+    const QString text = pdfPageText(path, 1);
+    QVERIFY2(text.contains(QStringLiteral("≈ 350,0 ундециллиона")), qPrintable(text));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("≈ \\d+ ундециллиона"))),
+             qPrintable(text));
 }
 
 void TestReport::termBeyondTheSingleRangeSaidPlainly()

@@ -12,11 +12,12 @@
 
 namespace app {
 
-// Reads lines of loan, tax, periods and rate (tab-separated, or comma-separated with csv;
-// a first line holding a letter names the columns and is skipped) and writes each line's
-// four fields with its sum, or with its refusal in place of the sum; each refusal and each
-// rate above 1 also goes to errors with its line number. Output is written before every
-// read that may wait, so a line's answer never waits for the next line.
+// Reads lines of loan, tax, periods and rate (tab-separated, or comma-separated with csv) and
+// writes each line's four fields with its sum, or with its refusal in place of the sum; each
+// refusal and each rate above 1 also goes to errors with its line number. A first line none of
+// whose fields reads as a value names the columns and is written back with a column for the
+// sum; a blank line gives a blank line. Output is written before every read that may wait, so
+// a line's answer never waits for the next line.
 // Returns 0, 1 when a line was refused or the input or output failed.
 [[nodiscard]] int RunBatch(int input, int output, std::FILE *errors, const AnswerForm &form);
 

@@ -227,19 +227,10 @@ std::vector<ReportLine> summaryLines(const Report &report)
                          "app::Report", "Суммы вычислены в одинарной точности (около семи значащих "
                                         "цифр): последние цифры большой суммы приблизительны.")),
                      Style::Note, Space::HalfGap});
-    lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report",
-                                                  "Проценты и налог вычислены точно, в десятичной "
-                                                  "записи, из значений, напечатанных выше;")),
-                     Style::Note});
-    lines.push_back({reportText(QT_TRANSLATE_NOOP("app::Report",
-                                                  "расхождение одинарной точности — наращенная "
-                                                  "сумма минус кредит и проценты после налога.")),
-                     Style::Note});
     lines.push_back(
-        {reportText(QT_TRANSLATE_NOOP("app::Report", "Деньги везде округлены до копейки, половина "
-                                                     "копейки — от нуля (%1 → %2; %3 → %4)."))
-             .arg(locale.toString(0.005, 'f', 3), KopecksText(1, locale),
-                  locale.toString(-0.005, 'f', 3), KopecksText(-1, locale)),
+        {reportText(QT_TRANSLATE_NOOP("app::Report", "Проценты и налог — точно, из напечатанных "
+                                                     "значений; деньги округлены до копейки, "
+                                                     "половина — от нуля.")),
          Style::Note});
     return lines;
 }

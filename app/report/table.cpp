@@ -11,8 +11,64 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 namespace app {
+
+namespace {
+
+// The advance of a sum up to its decimal separator without shaping it a second time: each
+// Latin-1 character's advance is measured once (a sum has a dozen distinct ones: digits,
+// separators, minus, spaces) and the lead is their sum, taken only where the whole text's
+// characters add up to its measured advance exactly, so that nothing between characters
+// (kerning, ligatures, fallback fonts) can be missed. Advances are whole 64ths of a unit, so
+// their sums in double are exact and equal to the shaper's.
+class LeadAdvances
+{
+public:
+    explicit LeadAdvances(const QFontMetricsF &metrics) : m_metrics(metrics)
+    {
+        m_advances.fill(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    // The advance of text.left(end), given `whole`, the advance of the whole text.
+    double lead(const QString &text, qsizetype end, double whole)
+    {
+        double sum = 0.0;
+        double before = 0.0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i == end) {
+                before = sum;
+            }
+            const char16_t c = text[i].unicode();
+            if (c >= m_advances.size()) {
+                return measured(text, end);
+            }
+            double &advance = m_advances[c];
+            if (std::isnan(advance)) {
+                advance = m_metrics.horizontalAdvance(QString(QChar(c)));
+            }
+            sum += advance;
+        }
+        if (end >= text.size()) {
+            before = sum;
+        }
+        return sum == whole ? before : measured(text, end);
+    }
+
+private:
+    [[nodiscard]] double measured(const QString &text, qsizetype end) const
+    {
+        return m_metrics.horizontalAdvance(text.left(end));
+    }
+
+    const QFontMetricsF &m_metrics;
+    std::array<double, 256> m_advances{};
+};
+
+} // namespace
 
 TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &headerFont,
                      QPaintDevice *device, double width)
@@ -32,6 +88,7 @@ TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &he
     double words = 0.0;
     m_periodWidths.reserve(table.rows.size());
     m_sumLeads.reserve(table.rows.size());
+    LeadAdvances leads(metrics);
     for (const std::array<QString, 2> &row : table.rows) {
         const double period = metrics.horizontalAdvance(row[0]);
         m_periodWidths.push_back(period);
@@ -44,7 +101,7 @@ TableFlow::TableFlow(const TableCells &table, const QFont &font, const QFont &he
             words = std::max(words, whole);
             continue;
         }
-        const double before = metrics.horizontalAdvance(row[1].left(point));
+        const double before = leads.lead(row[1], point, whole);
         m_sumLeads.push_back(before);
         const std::size_t r = m_sumLeads.size() - 1;
         const bool inWords = r < table.inWords.size() && table.inWords[r];

@@ -48,6 +48,11 @@ public:
     // Paints rows from `first` on into `area`; returns the row after the last one painted.
     int paint(QPainter &painter, const QRectF &area, int first) const;
 
+    // What row `row` is aligned by: the period's advance, and the sum's advance up to its
+    // decimal separator (the whole sum's, negated, for a sum without one).
+    [[nodiscard]] double periodAdvance(std::size_t row) const { return m_periodWidths[row]; }
+    [[nodiscard]] double sumLead(std::size_t row) const { return m_sumLeads[row]; }
+
 private:
     [[nodiscard]] int rowsPerGroup(double height) const;
     // The header and rows [from, to) in one group of columns.
