@@ -384,7 +384,12 @@ void Label::fitCaptionToWidth()
     if (full <= width()) {
         return;
     }
-    int stretch = std::clamp(Widest * width() / std::max(full, 1), Narrowest, Widest - 1);
+    // An advance fits while it rounds to the width, so the proportional stretch is taken from
+    // the unrounded advance and the width's half pixel: more often the one that fits last,
+    // which saves trying the stretch below it.
+    const double exact = QFontMetricsF(narrowed).horizontalAdvance(caption);
+    int stretch =
+        std::clamp(int(Widest * (width() + 0.5) / std::max(exact, 1.0)), Narrowest, Widest - 1);
     if (fits(stretch)) {
         while (stretch < Widest - 1 && fits(stretch + 1)) {
             ++stretch;

@@ -13,6 +13,7 @@
 #include "platform/form_services.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/pdf_reader.h"
+#include "tests/support/reference_arithmetic.h"
 #include "tests/support/sample_reports.h"
 
 #include <QApplication>
@@ -100,6 +101,28 @@ qint64 printedKopecks(QString text, const QLocale &locale)
     const qint64 cents = text.mid(point + 1).toLongLong();
     return !ok ? std::numeric_limits<qint64>::min()
                : (text.startsWith(u'-') ? whole * 100 - cents : whole * 100 + cents);
+}
+
+// A single's exact value in kopecks, rounded half away from zero by integer arithmetic: the
+// single is m·2^e with a whole m of 24 bits, so 100·m·2^e is a whole number or a fraction with
+// a power of two below it. Only for sums below 10^15, which the report writes to the kopeck.
+qint64 singleKopecks(float value)
+{
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &exponent);
+    const auto significand = static_cast<__int128>(std::ldexp(fraction, 24));
+    exponent -= 24;
+    if (exponent < -100) {
+        return 0; // below 2^-76, far under half a kopeck
+    }
+    __int128 kopecks = 100 * significand;
+    if (exponent >= 0) {
+        kopecks <<= exponent;
+    } else {
+        const __int128 below = __int128(1) << -exponent;
+        kopecks = (2 * kopecks + below) / (2 * below);
+    }
+    return static_cast<qint64>(value < 0 ? -kopecks : kopecks);
 }
 
 // The figure after `label` on a line of the text.
@@ -289,6 +312,8 @@ private slots:
     void endLabelSaysItsPeriod();
     void endLabelKeepsClearOfTheCurve_data();
     void endLabelKeepsClearOfTheCurve();
+    void chartLabelsKeepApart_data();
+    void chartLabelsKeepApart();
     void hugeSumsKeepTheTableGroups();
     void tableAlignsByTheMeasuredAdvances_data();
     void tableAlignsByTheMeasuredAdvances();
@@ -825,6 +850,95 @@ void TestReport::endLabelSaysItsPeriod()
     }
 }
 
+namespace {
+
+// A label of the chart as read back: the words of one line a space or less apart. Words that
+// overlap stay apart, so that two labels drawn over each other show as two boxes that meet.
+struct ChartLabel
+{
+    QString text;
+    QRectF box;
+};
+
+// The chart's labels on the first page: every word from the sum axis's name (right of the
+// page's margin, where the summary's lines begin) down to the period axis's name.
+std::vector<ChartLabel> chartLabels(const std::vector<support::PdfWord> &words)
+{
+    double margin = std::numeric_limits<double>::max();
+    for (const support::PdfWord &word : words) {
+        margin = std::min(margin, word.box.left());
+    }
+    const support::PdfWord *caption = nullptr;
+    const support::PdfWord *periodCaption = nullptr;
+    for (const support::PdfWord &word : words) {
+        if (caption == nullptr && word.text == QStringLiteral("Наращенная") &&
+            word.box.left() > margin + 1.0) {
+            caption = &word;
+        }
+    }
+    // The period axis's name is the first line of that word under the sum axis's; the
+    // table's header, further down, has it too.
+    for (const support::PdfWord &word : words) {
+        if (caption != nullptr && word.text == app::PeriodCaption() &&
+            word.box.top() > caption->box.top() &&
+            (periodCaption == nullptr || word.box.top() < periodCaption->box.top())) {
+            periodCaption = &word;
+        }
+    }
+    if (caption == nullptr || periodCaption == nullptr) {
+        return {};
+    }
+    std::vector<support::PdfWord> chart;
+    for (const support::PdfWord &word : words) {
+        if (word.box.top() >= caption->box.top() - 0.5 &&
+            word.box.bottom() <= periodCaption->box.bottom() + 0.5) {
+            chart.push_back(word);
+        }
+    }
+    // By line, then from the left.
+    std::sort(chart.begin(), chart.end(), [](const support::PdfWord &a, const support::PdfWord &b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top()
+                                                         : a.box.left() < b.box.left();
+    });
+    std::vector<ChartLabel> labels;
+    for (const support::PdfWord &word : chart) {
+        if (!labels.empty()) {
+            ChartLabel &last = labels.back();
+            const double gap = word.box.left() - last.box.right();
+            if (std::abs(word.box.top() - last.box.top()) < 0.5 &&
+                std::abs(word.box.bottom() - last.box.bottom()) < 0.5 && gap >= 0.0 &&
+                gap < 0.4 * word.box.height()) {
+                last.text += u' ' + word.text;
+                last.box = last.box.united(word.box);
+                continue;
+            }
+        }
+        labels.push_back({word.text, word.box});
+    }
+    return labels;
+}
+
+// The curve's own red within a box of the page rendered at `dpi`, a pixel in from its edges;
+// `inked` counts the box's dark pixels, its text.
+int curvePixelsIn(const QImage &page, int dpi, const QRectF &box, int *inked)
+{
+    const double scale = dpi / 72.0;
+    const QRect pixels(
+        QPoint(int(std::ceil(box.left() * scale)) + 1, int(std::ceil(box.top() * scale)) + 1),
+        QPoint(int(box.right() * scale) - 1, int(box.bottom() * scale) - 1));
+    int crossed = 0;
+    *inked = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            crossed += isCurvePixel(page.pixel(x, y)) && qRed(page.pixel(x, y)) > 230 ? 1 : 0;
+            *inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return crossed;
+}
+
+} // namespace
+
 void TestReport::endLabelKeepsClearOfTheCurve_data()
 {
     QTest::addColumn<Graph>("graph");
@@ -898,21 +1012,10 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             label = label.united(word.box);
         }
     }
-    // No pixel of the curve (red) within the label's box, a pixel in from its edges.
+    // No pixel of the curve (red) within the label's box.
     constexpr int Dpi = 150;
-    const QImage page = renderFirstPage(path, Dpi);
-    const double scale = Dpi / 72.0;
-    const QRect pixels(
-        QPoint(int(std::ceil(label.left() * scale)) + 1, int(std::ceil(label.top() * scale)) + 1),
-        QPoint(int(label.right() * scale) - 1, int(label.bottom() * scale) - 1));
-    int crossed = 0;
     int inked = 0;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            crossed += isCurvePixel(page.pixel(x, y)) && qRed(page.pixel(x, y)) > 230 ? 1 : 0;
-            inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-        }
-    }
+    const int crossed = curvePixelsIn(renderFirstPage(path, Dpi), Dpi, label, &inked);
     QVERIFY2(inked > 0, "the label's box holds its text");
     // Inside the plot, under its top: the axis leaves the label its room.
     QVERIFY2(
@@ -921,8 +1024,82 @@ void TestReport::endLabelKeepsClearOfTheCurve()
             QStringLiteral("label at %1, the plot's top at %2").arg(label.top()).arg(plotTop)));
     QVERIFY2(crossed == 0, qPrintable(QStringLiteral("%1 curve pixels in the label at %2,%3")
                                           .arg(crossed)
-                                          .arg(pixels.left())
-                                          .arg(pixels.top())));
+                                          .arg(label.left())
+                                          .arg(label.top())));
+}
+
+void TestReport::chartLabelsKeepApart_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::newRow("rising") << Known;
+    QTest::newRow("falling below zero") << Falling;
+    QTest::newRow("flat") << Flat;
+    QTest::newRow("short of the last period") << ShortEnd;
+    QTest::newRow("sums beyond 10^15, worded ticks") << Huge;
+    // 10^15 × (1 + 0.5 × 2 × (1 − 3)) = −10^15: worded ticks on both sides of zero.
+    QTest::newRow("falling beyond -10^15, worded ticks")
+        << typedGraph(1e15f, 3.0f, 2, 0.5f, "1000000000000000", "3", "0.5");
+    // The last period's label beside the round tick before it, and sums near 4·10^7.
+    QTest::newRow("32767 periods") << LargeSums;
+}
+
+void TestReport::chartLabelsKeepApart()
+{
+    QFETCH(Graph, graph);
+    const QString path = m_dir.filePath(QStringLiteral("labels.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(graph, Russian)), QString());
+    const std::vector<ChartLabel> labels = chartLabels(support::pdfWords(path, 1, 1));
+    QStringList seen;
+    for (const ChartLabel &label : labels) {
+        seen << QStringLiteral("«%1» %2,%3 %4×%5")
+                    .arg(label.text)
+                    .arg(label.box.left())
+                    .arg(label.box.top())
+                    .arg(label.box.width())
+                    .arg(label.box.height());
+    }
+    const QString all = seen.join(u'\n');
+    // The two names, sum ticks down the left, period ticks along the bottom and the end's label:
+    // the last inside the plot, right of where the sum axis's name begins and above the «0» of
+    // the period ticks.
+    QVERIFY2(labels.size() >= 8, qPrintable(all));
+    const QRectF &caption = labels.front().box;
+    QVERIFY2(labels.front().text == app::AccruedSumCaption(), qPrintable(all));
+    double periodTicksTop = -1.0;
+    for (const ChartLabel &label : labels) {
+        if (label.text == QStringLiteral("0") && label.box.left() > caption.left() + 1.0) {
+            periodTicksTop = label.box.top();
+        }
+    }
+    QVERIFY2(periodTicksTop > caption.bottom(), qPrintable(all));
+    int inside = 0;
+    for (const ChartLabel &label : labels) {
+        inside += label.box.left() > caption.left() + 1.0 && label.box.top() > caption.bottom() &&
+                          label.box.bottom() < periodTicksTop
+                      ? 1
+                      : 0;
+    }
+    QVERIFY2(inside == 1, qPrintable(all));
+    // No two boxes meet (a hundredth of a point of rounding allowed at their edges).
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const QRectF a = labels[i].box.adjusted(0.01, 0.01, -0.01, -0.01);
+            const QRectF b = labels[j].box.adjusted(0.01, 0.01, -0.01, -0.01);
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("«%1» meets «%2»\n%3")
+                                                      .arg(labels[i].text, labels[j].text, all)));
+        }
+    }
+    // No label, the end's among them, holds a pixel of the curve.
+    constexpr int Dpi = 150;
+    const QImage page = renderFirstPage(path, Dpi);
+    for (const ChartLabel &label : labels) {
+        int inked = 0;
+        const int crossed = curvePixelsIn(page, Dpi, label.box, &inked);
+        QVERIFY2(inked > 0, qPrintable(label.text));
+        QVERIFY2(
+            crossed == 0,
+            qPrintable(QStringLiteral("%1 curve pixels in «%2»").arg(crossed).arg(label.text)));
+    }
 }
 
 void TestReport::hugeSumsKeepTheTableGroups()
@@ -1343,64 +1520,78 @@ void TestReport::money()
 void TestReport::breakdownAddsUp_data()
 {
     QTest::addColumn<Graph>("graph");
-    // In kopecks, from the decimals the inputs print: interest = loan × rate × periods and
-    // tax = interest × tax rate, each rounded half away from zero to the kopeck.
+    // In kopecks, from the decimals the inputs print: the loan as printed; interest = loan ×
+    // rate × periods and tax = interest × tax rate, each rounded half away from zero to the
+    // kopeck.
+    QTest::addColumn<qint64>("loan");
     QTest::addColumn<qint64>("interest");
     QTest::addColumn<qint64>("tax");
-    // The printed single-precision sum less loan + interest after tax; 0 prints no line, -1
-    // is a difference not worked out here, read back from the printed figures.
+    // The single-precision sum (worked out apart, by the tests' reference arithmetic) less the
+    // decimal sum loan + interest − tax, in kopecks; 0 prints no line.
     QTest::addColumn<qint64>("difference");
 
     // 100 × 0.035 × 10 = 35.00; 35.00 × 0.13 = 4.55.
-    QTest::newRow("tax 0.13") << Fractional << qint64(3500) << qint64(455) << qint64(0);
+    QTest::newRow("tax 0.13") << Fractional << qint64(10000) << qint64(3500) << qint64(455)
+                              << qint64(0);
     // 1 000 000 × 0.015 × 100 = 1 500 000.00; × 0.13 = 195 000.00.
     QTest::newRow("a bank's 13 % of 1 500 000,00")
         << typedGraph(1000000.0f, 0.13f, 100, 0.015f, "1000000", "0.13", "0.015")
-        << qint64(150000000) << qint64(19500000) << qint64(0);
+        << qint64(100000000) << qint64(150000000) << qint64(19500000) << qint64(0);
     // 1 500 000.00 × 0.5 = 750 000.00: the two halves equal.
     QTest::newRow("tax 0.5, equal halves")
-        << typedGraph(1000000.0f, 0.5f, 100, 0.015f, "1000000", "0.5", "0.015") << qint64(150000000)
-        << qint64(75000000) << qint64(0);
+        << typedGraph(1000000.0f, 0.5f, 100, 0.015f, "1000000", "0.5", "0.015") << qint64(100000000)
+        << qint64(150000000) << qint64(75000000) << qint64(0);
     // 123.45 × 0.0137 × 7 = 11.838855 → 11.84; × 0.5 = 5.92.
     QTest::newRow("tax 0.5, sums in kopecks")
-        << typedGraph(123.45f, 0.5f, 7, 0.0137f, "123.45", "0.5", "0.0137") << qint64(1184)
-        << qint64(592) << qint64(0);
+        << typedGraph(123.45f, 0.5f, 7, 0.0137f, "123.45", "0.5", "0.0137") << qint64(12345)
+        << qint64(1184) << qint64(592) << qint64(0);
     // 1 × 0.005 × 1 = 0.005 → 0.01, and half of it, 0.005 → 0.01 again: half a kopeck goes
     // away from zero.
     QTest::newRow("half a kopeck rounds away from zero")
-        << typedGraph(1.0f, 0.5f, 1, 0.005f, "1", "0.5", "0.005") << qint64(1) << qint64(1)
-        << qint64(0);
+        << typedGraph(1.0f, 0.5f, 1, 0.005f, "1", "0.5", "0.005") << qint64(100) << qint64(1)
+        << qint64(1) << qint64(0);
     // 5000 × 0.1 × 12 = 6000.00, all of it tax.
     QTest::newRow("tax 1 takes all the interest")
-        << typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1") << qint64(600000)
-        << qint64(600000) << qint64(0);
+        << typedGraph(5000.0f, 1.0f, 12, 0.1f, "5000", "1", "0.1") << qint64(500000)
+        << qint64(600000) << qint64(600000) << qint64(0);
     // 10 × 0.5 × 2 = 10.00; × 3 = 30.00.
     QTest::newRow("tax 3 takes more than the interest")
-        << typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5") << qint64(1000) << qint64(3000)
-        << qint64(0);
+        << typedGraph(10.0f, 3.0f, 2, 0.5f, "10", "3", "0.5") << qint64(1000) << qint64(1000)
+        << qint64(3000) << qint64(0);
     // 100 000 × 0.015 × 32 767 = 49 150 500.00; × 0.13 = 6 389 565.00; the decimal sum
     // 100 000 + 42 760 935.00 = 42 860 935.00 against the single's 42 860 936.00.
     QTest::newRow("sum near 4·10^7, single precision")
-        << LargeSums << qint64(4915050000) << qint64(638956500) << qint64(100);
+        << LargeSums << qint64(10000000) << qint64(4915050000) << qint64(638956500) << qint64(100);
     // 2 000 000 000 × 0.015 × 32 767 = 983 010 000 000.00; × 0.13 = 127 791 300 000.00; the
-    // decimal sum 857 218 700 000.00, about 8.6·10^11.
+    // decimal sum 857 218 700 000.00 against the single's 857 218 678 784.00.
     QTest::newRow("sum near 8.6·10^11")
         << typedGraph(2e9f, 0.13f, 32767, 0.015f, "2000000000", "0.13", "0.015")
-        << qint64(98301000000000) << qint64(12779130000000) << qint64(-1);
+        << qint64(200000000000) << qint64(98301000000000) << qint64(12779130000000)
+        << qint64(-2121600);
     // The loan prints as the single 987 654 336; × 0.0333 × 30 000 = × 999 = 986 666 681 664.00;
     // × 0.13 = 128 266 668 616.32; the decimal sum 859 387 667 383.68 against the single's
     // 859 387 723 776.00.
     QTest::newRow("sum near 10^12")
         << typedGraph(987654321.0f, 0.13f, 30000, 0.0333f, "987654321", "0.13", "0.0333")
-        << qint64(98666668166400) << qint64(12826666861632) << qint64(5639232);
+        << qint64(98765433600) << qint64(98666668166400) << qint64(12826666861632)
+        << qint64(5639232);
 }
 
 void TestReport::breakdownAddsUp()
 {
     QFETCH(Graph, graph);
+    QFETCH(qint64, loan);
     QFETCH(qint64, interest);
     QFETCH(qint64, tax);
     QFETCH(qint64, difference);
+    // The single-precision sum at the last whole period, computed apart from the program.
+    const core::LoanTerms &terms = graph.numbers.terms;
+    const support::reference::Sum single = support::reference::AccruedSum(
+        terms.loanSum, terms.accrualRate, terms.taxRate, std::floor(terms.periods));
+    QCOMPARE(single.failure, support::reference::Failure::None);
+    const qint64 singleSum = singleKopecks(single.value);
+    // The table's worked-out difference is that single less the decimal sum.
+    QCOMPARE(singleSum - (loan + interest - tax), difference);
     for (const QLocale &locale : {Russian, American}) {
         // Each line names the last whole period, written as the locale writes numbers (its
         // digit groups' space read as any space).
@@ -1415,7 +1606,7 @@ void TestReport::breakdownAddsUp()
         QCOMPARE(app::SaveReportPdf(path, report), QString());
         const QString text =
             pdfPageText(path, 1).replace(QChar(0x00a0), u' ').replace(QChar(0x202f), u' ');
-        const qint64 loan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
+        const qint64 printedLoan = printedKopecks(figureAfter(text, "Сумма кредита"), locale);
         const qint64 sum = printedKopecks(figureAfter(text, "): "), locale);
         const qint64 before =
             printedKopecks(figureAfter(text, named("Проценты до налога")), locale);
@@ -1424,12 +1615,14 @@ void TestReport::breakdownAddsUp()
         const qint64 after =
             printedKopecks(figureAfter(text, named("Проценты после налога")), locale);
         const QString figures = QStringLiteral("%1 %2 %3 %4 %5\n%6")
-                                    .arg(loan)
+                                    .arg(printedLoan)
                                     .arg(sum)
                                     .arg(before)
                                     .arg(withheld)
                                     .arg(after)
                                     .arg(text);
+        QVERIFY2(printedLoan == loan, qPrintable(figures));
+        QVERIFY2(sum == singleSum, qPrintable(figures));
         QVERIFY2(before == interest, qPrintable(figures));
         QVERIFY2(withheld == tax, qPrintable(figures));
         QVERIFY2(before - withheld == after, qPrintable(figures));
@@ -1449,10 +1642,7 @@ void TestReport::breakdownAddsUp()
         const bool plus = stated.startsWith(locale.positiveSign());
         stated.remove(0, 1);
         const qint64 magnitude = printedKopecks(stated, locale);
-        QCOMPARE(plus ? magnitude : -magnitude, sum - loan - after);
-        if (difference != -1) {
-            QCOMPARE(sum - loan - after, difference);
-        }
+        QCOMPARE(plus ? magnitude : -magnitude, difference);
     }
 }
 

@@ -140,12 +140,20 @@ QWidget *Form1::createControl(const ControlLayout &c)
 std::vector<Form1::TabStop> Form1::createControls()
 {
     std::vector<TabStop> focusable;
+    // A frame takes its caption's font once its children exist: a text box lays out its
+    // empty text in its parent's font as it is made, and in the caption's font that would
+    // load a font engine the window never draws with.
+    std::vector<std::pair<QWidget *, FontId>> frames;
     for (const ControlLayout &c : Form1Layout()) {
         QWidget *control = createControl(c);
         control->setObjectName(QString::fromLatin1(c.name));
         control->setGeometry(pixelGeometry(c));
         // Set on every control: a font set only on a frame would pass to its children.
-        control->setFont(MakeFont(c.font));
+        if (c.kind() == ControlKind::Frame) {
+            frames.emplace_back(control, c.font);
+        } else {
+            control->setFont(MakeFont(c.font));
+        }
         if (auto *label = qobject_cast<platform::Label *>(control)) {
             label->fitCaptionToWidth();
         }
@@ -155,6 +163,9 @@ std::vector<Form1::TabStop> Form1::createControls()
         if (takesFocus(c.kind())) {
             focusable.push_back({c.tabIndex, control});
         }
+    }
+    for (const auto &[frame, font] : frames) {
+        frame->setFont(MakeFont(font));
     }
     return focusable;
 }
