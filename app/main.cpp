@@ -19,8 +19,31 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Under a locale whose characters are not UTF-8 (C, POSIX, or one the system has not generated)
+// each QCoreApplication switches LC_CTYPE to a UTF-8 one and says so on standard error. The
+// program reads and writes UTF-8 whatever the locale, and a script's standard error carries the
+// program's own messages only: that notice is dropped, every other message goes on to Qt.
+void withoutLocaleNotice(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Detected locale \"")) &&
+        text.contains(QLatin1String("which is not UTF-8"))) {
+        return;
+    }
+    if (qtHandler != nullptr) {
+        qtHandler(type, context, text);
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    qtHandler = qInstallMessageHandler(withoutLocaleNotice);
+
     // Under a file-size limit (ulimit -f) the system would end the program mid-write, the
     // window and its graph gone without a word; ignored, the write fails with EFBIG, which every
     // save and the command line's output tell the user as they tell a full disk.

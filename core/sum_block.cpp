@@ -46,8 +46,8 @@ constexpr std::uint32_t Bit(int n)
 }
 
 // Each set needs the extensions its kernels are compiled with (Highway's target strings) and,
-// for AVX and AVX-512, a system that saves their registers (XCR0). AVX3_DL is not told: a build
-// that compiles it runs AVX3 there instead.
+// for AVX and AVX-512, a system that saves their registers (XCR0). These four are the only x86
+// sets the kernels are compiled for (core/CMakeLists.txt leaves Highway's others out).
 std::int64_t detectedTargets()
 {
     std::int64_t targets = PortableTargets;

@@ -1129,6 +1129,22 @@ void TestCommandAnswers::optionsWithoutADisplay_data()
     QTest::newRow("--help with LANGUAGE=en before a Russian LANG")
         << QStringList{"--help"} << QStringList{"LANG=ru_RU.UTF-8", "LANGUAGE=en"} << 0
         << "^Usage: accrual" << empty;
+    // A locale the system has not generated (no territory XX exists) or LC_ALL=C: the language
+    // is still the locale's, and standard error holds the program's own lines, none of Qt's
+    // (the window's platform check loads Qt's plugins, whose debugging output is turned off).
+    QTest::newRow("a Russian locale the system lacks: Russian, nothing else on standard error")
+        << QStringList{"--values", "--loan", "1", "--tax", "0.1", "--periods", "1", "--rate", "1"}
+        << QStringList{"LANG=ru_XX.UTF-8"} << 0 << "^Период\tНаращенная сумма\n0\t1\n1\t1.9\n$"
+        << empty;
+    QTest::newRow("a Russian locale the system lacks: the usage error alone")
+        << QStringList{"-q"} << QStringList{"LANG=ru_XX.UTF-8"} << 2 << empty
+        << "^accrual: неизвестный параметр «-q»; справка: accrual --help\n$";
+    QTest::newRow("a Russian locale the system lacks: the window's refusal alone")
+        << QStringList{} << QStringList{"LC_ALL=ru_XX.UTF-8", "DISPLAY=:4095", "QT_DEBUG_PLUGINS=0"}
+        << 1 << empty << "^accrual: окну негде открыться: X-сервер не отвечает по DISPLAY=:4095\n$";
+    QTest::newRow("LC_ALL=C over a Russian LANG: the usage error alone, in English")
+        << QStringList{"--no-such-option"} << QStringList{"LC_ALL=C", "LANG=ru_RU.UTF-8"} << 2
+        << empty << "^accrual: unknown option '--no-such-option'; try 'accrual --help'\n$";
     QTest::newRow("unknown option")
         << QStringList{"--no-such-option"} << QStringList{"LANG=C.UTF-8"} << 2 << empty
         << "^accrual: unknown option '--no-such-option'; try "
