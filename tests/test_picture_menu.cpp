@@ -112,6 +112,7 @@ private slots:
     void menuPrints();
     void shortcutsWorkFromThePicture();
     void menuPreviewsEveryPageOnTheOnePrinter();
+    void printDialogOpensOnEveryPage();
 
 private:
     QTemporaryDir m_dir;
@@ -744,6 +745,25 @@ void TestPictureMenu::menuPreviewsEveryPageOnTheOnePrinter()
     reader->printAction()->trigger();
     QCOMPARE(w.services.printers.size(), 3);
     QCOMPARE(w.services.printers[2], w.services.printers[0]);
+}
+
+// Qt's print dialog takes a typed page list only from a printer that holds page ranges: it
+// opens on every page of the report, printing all of them unless the user chooses.
+void TestPictureMenu::printDialogOpensOnEveryPage()
+{
+    WindowFixture w;
+    w.graph(Longest.typed);
+    const QString printed = m_dir.filePath(QStringLiteral("все страницы.pdf"));
+    w.services.printFile = printed;
+    w.form->graphReader()->printAction()->trigger();
+    QCOMPARE(w.services.printers.size(), 1);
+    const QPrinter &handed = *w.services.printers.front();
+    const int pages = pdfPages(printed);
+    QVERIFY(pages > 10);
+    QCOMPARE(handed.printRange(), QPrinter::AllPages);
+    QCOMPARE(handed.pageRanges().toRangeList().size(), 1);
+    QCOMPARE(handed.pageRanges().firstPage(), 1);
+    QCOMPARE(handed.pageRanges().lastPage(), pages);
 }
 
 QTEST_MAIN(TestPictureMenu)

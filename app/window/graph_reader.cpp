@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -262,8 +263,16 @@ void GraphReader::printReport()
         return;
     }
     const Report shown = report();
-    m_services.Print(m_window, printer(),
-                     [&shown](QPrinter &device) { PrintReport(device, shown); });
+    QPrinter &device = printer();
+    // Qt's print dialog refuses a typed page list («2,5») while its printer holds no page
+    // ranges: every page, the choice still «all», lets a list through.
+    if (device.pageRanges().isEmpty()) {
+        QPageRanges every;
+        every.addRange(1, std::max(1, ReportPageCount(device, shown)));
+        device.setPageRanges(every);
+    }
+    m_services.Print(m_window, device,
+                     [&shown](QPrinter &printed) { PrintReport(printed, shown); });
 }
 
 void GraphReader::previewReport()
