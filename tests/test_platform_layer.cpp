@@ -288,6 +288,23 @@ int pixelsOf(const QImage &image, const QRect &area, QColor colour)
     return count;
 }
 
+// Where a save dialog opens: dir holding a file named existing (none when empty), and window
+// shown as the dialog's parent.
+[[nodiscard]] bool setUpSave(const QTemporaryDir &dir, const QString &existing, QWidget &window)
+{
+    if (!dir.isValid()) {
+        return false;
+    }
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        if (!file.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+    }
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 } // namespace
 
 class TestPlatformLayer : public QObject
@@ -613,14 +630,8 @@ void TestPlatformLayer::saveDialog()
     QFETCH(QString, expected);
     QFETCH(QString, title);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    if (!existing.isEmpty()) {
-        QFile file(dir.filePath(existing));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
     QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(setUpSave(dir, existing, window));
 
     SeenDialog seen;
     QString question;
@@ -717,14 +728,8 @@ void TestPlatformLayer::desktopSaveDialog()
     QFETCH(QString, answer);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    if (!existing.isEmpty()) {
-        QFile file(dir.filePath(existing));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
     QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(setUpSave(dir, existing, window));
     const QString title = QStringLiteral("Сохранить изображение");
 
     QList<SeenDialog> seen;
