@@ -336,6 +336,19 @@ void paintDot(QPainter &painter, QPointF at, const QColor &colour)
     painter.drawEllipse(at, radius, radius);
 }
 
+// The label at the curve's end: the sum there, and the period when it is not the last whole one.
+QString endLabel(const core::GraphSetup &setup, const CurveEnd &end, const QLocale &locale)
+{
+    const QString sum = MoneyText(end.y, locale);
+    if (end.x == float(setup.periods())) {
+        return sum;
+    }
+    // Short of the last whole period: the label says where it is, so that no reader takes it
+    // for the last period's sum.
+    return QCoreApplication::translate("app::Report", "%1 (период %2)")
+        .arg(sum, LocaleNumber(ResultText(end.x), locale));
+}
+
 // Whether the curve ends below where it starts, a tax above 1 taking more than the interest:
 // its end's label then goes under the end, clear of the curve coming from above.
 bool falls(const core::GraphSetup &setup)
@@ -383,7 +396,7 @@ void paintCurve(QPainter &painter, const ChartScale &scale, const core::GraphSet
         const QPointF at = scale.device(end.x, end.y);
         if (scale.plot.contains(at)) {
             paintDot(painter, at, colour);
-            paintLastValue(painter, scale, at, EndLabel(setup, end, locale), falls(setup));
+            paintLastValue(painter, scale, at, endLabel(setup, end, locale), falls(setup));
         }
     }
 }
@@ -470,18 +483,6 @@ CurveLines CurvePolylines(const core::GraphSetup &setup, const ChartScale &scale
         core::SumArgumentsOf(setup.terms), setup.periods(), setup.step, tracer, mode);
     return {
         .polylines = tracer.finish(), .vertexCount = passEnd.values, .end = tracer.lastVertex()};
-}
-
-QString EndLabel(const core::GraphSetup &setup, const CurveEnd &end, const QLocale &locale)
-{
-    const QString sum = MoneyText(end.y, locale);
-    if (end.x == float(setup.periods())) {
-        return sum;
-    }
-    // Short of the last whole period: the label says where it is, so that no reader takes it
-    // for the last period's sum.
-    return QCoreApplication::translate("app::Report", "%1 (период %2)")
-        .arg(sum, LocaleNumber(ResultText(end.x), locale));
 }
 
 ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,

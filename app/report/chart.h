@@ -130,10 +130,6 @@ struct PeriodTick
 [[nodiscard]] std::vector<PeriodTick> PeriodTicks(const ChartScale &scale, const QLocale &locale,
                                                   const QFontMetricsF &metrics);
 
-// The label at the curve's end: the sum there, and the period when it is not the last whole one.
-[[nodiscard]] QString EndLabel(const core::GraphSetup &setup, const CurveEnd &end,
-                               const QLocale &locale);
-
 // The chart's scale in `area` with labels in `metrics`: the plot is what the labels, ticks and
 // names leave of the area.
 [[nodiscard]] ChartScale ChartScaleIn(const QFontMetricsF &metrics, const QRectF &area,
