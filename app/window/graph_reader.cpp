@@ -24,8 +24,6 @@ namespace app {
 
 namespace {
 
-// The dialog's texts and the failure's: built when asked for, so that tr() finds a translator
-// installed after start-up.
 // The format a picture named `path` is written in: the one its suffix names where Qt can
 // write it (jpg, bmp, …), else none.
 QByteArray namedImageFormat(const QString &path)
@@ -43,6 +41,8 @@ QString writtenImageName(const QString &chosen)
     return namedImageFormat(chosen).isEmpty() ? chosen + QStringLiteral(".png") : chosen;
 }
 
+// The dialog's texts and the failure's: built when asked for, so that tr() finds a translator
+// installed after start-up.
 GraphReader::SavedFile imageFile()
 {
     return {GraphReader::tr("Сохранить изображение"), GraphReader::tr("Изображения PNG (*.png)"),
