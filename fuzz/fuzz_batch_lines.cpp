@@ -80,6 +80,47 @@ std::size_t count(std::string_view text, char c)
     return n;
 }
 
+// Each message: "accrual: строка N: …", N never going back, ending in a newline; a refusal of
+// the length exactly for each line over the limit, and exit 1 when there is one.
+void checkMessages(const std::string &messages, const std::vector<Line> &lines, int code)
+{
+    FUZZ_REQUIRE(messages.empty() || messages.back() == '\n', "a message without its newline");
+    const std::string start = "accrual: строка ";
+    std::vector<std::size_t> tooLong(lines.size() + 1, 0);
+    std::size_t last = 0;
+    std::size_t refusalsOfLength = 0;
+    for (std::size_t at = 0; at < messages.size();) {
+        const std::size_t end = messages.find('\n', at);
+        const std::string_view message(messages.data() + at, end - at);
+        FUZZ_REQUIRE(message.substr(0, start.size()) == start, "a message of its own kind: %.*s",
+                     int(std::min<std::size_t>(message.size(), 200)), message.data());
+        std::size_t number = 0;
+        std::size_t i = start.size();
+        for (; i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i) {
+            number = number * 10 + std::size_t(message[i] - '0');
+        }
+        FUZZ_REQUIRE(number >= 1 && number <= lines.size() && number >= last,
+                     "message for line %zu after line %zu, of %zu", number, last, lines.size());
+        last = number;
+        if (message.substr(i) == ": строка длиннее 4096 байт не читается") {
+            ++tooLong[number];
+            ++refusalsOfLength;
+        }
+        at = end + 1;
+    }
+    std::size_t over = 0;
+    for (const Line &line : lines) {
+        const bool overLimit = line.size > LongestLine;
+        over += overLimit ? 1 : 0;
+        FUZZ_REQUIRE(tooLong[line.number] == (overLimit ? 1u : 0u),
+                     "line %zu of %zu bytes: %zu refusals of its length", line.number, line.size,
+                     tooLong[line.number]);
+    }
+    FUZZ_REQUIRE(refusalsOfLength == over, "%zu refusals of length, %zu lines over",
+                 refusalsOfLength, over);
+    FUZZ_REQUIRE(code == 1 || over == 0, "exit 0 with %zu lines refused", over);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -143,41 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      (answers.empty() || answers.back() == '\n'),
                  "%zu lines answered for %zu", answered, expected);
 
-    // Each message: "accrual: строка N: …", N never going back, ending in a newline.
-    FUZZ_REQUIRE(messages.empty() || messages.back() == '\n', "a message without its newline");
-    const std::string start = "accrual: строка ";
-    std::vector<std::size_t> tooLong(lines.size() + 1, 0);
-    std::size_t last = 0;
-    std::size_t refusalsOfLength = 0;
-    for (std::size_t at = 0; at < messages.size();) {
-        const std::size_t end = messages.find('\n', at);
-        const std::string_view message(messages.data() + at, end - at);
-        FUZZ_REQUIRE(message.substr(0, start.size()) == start, "a message of its own kind: %.*s",
-                     int(std::min<std::size_t>(message.size(), 200)), message.data());
-        std::size_t number = 0;
-        std::size_t i = start.size();
-        for (; i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i) {
-            number = number * 10 + std::size_t(message[i] - '0');
-        }
-        FUZZ_REQUIRE(number >= 1 && number <= lines.size() && number >= last,
-                     "message for line %zu after line %zu, of %zu", number, last, lines.size());
-        last = number;
-        if (message.substr(i) == ": строка длиннее 4096 байт не читается") {
-            ++tooLong[number];
-            ++refusalsOfLength;
-        }
-        at = end + 1;
-    }
-    std::size_t over = 0;
-    for (const Line &line : lines) {
-        const bool overLimit = line.size > LongestLine;
-        over += overLimit ? 1 : 0;
-        FUZZ_REQUIRE(tooLong[line.number] == (overLimit ? 1u : 0u),
-                     "line %zu of %zu bytes: %zu refusals of its length", line.number, line.size,
-                     tooLong[line.number]);
-    }
-    FUZZ_REQUIRE(refusalsOfLength == over, "%zu refusals of length, %zu lines over",
-                 refusalsOfLength, over);
-    FUZZ_REQUIRE(code == 1 || over == 0, "exit 0 with %zu lines refused", over);
+    checkMessages(messages, lines, code);
     return 0;
 }
