@@ -25,9 +25,9 @@ struct TermsRefusal
 
 // The window's reading: first every text of the roles given, in the window's check order
 // (Term::checkPlace), must hold a number other than 0 (MissingParametersPrompt for the first
-// that does not); then the periods must round into
-// 0..32767 (PeriodsLimitPrompt); then the sum and the rates are rounded to single and the
-// periods to a whole number. Returns the terms, or the refusal.
+// that does not); then the periods must round into 0..32767 (PeriodsLimitPrompt); then the
+// sum and the rates are rounded to single and the periods to a whole number. Returns the
+// terms, or the refusal.
 [[nodiscard]] std::variant<core::LoanTerms, TermsRefusal>
 ReadTerms(const TermTexts &texts, std::span<const TermRole> roles = LoanRoles);
 

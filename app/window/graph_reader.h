@@ -23,16 +23,16 @@ class QWidget;
 
 namespace app {
 
-// Reads the graph on a picture box for its user. The pointer shows the vertex nearest to
-// its period; Left, Right, Home, End, Page Up and Page Down move the same readout from
-// vertex to vertex and end the picture's accessible description with it. The context menu
-// copies the picture, saves it in the format its name's suffix names where Qt writes it, else
-// as PNG with .png added (the file name asked through the services, a failed
-// write reported in a message box) and copies the values table; below a separator it prints
-// the graph's report (report.h) through the services' print dialog, previews it in the
-// services' preview window or saves it as PDF. Print and preview share one printer for the
-// reader's life, so the printer and its options chosen once stay chosen. Without
-// a graph the keys do nothing and the menu's entries are disabled.
+// Reads the graph on a picture box for its user. The pointer shows the vertex nearest to its
+// period; Left, Right, Home, End, Page Up and Page Down move the same readout from vertex to
+// vertex and end the picture's accessible description with it. The context menu copies the
+// picture, saves it in the format its name's suffix names where Qt writes it, else as PNG with
+// .png added (the file name asked through the services, a failed write reported in a message
+// box) and copies the values table; below a separator it prints the graph's report (report.h)
+// through the services' print dialog, previews it in the services' preview window or saves it
+// as PDF. Print and preview share one printer for the reader's life, so the printer and its
+// options chosen once stay chosen. Without a graph the keys do nothing and the menu's entries
+// are disabled.
 class GraphReader : public QObject, public platform::PictureReader
 {
     Q_OBJECT
