@@ -66,7 +66,7 @@ UserSpan SingleRunAround(const Inside &inside, float at, double guessA, double g
     };
     const std::int64_t start = key(at);
     if (!std::isfinite(at) || !holds(start)) {
-        // Only the long way then.
+        // No run: the caller takes each value on its own.
         return {};
     }
     return {single(end(start, lowest, std::min(guessA, guessB))),

@@ -19,12 +19,10 @@ namespace app {
 
 namespace {
 
-// The advance of a sum up to its decimal separator without shaping it a second time: each
-// Latin-1 character's advance is measured once (a sum has a dozen distinct ones: digits,
-// separators, minus, spaces) and the lead is their sum, taken only where the whole text's
-// characters add up to its measured advance exactly, so that nothing between characters
-// (kerning, ligatures, fallback fonts) can be missed. Advances are whole 64ths of a unit, so
-// their sums in double are exact and equal to the shaper's.
+// The advance of a sum up to its decimal separator without shaping it again: the sum of its
+// Latin-1 characters' advances, each measured once, taken only where they add up exactly to
+// the whole text's (nothing between characters then: no kerning, ligature or fallback font).
+// Advances are whole 64ths of a unit, so the sums in double are exact.
 class LeadAdvances
 {
 public:
