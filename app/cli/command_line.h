@@ -27,8 +27,9 @@ struct AnswerForm
     bool json = false;
 };
 
-// Russian when the user's first message language is Russian (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG), English otherwise.
+// Russian when the user's first message language is Russian: LANGUAGE's first entry, else the
+// first of LC_ALL, LC_MESSAGES and LANG that is set; English where that locale is unset, C or
+// POSIX, whatever LANGUAGE says, and for every other language.
 MessageLanguage UserMessageLanguage();
 
 // What the command line asks for, decided before any window or display exists.
