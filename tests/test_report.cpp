@@ -324,6 +324,8 @@ private slots:
     void localDateAndTimeWithoutSourceDateEpoch();
     void pageLayoutFollowsTheLocale_data();
     void pageLayoutFollowsTheLocale();
+    void firstPageTextStaysInsideTheMargins_data();
+    void firstPageTextStaysInsideTheMargins();
 
     void printDialogPrintsOnlyWhenAccepted_data();
     void printDialogPrintsOnlyWhenAccepted();
@@ -1425,6 +1427,44 @@ void TestReport::pageLayoutFollowsTheLocale()
                             .arg(margins.top())
                             .arg(margins.right())
                             .arg(margins.bottom())));
+}
+
+void TestReport::firstPageTextStaysInsideTheMargins_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("pageMillimetres");
+    QTest::addColumn<double>("leftMillimetres");
+    QTest::addColumn<double>("rightMillimetres");
+    QTest::newRow("Russian A4, 30 and 15 mm") << Russian << 210.0 << 30.0 << 15.0;
+    QTest::newRow("Letter, an inch each side") << American << 215.9 << 25.4 << 25.4;
+    QTest::newRow("German A4, 25 mm each side")
+        << QLocale(QLocale::German, QLocale::Germany) << 210.0 << 25.0 << 25.0;
+}
+
+// Every word of the first page, the longest summary lines and notes among them, lies between
+// the page's side margins: a line wider than the body wraps rather than running into one.
+void TestReport::firstPageTextStaysInsideTheMargins()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, pageMillimetres);
+    QFETCH(double, leftMillimetres);
+    QFETCH(double, rightMillimetres);
+    const QString path = m_dir.filePath(QStringLiteral("margins.pdf"));
+    QCOMPARE(app::SaveReportPdf(path, ReportOf(Known, locale)), QString());
+    const double pointsPerMillimetre = 72.0 / 25.4;
+    const double left = leftMillimetres * pointsPerMillimetre;
+    const double right = (pageMillimetres - rightMillimetres) * pointsPerMillimetre;
+    const std::vector<support::PdfWord> words = support::pdfWords(path, 1, 1);
+    QVERIFY(words.size() > 50);
+    for (const support::PdfWord &word : words) {
+        QVERIFY2(word.box.left() > left - 0.5 && word.box.right() < right + 0.5,
+                 qPrintable(QStringLiteral("«%1» spans %2..%3 pt, the body %4..%5 pt")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.right())
+                                .arg(left)
+                                .arg(right)));
+    }
 }
 
 void TestReport::printDialogPrintsOnlyWhenAccepted_data()

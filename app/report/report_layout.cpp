@@ -59,6 +59,25 @@ double placeLine(Placed &placed, QPaintDevice &device, double left, double y, co
     return y + metrics.lineSpacing();
 }
 
+// A line of text wrapped at its spaces to `width`, each line from the left; returns the last
+// line's bottom. A word wider than `width` keeps a line of its own.
+double placeWrapped(Placed &placed, QPaintDevice &device, double left, double y, double width,
+                    const QFont &font, const QString &text, const QColor &colour = Qt::black)
+{
+    const QFontMetricsF metrics = metricsOf(font, device);
+    QString line;
+    for (const QString &word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            y = placeLine(placed, device, left, y, font, line, colour);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return placeLine(placed, device, left, y, font, line, colour);
+}
+
 // The inputs, one column of the values the graph used; a typed text that differs follows
 // its value as a short note.
 double placeInputs(Placed &placed, QPaintDevice &device, const QRectF &body, double y,
@@ -115,8 +134,9 @@ Placed placeTop(QPaintDevice &device, const QRectF &body, const ReportContent &c
             break;
         }
         y = line.style == ReportLine::Style::Note
-                ? placeLine(placed, device, body.left(), y, note, line.text, NoteColour)
-                : placeLine(placed, device, body.left(), y, text, line.text);
+                ? placeWrapped(placed, device, body.left(), y, body.width(), note, line.text,
+                               NoteColour)
+                : placeWrapped(placed, device, body.left(), y, body.width(), text, line.text);
     }
     const double chartGap = Millimetres(&device, 5);
     if (!content.chart) {
