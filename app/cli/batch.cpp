@@ -32,11 +32,6 @@ constexpr std::size_t LongestLine = 4096;
 constexpr std::size_t Chunk = 64 * 1024;
 constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 class Batch
 {
 public:
@@ -153,10 +148,7 @@ private:
     [[nodiscard]] bool namesColumns() const
     {
         return std::none_of(m_fields.begin(), m_fields.end(), [](const std::string &field) {
-            const bool digits = std::any_of(field.begin(), field.end(), isDigit);
-            const bool number = std::all_of(field.begin(), field.end(),
-                                            [](char c) { return isDigit(c) || c == '.'; });
-            return digits && number && std::count(field.begin(), field.end(), '.') <= 1;
+            return IsPlainDecimal(QString::fromUtf8(field));
         });
     }
 
