@@ -71,8 +71,10 @@ public:
             m_fields.clear();
             refuse(CommandLine::tr("строка длиннее %1 байт не читается").arg(LongestLine));
         } else if (m_fields.size() != input::LoanTermCount) {
-            refuse(CommandLine::tr("в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1")
-                       .arg(m_fields.size()));
+            refuse(
+                CommandLine::tr("в строке нужны %1 поля (сумма, налог, периоды, ставка), а не %2")
+                    .arg(input::LoanTermCount)
+                    .arg(m_fields.size()));
         } else {
             compute();
         }
