@@ -91,7 +91,8 @@ public:
                 continue;
             }
             if (n <= 0) {
-                report(OutputFailureText(SystemReason(errno)));
+                // A write that takes no byte sets no errno of its own.
+                report(OutputFailureText(SystemReason(n < 0 ? errno : EIO)));
                 m_out.clear();
                 return false;
             }
