@@ -244,8 +244,8 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>line %1: %2</translation>
     </message>
     <message>
-        <source>в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1</source>
-        <translation>a line holds 4 fields (loan, tax, periods and rate), not %1</translation>
+        <source>в строке нужны %1 поля (сумма, налог, периоды, ставка), а не %2</source>
+        <translation>a line holds %1 fields (loan, tax, periods and rate), not %2</translation>
     </message>
     <message>
         <source>строка длиннее %1 байт не читается</source>

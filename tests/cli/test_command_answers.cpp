@@ -853,6 +853,10 @@ void TestCommandAnswers::batchAsASpreadsheetWritesIt_data()
         << "loan\ttax\tperiods\trate\tAccrued sum\n\n1000\t0.13\t3\t0.1\t1261\n\n"
            "1\t2\t\t\ta line holds 4 fields (loan, tax, periods and rate), not 2\n"
         << "accrual: line 5: a line holds 4 fields (loan, tax, periods and rate), not 2\n";
+    QTest::newRow("too few fields, told in Russian")
+        << tsv << Language::Russian << QByteArray("1000\t0.13\n") << 1
+        << "1000\t0.13\t\t\tв строке нужны 4 поля (сумма, налог, периоды, ставка), а не 2\n"
+        << "accrual: строка 1: в строке нужны 4 поля (сумма, налог, периоды, ставка), а не 2\n";
     QTest::newRow("a refused field's quotes doubled again in CSV")
         << csv << en << QByteArray("\"1\"\"0\",0.13,3,0.1\n") << 1
         << "\"1\"\"0\",0.13,3,0.1,\"" + takesDecimal + "'1\"\"0'\"\n"
