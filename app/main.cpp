@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -38,10 +41,28 @@ void withoutLocaleNotice(QtMsgType type, const QMessageLogContext &context, cons
     }
 }
 
+// A standard descriptor the caller closed (accrual >&-) would be the number of the next file
+// the program opens, Qt's event descriptor among them, where an answer could be written without
+// an error. Held by /dev/null opened the other way round, its reads and writes fail with EBADF
+// as a closed descriptor's do.
+void holdClosedStandardDescriptors()
+{
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free number, which is this one: the ones below are open by now.
+            const int held = ::open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+            if (held >= 0 && held != descriptor) {
+                ::close(held);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    holdClosedStandardDescriptors();
     qtHandler = qInstallMessageHandler(withoutLocaleNotice);
 
     // Under a file-size limit (ulimit -f) the system would end the program mid-write, the

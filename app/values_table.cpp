@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // A row's sum as the result box writes it but for the decimal separator; empty when it fails.
-QString ValueText(const core::SumResult &sum, const QString &decimalSeparator)
+QString valueText(const core::SumResult &sum, const QString &decimalSeparator)
 {
     if (!sum.ok()) {
         return QString();
@@ -57,7 +57,7 @@ QString FormatValuesTable(const ValuesTable &table, const ValuesFormat &format)
     for (const ValueRow &row : table.rows) {
         text += QString::number(row.period);
         text += format.fieldSeparator;
-        text += ValueText(row.sum, format.decimalSeparator);
+        text += valueText(row.sum, format.decimalSeparator);
         text += u'\n';
     }
     return text;

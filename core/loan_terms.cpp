@@ -5,8 +5,6 @@
 
 #include "core/graph_pass.h"
 
-#include <cmath>
-
 namespace core {
 
 SumResult s(const LoanTerms &terms)

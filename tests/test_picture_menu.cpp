@@ -764,6 +764,16 @@ void TestPictureMenu::printDialogOpensOnEveryPage()
     QCOMPARE(handed.pageRanges().toRangeList().size(), 1);
     QCOMPARE(handed.pageRanges().firstPage(), 1);
     QCOMPARE(handed.pageRanges().lastPage(), pages);
+
+    // The next report's own pages, not the first one's.
+    w.graph(support::KnownGraph.typed);
+    w.form->graphReader()->printAction()->trigger();
+    QCOMPARE(w.services.printers.size(), 2);
+    const int fewer = pdfPages(printed);
+    QVERIFY(fewer < pages);
+    QCOMPARE(handed.printRange(), QPrinter::AllPages);
+    QCOMPARE(handed.pageRanges().firstPage(), 1);
+    QCOMPARE(handed.pageRanges().lastPage(), fewer);
 }
 
 QTEST_MAIN(TestPictureMenu)

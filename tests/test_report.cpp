@@ -296,6 +296,7 @@ private slots:
     void printerPageListPrintsExactlyThosePages_data();
     void printerPageListPrintsExactlyThosePages();
     void printerThatMakesCopiesGetsOneSet();
+    void jobOptionsPageListPrintsThosePages();
     void tableGroupsOnEveryPaper_data();
     void tableGroupsOnEveryPaper();
     void firstPageFillsUnderTheChart();
@@ -2067,22 +2068,51 @@ private:
     QPrintEngine *m_pdf;
 };
 
-class CopyingPrinter : public QPrinter
+// The key Qt's CUPS support keeps a job's options under, as key and value one after the other.
+const auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// A PDF printer whose print engine keeps CUPS job options, as a CUPS queue's does once its
+// print dialog was accepted; everything else is the PDF printer's own.
+class JobOptionsPrintEngine : public QPrintEngine
 {
 public:
-    // The PDF printer writes `path`; this one is its engines, the print engine wrapped.
-    explicit CopyingPrinter(const QString &path)
+    explicit JobOptionsPrintEngine(QPrintEngine *pdf) : m_pdf(pdf) {}
+    void setProperty(PrintEnginePropertyKey key, const QVariant &value) override
+    {
+        key == CupsJobOptions ? void(m_options = value) : m_pdf->setProperty(key, value);
+    }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        return key == CupsJobOptions ? m_options : m_pdf->property(key);
+    }
+    bool newPage() override { return m_pdf->newPage(); }
+    bool abort() override { return m_pdf->abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf->metric(id); }
+    QPrinter::PrinterState printerState() const override { return m_pdf->printerState(); }
+
+private:
+    QPrintEngine *m_pdf;
+    QVariant m_options;
+};
+
+// A PDF printer writing `path` through a print engine of type Engine wrapped around its own.
+template <typename Engine> class WrappedPdfPrinter : public QPrinter
+{
+public:
+    explicit WrappedPdfPrinter(const QString &path)
     {
         m_pdf.setOutputFormat(QPrinter::PdfFormat);
         m_pdf.setOutputFileName(path);
-        m_engine = std::make_unique<CopyingPrintEngine>(m_pdf.printEngine());
+        m_engine = std::make_unique<Engine>(m_pdf.printEngine());
         setEngines(m_engine.get(), m_pdf.paintEngine());
     }
 
 private:
     QPrinter m_pdf{QPrinter::HighResolution};
-    std::unique_ptr<CopyingPrintEngine> m_engine;
+    std::unique_ptr<Engine> m_engine;
 };
+
+using CopyingPrinter = WrappedPdfPrinter<CopyingPrintEngine>;
 
 void TestReport::printerThatMakesCopiesGetsOneSet()
 {
@@ -2098,6 +2128,38 @@ void TestReport::printerThatMakesCopiesGetsOneSet()
     // Pages 2 and 3 once: the printer makes the second copy of them, two copies and not four.
     QCOMPARE(pdfPages(path), 2);
     QCOMPARE(printer.copyCount(), 2);
+}
+
+void TestReport::jobOptionsPageListPrintsThosePages()
+{
+    const app::Report report = ReportOf(Longest, Russian);
+    const QString path = m_dir.filePath(QStringLiteral("параметры.pdf"));
+    WrappedPdfPrinter<JobOptionsPrintEngine> printer(path);
+    printer.setPageLayout(app::ReportPageLayout(report.locale));
+    // As the print dialog leaves a CUPS queue when «Страницы» holds «2,5»: every page chosen,
+    // the list among the job's options for the server to pick.
+    printer.printEngine()->setProperty(
+        CupsJobOptions,
+        QStringList{QStringLiteral("media"), QStringLiteral("A4"), QStringLiteral("page-ranges"),
+                    QStringLiteral("2,5"), QStringLiteral("sides"), QStringLiteral("one-sided")});
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    const int count = app::ReportPageCount(printer, report);
+    QVERIFY(count > 5);
+    QVERIFY(app::PrintReport(printer, report));
+    QCOMPARE(pdfPages(path), 2);
+    const QStringList text = pdfText(path).split(u'\f');
+    const QList<int> pages{2, 5};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QRegularExpressionMatch footer =
+            QRegularExpression(QStringLiteral("Страница (\\d+) из (\\d+)")).match(text[i]);
+        QVERIFY2(footer.hasMatch(), qPrintable(text[i].right(200)));
+        QCOMPARE(footer.captured(1).toInt(), pages[i]);
+        QCOMPARE(footer.captured(2).toInt(), count);
+    }
+    // The server is left no list to pick among the two sheets again; the other options stay.
+    QCOMPARE(printer.printEngine()->property(CupsJobOptions).toStringList(),
+             (QStringList{QStringLiteral("media"), QStringLiteral("A4"), QStringLiteral("sides"),
+                          QStringLiteral("one-sided")}));
 }
 
 void TestReport::tableGroupsOnEveryPaper_data()

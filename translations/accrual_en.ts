@@ -160,10 +160,8 @@ There is NO WARRANTY, to the extent permitted by law.
 </translation>
     </message>
     <message>
-        <source>accrual: окну нужен графический сеанс, а DISPLAY и WAYLAND_DISPLAY не заданы; запустите его в виртуальном дисплее: xvfb-run accrual
-</source>
-        <translation>accrual: the window needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set; run it under a virtual display: xvfb-run accrual
-</translation>
+        <source>окну нужен графический сеанс, а DISPLAY и WAYLAND_DISPLAY не заданы; запустите его в виртуальном дисплее: xvfb-run accrual</source>
+        <translation>the window needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set; run it under a virtual display: xvfb-run accrual</translation>
     </message>
     <message>
         <source>«%1»</source>
@@ -244,8 +242,8 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>line %1: %2</translation>
     </message>
     <message>
-        <source>в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1</source>
-        <translation>a line holds 4 fields (loan, tax, periods and rate), not %1</translation>
+        <source>в строке нужны %1 поля (сумма, налог, периоды, ставка), а не %2</source>
+        <translation>a line holds %1 fields (loan, tax, periods and rate), not %2</translation>
     </message>
     <message>
         <source>строка длиннее %1 байт не читается</source>
@@ -276,10 +274,8 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>no X server answers at %1</translation>
     </message>
     <message>
-        <source>accrual: окну негде открыться: %1
-</source>
-        <translation>accrual: the window has nowhere to open: %1
-</translation>
+        <source>окну негде открыться: %1</source>
+        <translation>the window has nowhere to open: %1</translation>
     </message>
     <message>
         <source>%1…</source>

@@ -32,11 +32,6 @@ constexpr std::size_t LongestLine = 4096;
 constexpr std::size_t Chunk = 64 * 1024;
 constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 class Batch
 {
 public:
@@ -76,8 +71,10 @@ public:
             m_fields.clear();
             refuse(CommandLine::tr("строка длиннее %1 байт не читается").arg(LongestLine));
         } else if (m_fields.size() != input::LoanTermCount) {
-            refuse(CommandLine::tr("в строке нужны 4 поля (сумма, налог, периоды, ставка), а не %1")
-                       .arg(m_fields.size()));
+            refuse(
+                CommandLine::tr("в строке нужны %1 поля (сумма, налог, периоды, ставка), а не %2")
+                    .arg(input::LoanTermCount)
+                    .arg(m_fields.size()));
         } else {
             compute();
         }
@@ -94,7 +91,8 @@ public:
                 continue;
             }
             if (n <= 0) {
-                report(OutputFailureText(SystemReason(errno)));
+                // A write that takes no byte sets no errno of its own.
+                report(OutputFailureText(SystemReason(n < 0 ? errno : EIO)));
                 m_out.clear();
                 return false;
             }
@@ -153,10 +151,7 @@ private:
     [[nodiscard]] bool namesColumns() const
     {
         return std::none_of(m_fields.begin(), m_fields.end(), [](const std::string &field) {
-            const bool digits = std::any_of(field.begin(), field.end(), isDigit);
-            const bool number = std::all_of(field.begin(), field.end(),
-                                            [](char c) { return isDigit(c) || c == '.'; });
-            return digits && number && std::count(field.begin(), field.end(), '.') <= 1;
+            return IsPlainDecimal(QString::fromUtf8(field));
         });
     }
 

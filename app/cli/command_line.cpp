@@ -434,8 +434,9 @@ QString NoPlatformText(const QList<platform::PlatformRefusal> &refusals)
             parts << CommandLine::tr("X-сервер не отвечает по %1").arg(Shown(refusal.where));
         }
     }
-    return CommandLine::tr("accrual: окну негде открыться: %1\n")
-        .arg(parts.join(QStringLiteral("; ")));
+    return MessageStart +
+           CommandLine::tr("окну негде открыться: %1").arg(parts.join(QStringLiteral("; "))) +
+           u'\n';
 }
 
 bool DisplayInEnvironment()
@@ -470,9 +471,11 @@ CommandLineOutcome ReadCommandLine(const QStringList &arguments, bool displayInE
         CommandLineOutcome outcome;
         outcome.startWindow = false;
         outcome.exitCode = 1;
-        outcome.standardError = CommandLine::tr(
-            "accrual: окну нужен графический сеанс, а DISPLAY и WAYLAND_DISPLAY не заданы; "
-            "запустите его в виртуальном дисплее: xvfb-run accrual\n");
+        outcome.standardError =
+            MessageStart +
+            CommandLine::tr("окну нужен графический сеанс, а DISPLAY и WAYLAND_DISPLAY не заданы; "
+                            "запустите его в виртуальном дисплее: xvfb-run accrual") +
+            u'\n';
         return outcome;
     }
     return {};

@@ -54,15 +54,6 @@ QString movedPoint(QStringView text, int places)
     return fraction.isEmpty() ? whole : whole + u'.' + fraction;
 }
 
-// Digits with at most one point and at least one digit.
-bool isPlainDecimal(QStringView text)
-{
-    const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
-    const bool onlyDigitsAndPoints =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || c == u'.'; });
-    return anyDigit && onlyDigitsAndPoints && text.count(u'.') <= 1;
-}
-
 // Digits only, at least one.
 bool isWholeNumber(QStringView text)
 {
@@ -77,6 +68,14 @@ QString nameOf(input::TermRole role, TermNames names)
 
 } // namespace
 
+bool IsPlainDecimal(QStringView text)
+{
+    const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
+    const bool onlyDigitsAndPoints =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || c == u'.'; });
+    return anyDigit && onlyDigitsAndPoints && text.count(u'.') <= 1;
+}
+
 std::optional<float> TermSingle(input::TermRole role, const QString &text)
 {
     if (input::TermOf(role).kind == input::TermKind::Whole) {
@@ -84,7 +83,7 @@ std::optional<float> TermSingle(input::TermRole role, const QString &text)
             isWholeNumber(text) ? input::PeriodsOf(text) : std::nullopt;
         return periods ? std::optional<float>(float(*periods)) : std::nullopt;
     }
-    if (!isPlainDecimal(text)) {
+    if (!IsPlainDecimal(text)) {
         return std::nullopt;
     }
     const float single = core::DoubleToSingle(input::NumberOf(text));
@@ -97,7 +96,7 @@ LoanReading ReadLoan(const input::TermTexts &texts, TermNames names)
     for (const input::TermRole role : input::LoanRoles) {
         const bool whole = input::TermOf(role).kind == input::TermKind::Whole;
         const QString &text = texts.of(role);
-        if (!(whole ? isWholeNumber(text) : isPlainDecimal(text))) {
+        if (!(whole ? isWholeNumber(text) : IsPlainDecimal(text))) {
             reading.kind = LoanReading::Kind::Malformed;
             const QString name = Quoted(nameOf(role, names));
             const QString typed = Quoted(text);

@@ -43,6 +43,9 @@ enum class TermNames
     Columns
 };
 
+// Digits with at most one point and at least one digit: what a decimal term's text must be.
+[[nodiscard]] bool IsPlainDecimal(QStringView text);
+
 // The single a term's text reads as on its own, as the loan would use it (the periods whole);
 // empty when the text is not what the term takes or is beyond the range.
 [[nodiscard]] std::optional<float> TermSingle(input::TermRole role, const QString &text);

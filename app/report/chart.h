@@ -64,11 +64,11 @@ struct ChartScale
 
     [[nodiscard]] QPointF device(float userX, float userY) const
     {
-        return onEdges({plot.left() + double(userX) * (plot.width() / x.high),
-                        plot.bottom() - (double(userY) - y.low) * (plot.height() / y.span())});
+        return onEdges({deviceX(double(userX)), deviceY(double(userY))});
     }
 
-    // A tick's place on the device; a round tick may lie beyond the single range.
+    // A value's place on the device along one axis: a double, as a round tick may lie beyond
+    // the single range.
     [[nodiscard]] double deviceX(double userX) const
     {
         return plot.left() + userX * (plot.width() / x.high);

@@ -68,6 +68,34 @@ std::vector<int> pagesIn(const QPageRanges &ranges, int count)
     return pages;
 }
 
+// Paints the laid-out pages numbered in `pages` (every page for none) on the device.
+bool paintPages(QPagedPaintDevice &device, const ReportLayout &layout, std::vector<int> pages)
+{
+    const int count = layout.pageCount();
+    if (pages.empty()) {
+        for (int number = 1; number <= count; ++number) {
+            pages.push_back(number);
+        }
+    }
+    std::erase_if(pages, [&](int number) { return number < 1 || number > count; });
+    if (pages.empty()) {
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    bool first = true;
+    for (const int number : pages) {
+        if (!first) {
+            device.newPage();
+        }
+        first = false;
+        layout.paint(painter, layout.pageBoxes(number));
+    }
+    return painter.end();
+}
+
 } // namespace
 
 QPageLayout ReportPageLayout(const QLocale &locale)
@@ -101,36 +129,15 @@ int ReportPageCount(QPagedPaintDevice &device, const Report &report)
 bool PaintReport(QPagedPaintDevice &device, const Report &report, const std::vector<int> &pages)
 {
     const ReportContent content = ContentOf(report);
-    const ReportLayout layout(device, content);
-    const int count = layout.pageCount();
-    std::vector<int> wanted = pages;
-    if (wanted.empty()) {
-        for (int number = 1; number <= count; ++number) {
-            wanted.push_back(number);
-        }
-    }
-    std::erase_if(wanted, [&](int number) { return number < 1 || number > count; });
-    if (wanted.empty()) {
-        return false;
-    }
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
-    bool first = true;
-    for (const int number : wanted) {
-        if (!first) {
-            device.newPage();
-        }
-        first = false;
-        layout.paint(painter, layout.pageBoxes(number));
-    }
-    return painter.end();
+    return paintPages(device, ReportLayout(device, content), pages);
 }
 
 bool PrintReport(QPrinter &printer, const Report &report)
 {
-    const int count = ReportPageCount(printer, report);
+    // Laid out once: the count chooses the pages, the same layout paints them.
+    const ReportContent content = ContentOf(report);
+    const ReportLayout layout(printer, content);
+    const int count = layout.pageCount();
     // The pages are chosen here, the sheets numbered as in the whole report: a range the
     // dialog also handed CUPS would pick among the pages sent, not among the report's.
     const QPageRanges jobRanges = takeJobPageRanges(printer);
@@ -149,7 +156,7 @@ bool PrintReport(QPrinter &printer, const Report &report)
             pages.insert(pages.end(), std::size_t(copies), number);
         }
     }
-    return PaintReport(printer, report, pages);
+    return paintPages(printer, layout, pages);
 }
 
 std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report)

@@ -265,8 +265,9 @@ void GraphReader::printReport()
     const Report shown = report();
     QPrinter &device = printer();
     // Qt's print dialog refuses a typed page list («2,5») while its printer holds no page
-    // ranges: every page, the choice still «all», lets a list through.
-    if (device.pageRanges().isEmpty()) {
+    // ranges: every page of this report, the choice still «all», lets a list through. A list
+    // the user chose last time stays, as the dialog keeps it.
+    if (device.printRange() != QPrinter::PageRange) {
         QPageRanges every;
         every.addRange(1, std::max(1, ReportPageCount(device, shown)));
         device.setPageRanges(every);

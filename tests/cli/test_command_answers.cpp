@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <unistd.h>
 
 using support::WindowFixture;
 
@@ -170,6 +171,8 @@ private slots:
     void failedWriteIsAnError();
     void fileSizeLimitIsAFailedWrite_data();
     void fileSizeLimitIsAFailedWrite();
+    void closedStandardDescriptorIsAnError_data();
+    void closedStandardDescriptorIsAnError();
     void windowWithoutADisplayIsRefused_data();
     void windowWithoutADisplayIsRefused();
     void versionStatesTheLicence_data();
@@ -853,6 +856,10 @@ void TestCommandAnswers::batchAsASpreadsheetWritesIt_data()
         << "loan\ttax\tperiods\trate\tAccrued sum\n\n1000\t0.13\t3\t0.1\t1261\n\n"
            "1\t2\t\t\ta line holds 4 fields (loan, tax, periods and rate), not 2\n"
         << "accrual: line 5: a line holds 4 fields (loan, tax, periods and rate), not 2\n";
+    QTest::newRow("too few fields, told in Russian")
+        << tsv << Language::Russian << QByteArray("1000\t0.13\n") << 1
+        << "1000\t0.13\t\t\tв строке нужны 4 поля (сумма, налог, периоды, ставка), а не 2\n"
+        << "accrual: строка 1: в строке нужны 4 поля (сумма, налог, периоды, ставка), а не 2\n";
     QTest::newRow("a refused field's quotes doubled again in CSV")
         << csv << en << QByteArray("\"1\"\"0\",0.13,3,0.1\n") << 1
         << "\"1\"\"0\",0.13,3,0.1,\"" + takesDecimal + "'1\"\"0'\"\n"
@@ -1354,6 +1361,44 @@ void TestCommandAnswers::fileSizeLimitIsAFailedWrite()
     QCOMPARE(run.error, QStringLiteral("accrual: cannot write the output: File too large\n"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QFileInfo(output).size(), 8192);
+}
+
+void TestCommandAnswers::closedStandardDescriptorIsAnError_data()
+{
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("error");
+    const QString unwritten =
+        QStringLiteral("accrual: cannot write the output: Bad file descriptor\n");
+    // "1273.61\n" is eight bytes, as many as an event descriptor takes in one write.
+    QTest::newRow("a sum of eight bytes, no standard output")
+        << STDOUT_FILENO << sum("1010", "0.13", "3", "0.1") << QByteArray() << unwritten;
+    QTest::newRow("--batch, no standard output") << STDOUT_FILENO << QStringList{"--sum", "--batch"}
+                                                 << QByteArray("1000\t0.13\t3\t0.1\n") << unwritten;
+    QTest::newRow("--batch, no standard input")
+        << STDIN_FILENO << QStringList{"--sum", "--batch"} << QByteArray()
+        << QStringLiteral("accrual: cannot read the input: Bad file descriptor\n");
+}
+
+// A script that closes a standard descriptor (accrual >&-) is told so and fails, as the shell's
+// own tools do: the answer never lands in a file the program opened on that number.
+void TestCommandAnswers::closedStandardDescriptorIsAnError()
+{
+    QFETCH(int, closed);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, error);
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment(Language::English));
+    process.setChildProcessModifier([closed] { ::close(closed); });
+    process.start(QStringLiteral(ACCRUAL_BINARY), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
+    QCOMPARE(process.exitCode(), 1);
 }
 
 void TestCommandAnswers::windowWithoutADisplayIsRefused_data()
