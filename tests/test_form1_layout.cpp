@@ -6,7 +6,9 @@
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +22,29 @@
 #include <variant>
 
 using support::WindowFixture;
+
+namespace {
+
+// The face Debian ships that shows the layout's face's letters.
+QString StandInFor(const QString &face)
+{
+    static const QHash<QString, QString> standIns{
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Book Antiqua"), QStringLiteral("P052")}};
+    return standIns.value(face);
+}
+
+// Listed by the font database, with or without its foundry.
+bool Listed(const QString &family)
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(), [&](const QString &listed) {
+        return listed.section(QStringLiteral(" ["), 0, 0).compare(family, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
 
 class TestForm1Layout : public QObject
 {
@@ -170,7 +195,12 @@ void TestForm1Layout::controls()
     QCOMPARE(shown, caption);
 
     const QFont font = control->font();
-    QCOMPARE(font.families().value(0), face);
+    // The layout's face where the system has it; else its stand-in, drawn as the pair would be.
+    const QString standIn = StandInFor(face);
+    QFont pair = font;
+    pair.setFamilies({face, standIn});
+    QCOMPARE(QFontInfo(font).family(), QFontInfo(pair).family());
+    QCOMPARE(font.families().value(0), Listed(face) || !Listed(standIn) ? face : standIn);
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
@@ -184,7 +214,7 @@ void TestForm1Layout::fontsInsideFramesAreTheWindowFont()
     // A frame's caption font must not leak into the frame's children.
     for (QWidget *inner : std::initializer_list<QWidget *>{
              w.textBoxes().Text1, w.labels().Label1, w.textBoxes().Text7, w.labels().Label7}) {
-        QCOMPARE(inner->font().families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(inner->font().families(), w.form->font().families());
         QCOMPARE(inner->font().pixelSize(), 11);
         QVERIFY(!inner->font().bold());
     }

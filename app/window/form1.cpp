@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
+#include <QPixmap>
 
 #include <algorithm>
 #include <limits>
@@ -80,7 +82,10 @@ Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRat
     platform::LeaveEmptyLabelsOut(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QStringLiteral(":/accrual.xpm")));
+    // Read by its format alone: a reader left to detect it loads every image plugin to ask.
+    QImageReader icon(QStringLiteral(":/accrual.xpm"), "xpm");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -4,6 +4,7 @@
 #include "app/window/form1_layout.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QStringList>
 
 #include <array>
@@ -185,6 +186,13 @@ constexpr std::array<LayoutFont, 6> fonts{{
     {"Times New Roman", "Liberation Serif", 12.0, 700, false, true},   // ResultHeading
 }};
 
+// Installed under that very name. QFontDatabase::hasFamily would also resolve aliases, asking
+// fontconfig anew at each call.
+bool Installed(const QString &family)
+{
+    return !QFontDatabase::writingSystems(family).isEmpty();
+}
+
 } // namespace
 
 std::span<const ControlLayout> Form1Layout()
@@ -221,8 +229,17 @@ const char *HintOf(ParameterRole role)
 QFont MakeFont(FontId id)
 {
     const LayoutFont &wanted = fonts[static_cast<std::size_t>(id)];
+    const QString face = QString::fromUtf8(wanted.face);
+    const QString fallback = QString::fromUtf8(wanted.fallback);
     QFont font;
-    font.setFamilies({QString::fromUtf8(wanted.face), QString::fromUtf8(wanted.fallback)});
+    // A face the system lacks is asked for its stand-in directly: the font draws the same,
+    // and Qt then need not ask fontconfig for the missing face's fallbacks in every script,
+    // the dearest lookups of the window's start.
+    if (Installed(face) || !Installed(fallback)) {
+        font.setFamilies({face, fallback});
+    } else {
+        font.setFamilies({fallback});
+    }
     font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
     font.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setItalic(wanted.italic);

@@ -138,7 +138,8 @@ inline constexpr int EntryFieldMaxLength = 32766;
 [[nodiscard]] const char *HintOf(ParameterRole role);
 
 // The layout's font, sized in pixels (points * 96 / 72) so that a caption fits its fixed
-// control at any dpi.
+// control at any dpi. Its first family is the layout's face where that is installed, else the
+// installed face that stands in for it.
 [[nodiscard]] QFont MakeFont(FontId id);
 
 } // namespace app
