@@ -339,10 +339,30 @@ Label::Label(QWidget *parent) : QLabel(parent)
     KeepPaletteRule(this);
 }
 
+void Label::setFitsCaptionToWidth(bool fits)
+{
+    m_fitsCaption = fits;
+    fitIfShown();
+}
+
+void Label::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    fitIfShown();
+}
+
+void Label::fitIfShown()
+{
+    if (m_fitsCaption && isVisible() && !text().isEmpty() && text() != m_fittedCaption) {
+        fitCaptionToWidth();
+    }
+}
+
 void Label::setText(const QString &text)
 {
     const bool wasEmpty = this->text().isEmpty();
     QLabel::setText(text);
+    fitIfShown();
     if (wasEmpty == text.isEmpty()) {
         return;
     }
@@ -375,13 +395,21 @@ void Label::fitCaptionToWidth()
     constexpr int Widest = 100;
     constexpr int Narrowest = 75;
     QFont narrowed = font();
+    if (m_narrowed) {
+        narrowed.setStretch(QFont::AnyStretch);
+    }
     const QString caption = text();
+    m_fittedCaption = caption;
     const auto fits = [&](int stretch) {
         narrowed.setStretch(stretch);
         return QFontMetrics(narrowed).horizontalAdvance(caption) <= width();
     };
     const int full = QFontMetrics(narrowed).horizontalAdvance(caption);
     if (full <= width()) {
+        if (m_narrowed) {
+            m_narrowed = false;
+            setFont(narrowed);
+        }
         return;
     }
     // An advance fits while it rounds to the width, so the proportional stretch is taken from
@@ -399,6 +427,7 @@ void Label::fitCaptionToWidth()
         }
     }
     narrowed.setStretch(stretch);
+    m_narrowed = true;
     setFont(narrowed);
 }
 

@@ -92,9 +92,24 @@ public:
     // just enough that the caption fits the label's fixed width on one line.
     void fitCaptionToWidth();
 
+    // Fits the caption whenever it shows: as the label is shown with a caption, and as its
+    // caption changes while shown. A label hidden or blank at first measures nothing (each
+    // stretch tried is a font engine of its own) until it has a caption to show.
+    void setFitsCaptionToWidth(bool fits);
+
     // QLabel's setText, and screen readers told when the label comes into their tree or
     // leaves it: a label without text is left out (LeaveEmptyLabelsOut).
     void setText(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void fitIfShown();
+
+    bool m_fitsCaption = false;
+    bool m_narrowed = false; // the font's stretch is the fit's own
+    QString m_fittedCaption;
 };
 
 // Screen readers see no label of `container` (a plain widget of labels and controls) that

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyle>
@@ -154,6 +155,20 @@ enum class PastePath
     ContextMenu
 };
 
+// The widest stretch from 100 down to 75 whose advance fits `width`, found by asking every
+// one in turn; 75 when none fits.
+int WidestFittingStretch(const QFont &font, const QString &caption, int width)
+{
+    for (int stretch = 100; stretch >= 75; --stretch) {
+        QFont stretched = font;
+        stretched.setStretch(stretch);
+        if (QFontMetrics(stretched).horizontalAdvance(caption) <= width) {
+            return stretch;
+        }
+    }
+    return 75;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PastePath)
@@ -189,6 +204,7 @@ private slots:
 
     void captionFitsItsWidth_data();
     void captionFitsItsWidth();
+    void captionFitsAsItShows();
 
 private:
     QPalette m_appPalette;
@@ -740,15 +756,7 @@ void TestControls::captionFitsItsWidth()
     QFETCH(QString, caption);
     QFETCH(int, percent);
     const int width = QFontMetrics(font).horizontalAdvance(caption) * percent / 100;
-    int expected = 75;
-    for (int stretch = 100; stretch >= 75; --stretch) {
-        QFont stretched = font;
-        stretched.setStretch(stretch);
-        if (QFontMetrics(stretched).horizontalAdvance(caption) <= width) {
-            expected = stretch;
-            break;
-        }
-    }
+    const int expected = WidestFittingStretch(font, caption, width);
     platform::Label label;
     label.setFont(font);
     label.setText(caption);
@@ -759,6 +767,45 @@ void TestControls::captionFitsItsWidth()
     } else {
         QCOMPARE(label.font().stretch(), expected);
     }
+}
+
+// A label fitting its captions measures nothing while hidden, fits as it shows, and fits each
+// new caption afresh from the unstretched font: a short caption after a narrowed one is
+// drawn unstretched again.
+void TestControls::captionFitsAsItShows()
+{
+    QFont sans;
+    sans.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    sans.setPixelSize(11);
+    const QString wide = QStringLiteral("число периодов наращения");
+    const QString shorter = QStringLiteral("число периодов нараще");
+    const QString narrow = QStringLiteral("Шаг");
+    const int width = QFontMetrics(sans).horizontalAdvance(wide) * 90 / 100;
+    const int wideStretch = WidestFittingStretch(sans, wide, width);
+    QVERIFY(wideStretch < 100);
+
+    QWidget window;
+    platform::Label label(&window);
+    label.setFont(sans);
+    label.resize(width, 20);
+    label.setText(wide);
+    label.setFitsCaptionToWidth(true);
+    QCOMPARE(label.font().stretch(), int(QFont::AnyStretch));
+
+    window.show();
+    QCOMPARE(label.font().stretch(), wideStretch);
+    label.setText(narrow);
+    QCOMPARE(label.font().stretch(), int(QFont::AnyStretch));
+    QCOMPARE(QFontInfo(label.font()).family(), QFontInfo(sans).family());
+    // Narrowed less than the wide one, or not at all.
+    label.setText(shorter);
+    const int shorterStretch = WidestFittingStretch(sans, shorter, width);
+    QVERIFY(shorterStretch > wideStretch);
+    QCOMPARE(label.font().stretch(),
+             shorterStretch == 100 ? int(QFont::AnyStretch) : shorterStretch);
+    label.setText(QString());
+    label.setText(wide);
+    QCOMPARE(label.font().stretch(), wideStretch);
 }
 
 QTEST_MAIN(TestControls)

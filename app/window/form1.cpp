@@ -160,7 +160,7 @@ std::vector<Form1::TabStop> Form1::createControls()
             control->setFont(MakeFont(c.font));
         }
         if (auto *label = qobject_cast<platform::Label *>(control)) {
-            label->fitCaptionToWidth();
+            label->setFitsCaptionToWidth(true);
         }
         if (c.kind() == ControlKind::PictureBox) {
             control->setFocusPolicy(Qt::StrongFocus);
