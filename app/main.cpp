@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
         // this QCoreApplication, whose plugin paths are the ones QApplication will search.
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         outlook = platform::StartablePlatform(
-            arguments, environment, platform::AvailablePlatformPlugins(arguments, environment));
+            arguments, environment, platform::PlatformPluginLookup(arguments, environment));
         if (!outlook.canStart) {
             std::fputs(app::NoPlatformText(outlook.refusals).toLocal8Bit().constData(), stderr);
             return 1;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -139,9 +141,9 @@ bool compositorAnswers(const QString &socketPath)
 
 std::optional<PlatformRefusal> refusal(const QString &platform, const QStringList &arguments,
                                        const QProcessEnvironment &environment,
-                                       const QStringList &plugins, const XServerProbe &xServer)
+                                       const PluginLookup &hasPlugin, const XServerProbe &xServer)
 {
-    if (!plugins.contains(platform, Qt::CaseInsensitive)) {
+    if (!hasPlugin(platform)) {
         return PlatformRefusal{platform, PlatformRefusal::Reason::PluginMissing, {}};
     }
     if (platform == QLatin1String("xcb")) {
@@ -175,19 +177,45 @@ std::optional<PlatformRefusal> refusal(const QString &platform, const QStringLis
     return std::nullopt;
 }
 
+// The names a plugin file gives itself, read from its metadata without loading it.
+QStringList keysOf(const QString &file)
+{
+    QStringList keys;
+    QPluginLoader loader(file);
+    const QJsonObject meta = loader.metaData().value(QLatin1String("MetaData")).toObject();
+    for (const QJsonValue &key : meta.value(QLatin1String("Keys")).toArray()) {
+        keys.append(key.toString().toLower());
+    }
+    return keys;
+}
+
 QStringList pluginKeysIn(const QString &folder)
 {
     QStringList keys;
     const QDir dir(folder);
     for (const QString &file : dir.entryList(QDir::Files)) {
-        QPluginLoader loader(dir.filePath(file));
-        // Reads the plugin's metadata without loading it.
-        const QJsonObject meta = loader.metaData().value(QLatin1String("MetaData")).toObject();
-        for (const QJsonValue &key : meta.value(QLatin1String("Keys")).toArray()) {
-            keys.append(key.toString().toLower());
-        }
+        keys += keysOf(dir.filePath(file));
     }
     return keys;
+}
+
+// The folders Qt searches for platform plugins, in its order.
+QStringList platformPluginFolders(const QStringList &arguments,
+                                  const QProcessEnvironment &environment)
+{
+    QStringList folders;
+    if (const std::optional<QString> own =
+            optionValue(arguments, QStringLiteral("platformpluginpath"))) {
+        folders.append(*own);
+    }
+    const QString variable = environment.value(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!variable.isEmpty()) {
+        folders.append(variable);
+    }
+    for (const QString &path : QCoreApplication::libraryPaths()) {
+        folders.append(QDir(path).filePath(QStringLiteral("platforms")));
+    }
+    return folders;
 }
 
 } // namespace
@@ -224,24 +252,52 @@ QStringList AvailablePlatformPlugins(const QStringList &arguments,
                                      const QProcessEnvironment &environment)
 {
     QStringList keys;
-    if (const std::optional<QString> own =
-            optionValue(arguments, QStringLiteral("platformpluginpath"))) {
-        keys += pluginKeysIn(*own);
-    }
-    const QString variable = environment.value(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
-    if (!variable.isEmpty()) {
-        keys += pluginKeysIn(variable);
-    }
-    for (const QString &path : QCoreApplication::libraryPaths()) {
-        keys += pluginKeysIn(QDir(path).filePath(QStringLiteral("platforms")));
+    for (const QString &folder : platformPluginFolders(arguments, environment)) {
+        keys += pluginKeysIn(folder);
     }
     keys.removeDuplicates();
     return keys;
 }
 
+PluginLookup PlatformPluginLookup(const QStringList &arguments,
+                                  const QProcessEnvironment &environment)
+{
+    const QStringList folders = platformPluginFolders(arguments, environment);
+    auto all = std::make_shared<std::optional<QStringList>>();
+    return [folders, all](const QString &key) {
+        // Qt's own plugins are named libq<key>.so: read that file first, and every file of
+        // every folder only when it does not answer.
+        const QString named = QStringLiteral("libq%1.so").arg(key);
+        for (const QString &folder : folders) {
+            const QString file = QDir(folder).filePath(named);
+            if (QFileInfo::exists(file) && keysOf(file).contains(key, Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        if (!*all) {
+            QStringList keys;
+            for (const QString &folder : folders) {
+                keys += pluginKeysIn(folder);
+            }
+            *all = keys;
+        }
+        return (*all)->contains(key, Qt::CaseInsensitive);
+    };
+}
+
 PlatformOutlook StartablePlatform(const QStringList &arguments,
                                   const QProcessEnvironment &environment,
                                   const QStringList &plugins, const XServerProbe &xServer)
+{
+    const PluginLookup listed = [&plugins](const QString &key) {
+        return plugins.contains(key, Qt::CaseInsensitive);
+    };
+    return StartablePlatform(arguments, environment, listed, xServer);
+}
+
+PlatformOutlook StartablePlatform(const QStringList &arguments,
+                                  const QProcessEnvironment &environment,
+                                  const PluginLookup &hasPlugin, const XServerProbe &xServer)
 {
     PlatformOutlook outlook;
     QStringList names = PlatformsToTry(arguments, environment);
@@ -251,7 +307,7 @@ PlatformOutlook StartablePlatform(const QStringList &arguments,
     }
     for (const QString &name : names) {
         std::optional<PlatformRefusal> refused =
-            refusal(name, arguments, environment, plugins, xServer);
+            refusal(name, arguments, environment, hasPlugin, xServer);
         if (!refused) {
             outlook.canStart = true;
             if (fallback && name == QLatin1String("xcb")) {

@@ -47,18 +47,31 @@ struct PlatformOutlook
 [[nodiscard]] QStringList AvailablePlatformPlugins(const QStringList &arguments,
                                                    const QProcessEnvironment &environment);
 
+// Whether Qt finds a platform plugin of that name.
+using PluginLookup = std::function<bool(const QString &key)>;
+
+// Answers as AvailablePlatformPlugins(...).contains(key) would, reading as few plugin files
+// as it can: Qt's own plugin of the name alone when it is where Qt looks.
+[[nodiscard]] PluginLookup PlatformPluginLookup(const QStringList &arguments,
+                                                const QProcessEnvironment &environment);
+
 // Whether an X server answers at a display name, as -display or DISPLAY gives it.
 using XServerProbe = std::function<bool(const QString &display)>;
 
 // Connects to the X server with xcb.
 [[nodiscard]] bool XServerAnswers(const QString &display);
 
-// Tries each platform to try in turn: its plugin among `plugins`, and for X11 and Wayland
+// Tries each platform to try in turn: its plugin among `plugins` (or as `hasPlugin` finds
+// it), and for X11 and Wayland
 // a connection to the server the arguments and the environment name (the first answer ends
 // the tries). `xServer` asks the X server; the tests give a stand-in.
 [[nodiscard]] PlatformOutlook StartablePlatform(const QStringList &arguments,
                                                 const QProcessEnvironment &environment,
                                                 const QStringList &plugins,
+                                                const XServerProbe &xServer = XServerAnswers);
+[[nodiscard]] PlatformOutlook StartablePlatform(const QStringList &arguments,
+                                                const QProcessEnvironment &environment,
+                                                const PluginLookup &hasPlugin,
                                                 const XServerProbe &xServer = XServerAnswers);
 
 } // namespace platform

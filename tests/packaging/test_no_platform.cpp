@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using platform::PlatformRefusal;
 using Reason = PlatformRefusal::Reason;
@@ -129,6 +131,8 @@ private slots:
     void startableWithAnXServer();
     void programSaysWhatIsMissing_data();
     void programSaysWhatIsMissing();
+    void pluginLookupAnswersAsTheWholeList_data();
+    void pluginLookupAnswersAsTheWholeList();
 };
 
 void TestNoPlatform::platformsToTry_data()
@@ -335,6 +339,41 @@ void TestNoPlatform::programSaysWhatIsMissing()
     QVERIFY2(error.contains(says), qPrintable(error));
     QVERIFY2(error.count(u'\n') == 1 && error.endsWith(u'\n'), qPrintable(error));
     QVERIFY(run.readAllStandardOutput().isEmpty());
+}
+
+void TestNoPlatform::pluginLookupAnswersAsTheWholeList_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a plugin under Qt's own name") << "minimal" << true;
+    QTest::newRow("a plugin under another name") << "offscreen" << true;
+    QTest::newRow("Qt's name on another plugin") << "xcb" << false;
+    QTest::newRow("no plugin at all") << "vnc" << false;
+}
+
+// One folder searched, the variable's: libqminimal.so is the minimal plugin, renamed.so the
+// offscreen one, and libqxcb.so the offscreen one again under the X11 plugin's name.
+void TestNoPlatform::pluginLookupAnswersAsTheWholeList()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    const QString system = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/";
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const auto &[from, to] : {std::pair{"libqminimal.so", "libqminimal.so"},
+                                   std::pair{"libqoffscreen.so", "renamed.so"},
+                                   std::pair{"libqoffscreen.so", "libqxcb.so"}}) {
+        QVERIFY2(QFile::copy(system + from, folder.filePath(QString::fromLatin1(to))), from);
+    }
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    const auto restore = qScopeGuard([&] { QCoreApplication::setLibraryPaths(libraryPaths); });
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), folder.path());
+
+    const QStringList all = platform::AvailablePlatformPlugins({}, environment);
+    QCOMPARE(all.contains(key), found);
+    QCOMPARE(platform::PlatformPluginLookup({}, environment)(key), found);
 }
 
 QTEST_GUILESS_MAIN(TestNoPlatform)
