@@ -99,8 +99,15 @@ constexpr QPalette::ColorRole PaintedRoles[] = {
 
 void keepPaletteRule(QWidget *control)
 {
+    // The controls mostly share their window's palette: the rule is worked out once for it.
+    static qint64 lastKey = 0;
+    static QPalette lastWanted;
     const QPalette current = control->palette();
-    const QPalette wanted = WithPaletteRule(current);
+    if (current.cacheKey() != lastKey) {
+        lastWanted = WithPaletteRule(current);
+        lastKey = current.cacheKey();
+    }
+    const QPalette &wanted = lastWanted;
     if (wanted != current) {
         control->setPalette(wanted);
     }
