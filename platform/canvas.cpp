@@ -114,7 +114,7 @@ void Canvas::ShowPage()
 {
     if (m_shown) {
         m_shown.reset();
-        m_damage = m_drawing.raster.image().rect();
+        m_damage = QRect(QPoint(0, 0), m_drawing.raster.size());
     }
 }
 
@@ -129,6 +129,11 @@ void Canvas::DiscardPage()
 const QImage &Canvas::shownImage() const
 {
     return (m_shown ? *m_shown : m_drawing).raster.image();
+}
+
+std::optional<QRgb> Canvas::shownBlankColour() const
+{
+    return (m_shown ? *m_shown : m_drawing).raster.pendingFill();
 }
 
 QRect Canvas::takeDamage()
@@ -170,20 +175,23 @@ double Canvas::userXAt(double logicalX) const
 void Canvas::reallocate(Drawing &drawing, qreal ratio) const
 {
     const QSize device(qRound(m_size.width() * ratio), qRound(m_size.height() * ratio));
-    const QImage &old = drawing.raster.image();
-    if (!old.isNull() && old.size() == device && qFuzzyCompare(old.devicePixelRatio(), ratio)) {
+    const QSize old = drawing.raster.size();
+    if (!old.isEmpty() && old == device && qFuzzyCompare(drawing.ratio, ratio)) {
         return;
     }
     QImage image(device, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(m_background);
-    const bool blank = drawing.raster.blank() || old.isNull();
+    const bool blank = drawing.raster.blank() || old.isEmpty();
     if (!blank) {
         // Keep what is drawn; it sits at the top-left corner as it did before.
+        image.fill(m_background);
         QPainter painter(&image);
-        painter.drawImage(QPointF(0, 0), old);
+        painter.drawImage(QPointF(0, 0), drawing.raster.image());
     }
     Rasteriser raster(std::move(image), blank);
+    if (blank) {
+        raster.fill(m_background);
+    }
     raster.setMergeRepeats(drawing.raster.mergeRepeats());
     drawing.raster = std::move(raster);
     drawing.ratio = ratio;
@@ -193,7 +201,7 @@ void Canvas::reallocate(Drawing &drawing, qreal ratio) const
 
 void Canvas::updateMapping(Drawing &drawing) const
 {
-    const QImage &image = drawing.raster.image();
+    const QSize image = drawing.raster.size();
     const double width = image.width();
     const double height = image.height();
     if (!drawing.userScale) {

@@ -113,6 +113,9 @@ public:
     [[nodiscard]] const QImage &image() const { return m_drawing.raster.image(); }
     // What a screen shows: the drawing, or while a page is open the drawing from before it.
     [[nodiscard]] const QImage &shownImage() const;
+    // The colour of the shown drawing while it is blank and its pixels are not made yet:
+    // a screen can paint the colour without them.
+    [[nodiscard]] std::optional<QRgb> shownBlankColour() const;
     // The shapes the drawing (the page, while one is open) asked its rasteriser about, painted
     // or merged away: a dense curve asks about a bounded number for each pixel it crosses.
     [[nodiscard]] std::uint64_t shapesAsked() const { return m_drawing.raster.shapesAsked(); }

@@ -119,12 +119,16 @@ void PictureBox::paintEvent(QPaintEvent *event)
     if (target.isEmpty()) {
         return;
     }
-    const QImage &image = m_canvas.shownImage();
-    const qreal ratio = image.devicePixelRatio();
-    const QRectF source(QPointF(target.topLeft() - inner.topLeft()) * ratio,
-                        QSizeF(target.size()) * ratio);
     QPainter painter(this);
-    painter.drawImage(QRectF(target), image, source);
+    if (const std::optional<QRgb> blank = m_canvas.shownBlankColour()) {
+        painter.fillRect(QRectF(target), QColor(*blank));
+    } else {
+        const QImage &image = m_canvas.shownImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRectF source(QPointF(target.topLeft() - inner.topLeft()) * ratio,
+                            QSizeF(target.size()) * ratio);
+        painter.drawImage(QRectF(target), image, source);
+    }
     // What follows lies over the drawing on screen only; the image never holds it.
     painter.setClipRect(target);
     if (m_readout && !m_canvas.pageOpen()) {

@@ -29,11 +29,27 @@ bool finite(DevicePoint p)
 
 Rasteriser::Rasteriser(QImage image, bool blank) : m_image(std::move(image)), m_blank(blank) {}
 
+const QImage &Rasteriser::image() const
+{
+    makePendingFill();
+    return m_image;
+}
+
+// Writing every pixel of a large picture is the dearest part of clearing it, and a blank one
+// is often shown, or cleared again, before anything is painted on it.
 void Rasteriser::fill(QRgb color)
 {
-    m_image.fill(color);
+    m_pendingFill = color;
     m_blank = true;
     forgetPainted();
+}
+
+void Rasteriser::makePendingFill() const
+{
+    if (m_pendingFill) {
+        m_image.fill(*m_pendingFill);
+        m_pendingFill.reset();
+    }
 }
 
 void Rasteriser::setMergeRepeats(bool merge)
@@ -79,6 +95,7 @@ QRect Rasteriser::paint(DevicePoint a, DevicePoint b, int diameter, QRgb color)
     }
     const QPoint from(static_cast<int>(x0), static_cast<int>(y0));
     const QPoint to(static_cast<int>(x1), static_cast<int>(y1));
+    makePendingFill();
     walkLine(from, to, op.diameter, color);
     m_blank = false;
     return dirtyRect(from, to, op.diameter);

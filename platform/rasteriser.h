@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -35,9 +37,14 @@ public:
     // Paints into image; blank says whether it holds no drawing yet.
     explicit Rasteriser(QImage image, bool blank = true);
 
-    [[nodiscard]] const QImage &image() const { return m_image; }
+    // The pixels; a fill not yet needed is made first.
+    [[nodiscard]] const QImage &image() const;
+    [[nodiscard]] QSize size() const { return m_image.size(); }
     // Whether nothing was painted since the last fill.
     [[nodiscard]] bool blank() const { return m_blank; }
+    // The colour of a fill whose pixels are not made yet: until a shape is painted or the
+    // pixels are asked for, a blank image is this colour without its pixels being written.
+    [[nodiscard]] std::optional<QRgb> pendingFill() const { return m_pendingFill; }
 
     void fill(QRgb color);
     void setMergeRepeats(bool merge);
@@ -93,7 +100,10 @@ private:
     [[nodiscard]] bool discWithin(DevicePoint p, int d, DevicePoint q, int outer) const;
     [[nodiscard]] const std::vector<Span> &discSpans(int diameter) const;
 
-    QImage m_image;
+    void makePendingFill() const;
+
+    mutable QImage m_image;
+    mutable std::optional<QRgb> m_pendingFill;
     bool m_blank = true;
     mutable std::uint64_t m_asked = 0;
 

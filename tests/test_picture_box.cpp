@@ -106,6 +106,8 @@ private slots:
     void innerAreaAndColours();
     void paletteColours();
     void survivesHideAndShow();
+    void blankPictureShowsItsBackground_data();
+    void blankPictureShowsItsBackground();
     void paletteChangeKeepsTheDrawing();
     void drawsInTheButtonTextColour();
     void shownAtRatio2_data();
@@ -152,6 +154,39 @@ void TestPictureBox::paletteColours()
     QCOMPARE(box.canvas().image().pixel(5, 5), qRgb(10, 20, 30));
     box.canvas().PSet(150.0f, 150.0f);
     QCOMPARE(box.canvas().image().pixel(10, 10), qRgb(200, 100, 50));
+}
+
+void TestPictureBox::blankPictureShowsItsBackground_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << qreal(1);
+    QTest::newRow("ratio 2") << qreal(2);
+}
+
+// Before anything is drawn, after Cls, and after the colour changes on a blank picture, the
+// screen shows the background alone, as the drawing's own pixels would be.
+void TestPictureBox::blankPictureShowsItsBackground()
+{
+    QFETCH(qreal, ratio);
+    QWidget window;
+    PictureBox *box = showInWindow(window, ratio);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shownAlone = [box](QRgb colour) {
+        return PaintedPixels(shownInnerArea(*box), colour).count == 0;
+    };
+    QVERIFY(shownAlone(BackgroundOf(*box)));
+
+    box->canvas().setDrawWidth(3);
+    box->canvas().Line(150.0f, 150.0f, 3000.0f, 4000.0f, QColor(0, 255, 0));
+    QVERIFY(!shownAlone(BackgroundOf(*box)));
+    box->Cls();
+    QVERIFY(shownAlone(BackgroundOf(*box)));
+
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    box->setPalette(palette);
+    QVERIFY(shownAlone(qRgb(10, 20, 30)));
+    QCOMPARE(box->canvas().image().pixel(3, 3), qRgb(10, 20, 30));
 }
 
 void TestPictureBox::survivesHideAndShow()
