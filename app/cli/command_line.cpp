@@ -11,7 +11,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -398,8 +397,10 @@ MessageLanguage UserMessageLanguage()
     const QString preferred =
         qEnvironmentVariable("LANGUAGE").section(u':', 0, 0, QString::SectionSkipEmpty);
     const QString chosen = preferred.isEmpty() ? locale : preferred;
-    const QString language =
-        chosen.left(chosen.indexOf(QRegularExpression(QStringLiteral("[_.@]"))));
+    // The language is what comes before the territory, the codeset or the modifier.
+    const auto end = std::find_if(chosen.cbegin(), chosen.cend(),
+                                  [](QChar c) { return c == u'_' || c == u'.' || c == u'@'; });
+    const QStringView language(chosen.cbegin(), end);
     return language == u"ru" ? MessageLanguage::Russian : MessageLanguage::English;
 }
 
