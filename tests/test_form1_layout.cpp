@@ -325,8 +325,10 @@ void TestForm1Layout::onlyEntryFieldsHoldAtMost32766Characters()
 void TestForm1Layout::icon()
 {
     WindowFixture w;
-    QVERIFY(!w.form->windowIcon().isNull());
-    const QImage image(QStringLiteral(":/accrual.xpm"));
+    const QImage image = app::Form1Icon();
+    const QImage shown = w.form->windowIcon().pixmap(QSize(48, 48)).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             image.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(image.size(), QSize(48, 48));
     QCOMPARE(image.format(), QImage::Format_Indexed8);
     QVERIFY(image.colorCount() <= 256);

@@ -17,7 +17,7 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QKeySequence>
 #include <QPixmap>
 
@@ -27,14 +27,14 @@
 #include <variant>
 #include <vector>
 
-// The icon lives in this static library; make sure the linker keeps it. The macro
-// cannot stand inside a namespace.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
+#include "app/window/accrual_icon.xpm"
 
 namespace app {
+
+QImage Form1Icon()
+{
+    return QImage(accrual_xpm);
+}
 
 namespace {
 
@@ -78,14 +78,10 @@ bool takesFocus(ControlKind kind)
 Form1::Form1(platform::FormServices &services, QWidget *parent, qreal pictureRatio)
     : QWidget(parent), m_services(services), m_pictureRatio(pictureRatio)
 {
-    initResources();
     platform::LeaveEmptyLabelsOut(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    // Read by its format alone: a reader left to detect it loads every image plugin to ask.
-    QImageReader icon(QStringLiteral(":/accrual.xpm"), "xpm");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    setWindowIcon(QIcon(QPixmap::fromImage(Form1Icon())));
     setFont(MakeFont(FontId::Window));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -6,6 +6,7 @@
 #include "input/read_terms.h"
 
 #include <QFont>
+#include <QImage>
 
 #include <span>
 #include <variant>
@@ -136,6 +137,9 @@ inline constexpr int EntryFieldMaxLength = 32766;
 // What a field of this role takes, UTF-8 and marked for tr() under app::Form1: its tooltip and
 // a screen reader's description of it.
 [[nodiscard]] const char *HintOf(ParameterRole role);
+
+// The window's icon: 48 x 48 pixels, a palette of at most 256 colours, a 1-bit mask.
+[[nodiscard]] QImage Form1Icon();
 
 // The layout's font, sized in pixels (points * 96 / 72) so that a caption fits its fixed
 // control at any dpi. Its first family is the layout's face where that is installed, else the
