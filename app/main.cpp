@@ -81,9 +81,14 @@ int main(int argc, char *argv[])
     platform::PlatformOutlook outlook;
     {
         const QCoreApplication commandLine(argc, argv);
-        app::UseMessageLanguage(app::UserMessageLanguage());
-        const app::CommandLineOutcome outcome =
-            app::ReadCommandLine(arguments, app::DisplayInEnvironment());
+        // The catalogue is read only where a message may be written: a start with no
+        // arguments and a display writes one only when no platform can start.
+        const bool display = app::DisplayInEnvironment();
+        const bool plainStart = arguments.size() == 1 && display;
+        if (!plainStart) {
+            app::UseMessageLanguage(app::UserMessageLanguage());
+        }
+        const app::CommandLineOutcome outcome = app::ReadCommandLine(arguments, display);
         if (outcome.batch) {
             return app::RunBatch(0, 1, stderr, *outcome.batch);
         }
@@ -105,6 +110,7 @@ int main(int argc, char *argv[])
         outlook = platform::StartablePlatform(
             arguments, environment, platform::PlatformPluginLookup(arguments, environment));
         if (!outlook.canStart) {
+            app::UseMessageLanguage(app::UserMessageLanguage());
             std::fputs(app::NoPlatformText(outlook.refusals).toLocal8Bit().constData(), stderr);
             return 1;
         }
