@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -100,7 +101,7 @@ constexpr QPalette::ColorRole PaintedRoles[] = {
 void keepPaletteRule(QWidget *control)
 {
     // The controls mostly share their window's palette: the rule is worked out once for it.
-    static qint64 lastKey = 0;
+    static std::optional<qint64> lastKey;
     static QPalette lastWanted;
     const QPalette current = control->palette();
     if (current.cacheKey() != lastKey) {
