@@ -89,6 +89,14 @@ const QString TypicalText = QStringLiteral("Период: 12 · Наращенн
 // Short enough, in an 8-point font, to fit on either side of the picture's middle.
 const QString ShortText = QStringLiteral("Период: 1 · Наращенная сумма: 2");
 
+// A "ratio" column with a row at device pixel ratio 1 and one at 2.
+void AtBothRatios()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << qreal(1);
+    QTest::newRow("ratio 2") << qreal(2);
+}
+
 // The inner area as painted on screen.
 QImage shownInnerArea(PictureBox &box)
 {
@@ -126,9 +134,7 @@ private slots:
 
 void TestPictureBox::innerAreaAndColours_data()
 {
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("ratio 1") << qreal(1);
-    QTest::newRow("ratio 2") << qreal(2);
+    AtBothRatios();
 }
 
 void TestPictureBox::innerAreaAndColours()
@@ -158,9 +164,7 @@ void TestPictureBox::paletteColours()
 
 void TestPictureBox::blankPictureShowsItsBackground_data()
 {
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("ratio 1") << qreal(1);
-    QTest::newRow("ratio 2") << qreal(2);
+    AtBothRatios();
 }
 
 // Before anything is drawn, after Cls, and after the colour changes on a blank picture, the

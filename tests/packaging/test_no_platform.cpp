@@ -117,6 +117,16 @@ QString programWithoutWaylandPlugin(const QTemporaryDir &dir)
     return program;
 }
 
+// Each refusal as "platform/missing/" or "platform/server/where".
+QStringList described(const QList<PlatformRefusal> &refusals)
+{
+    QStringList seen;
+    for (const PlatformRefusal &r : refusals)
+        seen << r.platform + (r.reason == Reason::PluginMissing ? "/missing/" : "/server/") +
+                    r.where;
+    return seen;
+}
+
 } // namespace
 
 class TestNoPlatform : public QObject
@@ -228,11 +238,7 @@ void TestNoPlatform::startable()
                                                   Compositor(compositor));
 
     const platform::PlatformOutlook outlook = platform::StartablePlatform({}, env, plugins);
-    QStringList seen;
-    for (const PlatformRefusal &r : outlook.refusals)
-        seen << r.platform + (r.reason == Reason::PluginMissing ? "/missing/" : "/server/") +
-                    r.where;
-    QCOMPARE(seen, refused);
+    QCOMPARE(described(outlook.refusals), refused);
     QCOMPARE(outlook.canStart, canStart);
     QCOMPARE(outlook.fallbackPlatforms, fallback);
 }
@@ -291,11 +297,7 @@ void TestNoPlatform::startableWithAnXServer()
     };
     const platform::PlatformOutlook outlook =
         platform::StartablePlatform(arguments, env, {"xcb", "wayland", "offscreen"}, xServer);
-    QStringList seen;
-    for (const PlatformRefusal &r : outlook.refusals)
-        seen << r.platform + (r.reason == Reason::PluginMissing ? "/missing/" : "/server/") +
-                    r.where;
-    QCOMPARE(seen, refused);
+    QCOMPARE(described(outlook.refusals), refused);
     QCOMPARE(outlook.canStart, canStart);
     QCOMPARE(outlook.fallbackPlatforms, fallback);
     QCOMPARE(seenDisplays, asked);
