@@ -110,7 +110,9 @@ int main(int argc, char *argv[])
         outlook = platform::StartablePlatform(
             arguments, environment, platform::PlatformPluginLookup(arguments, environment));
         if (!outlook.canStart) {
-            app::UseMessageLanguage(app::UserMessageLanguage());
+            if (plainStart) {
+                app::UseMessageLanguage(app::UserMessageLanguage());
+            }
             std::fputs(app::NoPlatformText(outlook.refusals).toLocal8Bit().constData(), stderr);
             return 1;
         }

@@ -23,7 +23,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 namespace platform {
@@ -189,12 +188,14 @@ QStringList keysOf(const QString &file)
     return keys;
 }
 
-QStringList pluginKeysIn(const QString &folder)
+QStringList pluginKeysIn(const QStringList &folders)
 {
     QStringList keys;
-    const QDir dir(folder);
-    for (const QString &file : dir.entryList(QDir::Files)) {
-        keys += keysOf(dir.filePath(file));
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList(QDir::Files)) {
+            keys += keysOf(dir.filePath(file));
+        }
     }
     return keys;
 }
@@ -251,10 +252,7 @@ QStringList PlatformsToTry(const QStringList &arguments, const QProcessEnvironme
 QStringList AvailablePlatformPlugins(const QStringList &arguments,
                                      const QProcessEnvironment &environment)
 {
-    QStringList keys;
-    for (const QString &folder : platformPluginFolders(arguments, environment)) {
-        keys += pluginKeysIn(folder);
-    }
+    QStringList keys = pluginKeysIn(platformPluginFolders(arguments, environment));
     keys.removeDuplicates();
     return keys;
 }
@@ -262,9 +260,7 @@ QStringList AvailablePlatformPlugins(const QStringList &arguments,
 PluginLookup PlatformPluginLookup(const QStringList &arguments,
                                   const QProcessEnvironment &environment)
 {
-    const QStringList folders = platformPluginFolders(arguments, environment);
-    auto all = std::make_shared<std::optional<QStringList>>();
-    return [folders, all](const QString &key) {
+    return [folders = platformPluginFolders(arguments, environment)](const QString &key) {
         // Qt's own plugins are named libq<key>.so: read that file first, and every file of
         // every folder only when it does not answer.
         const QString named = QStringLiteral("libq%1.so").arg(key);
@@ -274,14 +270,7 @@ PluginLookup PlatformPluginLookup(const QStringList &arguments,
                 return true;
             }
         }
-        if (!*all) {
-            QStringList keys;
-            for (const QString &folder : folders) {
-                keys += pluginKeysIn(folder);
-            }
-            *all = keys;
-        }
-        return (*all)->contains(key, Qt::CaseInsensitive);
+        return pluginKeysIn(folders).contains(key, Qt::CaseInsensitive);
     };
 }
 
