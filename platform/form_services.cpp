@@ -3,7 +3,8 @@
 
 #include "platform/form_services.h"
 
-#include <QAction>
+#include "platform/print_support.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -335,6 +332,11 @@ std::optional<QString> FormServices::SaveFile(const QString &path, const FileWri
     return SaveWhole(path, write);
 }
 
+PrintSupport *FormServices::PrintModule(QString *error)
+{
+    return LoadedPrintSupport(error);
+}
+
 void QtFormServices::MsgBox(QWidget *parent, const QString &prompt, MsgBoxButtons buttons,
                             const QString &title)
 {
@@ -386,37 +388,28 @@ QString QtFormServices::GetSaveFileName(QWidget *parent, const QString &title, c
 void QtFormServices::Print(QWidget *parent, QPrinter &printer,
                            const std::function<void(QPrinter &)> &paint)
 {
-    QPrintDialog dialog(&printer, parent);
-    auto *preview = new QPrintPreviewWidget(&printer);
-    preview->setWindowTitle(text(QT_TRANSLATE_NOOP("platform::FormServices", "Просмотр")));
-    preview->setZoomMode(QPrintPreviewWidget::FitInView);
-    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview,
-                     [&paint](QPrinter *shown) { paint(*shown); });
-    dialog.setOptionTabs({preview});
-    if (dialog.exec() == QDialog::Accepted) {
-        paint(printer);
+    if (PrintSupport *support = printSupport(parent)) {
+        support->print(parent, printer, paint);
     }
 }
 
 void QtFormServices::Preview(QWidget *parent, QPrinter &printer,
                              const std::function<void(QPrinter &)> &paint)
 {
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(
-        text(QT_TRANSLATE_NOOP("platform::FormServices", "Предварительный просмотр")));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *shown) { paint(*shown); });
-    // Readable as it opens: most of the screen, the page as wide as the view (Qt's default, a
-    // small window with the whole page in it, writes the text a few pixels high).
-    if (QScreen *screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
-        dialog.resize(screen->availableGeometry().size() * 0.8);
+    if (PrintSupport *support = printSupport(parent)) {
+        support->preview(parent, printer, paint);
     }
-    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"))) {
-        fitWidth->trigger();
-    } else if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
-        view->fitToWidth();
+}
+
+PrintSupport *QtFormServices::printSupport(QWidget *parent)
+{
+    QString error;
+    PrintSupport *support = PrintModule(&error);
+    if (support == nullptr) {
+        MsgBox(parent, PrintUnavailableText(error), MsgBoxButtons::OkExclamation,
+               text(QT_TRANSLATE_NOOP("platform::FormServices", "Ошибка печати")));
     }
-    dialog.exec();
+    return support;
 }
 
 void QtFormServices::End()

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace platform {
 
+class PrintSupport;
+
 // The buttons values of a message box that this program uses.
 enum class MsgBoxButtons : int
 {
@@ -62,6 +64,10 @@ public:
     // Saves a file whole or not at all (SaveWhole). Returns the error, or nothing on success.
     virtual std::optional<QString> SaveFile(const QString &path, const FileWriter &write);
 
+    // The print module (print_support.h), opened on first use; null with the reason in
+    // `error` when it cannot be.
+    virtual PrintSupport *PrintModule(QString *error);
+
     // Modal: the system's print dialog for `printer`, with a preview of what `paint` draws;
     // paint draws on the printer once the user prints, never when the dialog is cancelled.
     virtual void Print(QWidget *parent, QPrinter &printer,
@@ -96,14 +102,17 @@ public:
     // box of this program's. The widget dialog opens wide enough for its columns.
     QString GetSaveFileName(QWidget *parent, const QString &title, const QString &path,
                             const QString &filter, const QString &suffix) override;
-    // QPrintDialog, with a tab that previews the pages.
+    // QPrintDialog, with a tab that previews the pages (PrintSupport::print).
     void Print(QWidget *parent, QPrinter &printer,
                const std::function<void(QPrinter &)> &paint) override;
-    // QPrintPreviewDialog.
+    // QPrintPreviewDialog (PrintSupport::preview).
     void Preview(QWidget *parent, QPrinter &printer,
                  const std::function<void(QPrinter &)> &paint) override;
 
 private:
+    // The print module; a box over `parent` tells why when it cannot be opened.
+    PrintSupport *printSupport(QWidget *parent);
+
     SaveDialogs m_dialogs;
 };
 

@@ -110,6 +110,8 @@ private slots:
     void defaultFolder();
     void menuPrints_data();
     void menuPrints();
+    void printWithoutTheModuleSaysWhy_data();
+    void printWithoutTheModuleSaysWhy();
     void shortcutsWorkFromThePicture();
     void menuPreviewsEveryPageOnTheOnePrinter();
     void printDialogOpensOnEveryPage();
@@ -690,6 +692,39 @@ void TestPictureMenu::menuPrints()
                  qPrintable(text));
         QCOMPARE(pdfPages(path), 1);
     }
+}
+
+void TestPictureMenu::printWithoutTheModuleSaysWhy_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+// A broken installation, the print module gone: a box says so, and neither dialog opens.
+void TestPictureMenu::printWithoutTheModuleSaysWhy()
+{
+    QFETCH(bool, preview);
+    WindowFixture w;
+    w.graph(Known);
+    app::GraphReader *reader = w.form->graphReader();
+    QAction *action = preview ? reader->previewAction() : reader->printAction();
+    const QString reason = QStringLiteral("accrual-print.so: cannot open shared object file");
+    w.services.printModuleError = reason;
+    action->trigger();
+    QCOMPARE(w.services.shown(),
+             QStringList{FakeServices::box(QStringLiteral("Печать недоступна: ") + reason,
+                                           platform::MsgBoxButtons::OkExclamation,
+                                           QStringLiteral("Ошибка печати"))});
+    QCOMPARE(w.services.printRequests + w.services.previewRequests, 0);
+    QVERIFY(w.services.printers.isEmpty());
+
+    // Once the module is back, the same menu entry prints.
+    w.services.printModuleError.clear();
+    action->trigger();
+    QCOMPARE(w.services.printRequests + w.services.previewRequests, 1);
+    QCOMPARE(w.services.printers.size(), 1);
+    QCOMPARE(w.services.boxes.size(), 1);
 }
 
 void TestPictureMenu::shortcutsWorkFromThePicture()

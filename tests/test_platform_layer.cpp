@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/form_services.h"
 #include "platform/picture_box.h"
+#include "platform/print_support.h"
 #include "tests/support/temporary_home.h"
 #include "tests/support/window_fixture.h"
 
@@ -22,6 +23,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -331,6 +333,8 @@ private slots:
     void saveFromTheWindow();
     void frameCaptionIsPainted_data();
     void frameCaptionIsPainted();
+    void printModuleOpensOnlyItsOwnFile_data();
+    void printModuleOpensOnlyItsOwnFile();
 };
 
 // Each row makes the window show one box through the real services.
@@ -957,6 +961,43 @@ void TestPlatformLayer::frameCaptionIsPainted()
              qPrintable(QStringLiteral("%1 pixels").arg(pixelsOf(image, device, text))));
     const QRect below(0, device.bottom() + 1, image.width(), image.height());
     QCOMPARE(pixelsOf(image, below, text), 0);
+}
+
+void TestPlatformLayer::printModuleOpensOnlyItsOwnFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    // The names stand for files made in the test's folder.
+    QTest::newRow("relative path") << "accrual-print.so"
+                                   << "not an absolute path";
+    QTest::newRow("missing file") << "<folder>/accrual-print.so"
+                                  << "No such file";
+    QTest::newRow("not a library") << "<folder>/text.so"
+                                   << "text.so";
+    QTest::newRow("another library") << "<Qt>/libQt6Core.so.6"
+                                     << "no accrual_print_support";
+}
+
+void TestPlatformLayer::printModuleOpensOnlyItsOwnFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile text(dir.filePath(QStringLiteral("text.so")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a library\n");
+    text.close();
+    name.replace(QStringLiteral("<folder>"), dir.path())
+        .replace(QStringLiteral("<Qt>"), QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+    QString error;
+    QCOMPARE(platform::OpenPrintSupport(name, &error), nullptr);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+
+    // The module as built opens, once for every caller.
+    platform::PrintSupport *support = platform::LoadedPrintSupport(&error);
+    QVERIFY2(support != nullptr, qPrintable(error));
+    QCOMPARE(platform::OpenPrintSupport(platform::PrintModulePath()), support);
 }
 
 QTEST_MAIN(TestPlatformLayer)

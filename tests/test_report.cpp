@@ -11,6 +11,7 @@
 #include "core/accrued_sum.h"
 #include "core/loan_terms.h"
 #include "platform/form_services.h"
+#include "platform/print_support.h"
 #include "tests/support/graph_setup_builder.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/reference_arithmetic.h"
@@ -254,6 +255,19 @@ void answerPrintDialog(PrintDialogAnswer *answer, const QString &path, bool acce
         answer->fileChosen = file != nullptr && file->isEnabled();
     }
     accept && answer->fileChosen ? dialog->accept() : dialog->reject();
+}
+
+// The report printed as the window prints it: the job as the print module reads it off the
+// printer.
+bool printJob(QPrinter &printer, const app::Report &report)
+{
+    QString error;
+    platform::PrintSupport *support = platform::LoadedPrintSupport(&error);
+    if (support == nullptr) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return app::PrintReport(printer, support->takeJob(printer), report);
 }
 
 } // namespace
@@ -1967,7 +1981,7 @@ void TestReport::printerPagesCopiesAndCollation()
     printer.setCopyCount(copies);
     printer.setCollateCopies(collate);
     QVERIFY(!printer.supportsMultipleCopies());
-    QVERIFY(app::PrintReport(printer, report));
+    QVERIFY(printJob(printer, report));
     QCOMPARE(pdfPages(path), pages.size());
     const QStringList text = pdfText(path).split(u'\f');
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -1994,8 +2008,7 @@ void TestReport::printDialogPrintsTheRangeChosen()
     PrintDialogAnswer answer;
     QTimer::singleShot(0, qApp, [&answer, path] { answerPrintDialog(&answer, path, true); });
     platform::QtFormServices services;
-    services.Print(nullptr, printer,
-                   [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
+    services.Print(nullptr, printer, [&](QPrinter &device) { QVERIFY(printJob(device, report)); });
     QVERIFY(answer.seen);
     QVERIFY2(answer.fileChosen, "the dialog's file printer, its file name field open");
     QCOMPARE(printer.fromPage(), 2);
@@ -2033,7 +2046,7 @@ void TestReport::printerPageListPrintsExactlyThosePages()
     printer.setCollateCopies(true);
     const int count = app::ReportPageCount(printer, report);
     QVERIFY(count > 10);
-    QVERIFY(app::PrintReport(printer, report));
+    QVERIFY(printJob(printer, report));
     QCOMPARE(pdfPages(path), pages.size());
     const QStringList text = pdfText(path).split(u'\f');
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -2124,7 +2137,7 @@ void TestReport::printerThatMakesCopiesGetsOneSet()
     printer.setFromTo(2, 3);
     printer.setCopyCount(2);
     QVERIFY(printer.supportsMultipleCopies());
-    QVERIFY(app::PrintReport(printer, report));
+    QVERIFY(printJob(printer, report));
     // Pages 2 and 3 once: the printer makes the second copy of them, two copies and not four.
     QCOMPARE(pdfPages(path), 2);
     QCOMPARE(printer.copyCount(), 2);
@@ -2145,7 +2158,7 @@ void TestReport::jobOptionsPageListPrintsThosePages()
     QCOMPARE(printer.printRange(), QPrinter::AllPages);
     const int count = app::ReportPageCount(printer, report);
     QVERIFY(count > 5);
-    QVERIFY(app::PrintReport(printer, report));
+    QVERIFY(printJob(printer, report));
     QCOMPARE(pdfPages(path), 2);
     const QStringList text = pdfText(path).split(u'\f');
     const QList<int> pages{2, 5};
@@ -2272,7 +2285,7 @@ void TestReport::previewWindowShowsThePages()
     QTimer::singleShot(0, qApp, [&answer] { answer(1000); });
     platform::QtFormServices services;
     services.Preview(nullptr, printer,
-                     [&](QPrinter &device) { QVERIFY(app::PrintReport(device, report)); });
+                     [&](QPrinter &device) { QVERIFY(printJob(device, report)); });
     QCOMPARE(shownPages, count);
     QVERIFY(zoomable);
     // It opens readable: four fifths of the screen's free area, the page as wide as the view.

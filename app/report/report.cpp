@@ -8,15 +8,13 @@
 #include "app/report/report_content.h"
 #include "app/report/report_layout.h"
 #include "platform/form_services.h"
+#include "platform/print_support.h"
 
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintEngine>
-#include <QPrinter>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -24,31 +22,6 @@
 namespace app {
 
 namespace {
-
-// The print engine's options for a CUPS job, as key and value one after the other (the key
-// Qt's CUPS support keeps them under).
-constexpr auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Takes the page range off the printer's CUPS job options: the pages it names, and none left
-// for CUPS to choose again.
-QPageRanges takeJobPageRanges(QPrinter &printer)
-{
-    QPrintEngine *engine = printer.printEngine();
-    QStringList options = engine->property(CupsJobOptions).toStringList();
-    QPageRanges ranges;
-    for (qsizetype i = 0; i + 1 < options.size();) {
-        if (options[i] == QLatin1String("page-ranges")) {
-            ranges = QPageRanges::fromString(options[i + 1]);
-            options.remove(i, 2);
-        } else {
-            i += 2;
-        }
-    }
-    if (!ranges.isEmpty()) {
-        engine->setProperty(CupsJobOptions, options);
-    }
-    return ranges;
-}
 
 // The report's pages that the ranges name, ascending; every page for no ranges.
 std::vector<int> pagesIn(const QPageRanges &ranges, int count)
@@ -132,28 +105,22 @@ bool PaintReport(QPagedPaintDevice &device, const Report &report, const std::vec
     return paintPages(device, ReportLayout(device, content), pages);
 }
 
-bool PrintReport(QPrinter &printer, const Report &report)
+bool PrintReport(QPagedPaintDevice &printer, const platform::PrintJob &job, const Report &report)
 {
     // Laid out once: the count chooses the pages, the same layout paints them.
     const ReportContent content = ContentOf(report);
     const ReportLayout layout(printer, content);
-    const int count = layout.pageCount();
-    // The pages are chosen here, the sheets numbered as in the whole report: a range the
-    // dialog also handed CUPS would pick among the pages sent, not among the report's.
-    const QPageRanges jobRanges = takeJobPageRanges(printer);
-    const QPageRanges ranges =
-        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
-    const std::vector<int> chosen = pagesIn(ranges.isEmpty() ? jobRanges : ranges, count);
-    // A printer that makes the copies itself is sent each page once.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    // The pages are chosen here, the sheets numbered as in the whole report.
+    const std::vector<int> chosen = pagesIn(job.pages, layout.pageCount());
+    const auto copies = std::size_t(std::max(1, job.copies));
     std::vector<int> pages;
-    if (printer.collateCopies()) {
-        for (int copy = 0; copy < copies; ++copy) {
+    if (job.collate) {
+        for (std::size_t copy = 0; copy < copies; ++copy) {
             pages.insert(pages.end(), chosen.begin(), chosen.end());
         }
     } else {
         for (const int number : chosen) {
-            pages.insert(pages.end(), std::size_t(copies), number);
+            pages.insert(pages.end(), copies, number);
         }
     }
     return paintPages(printer, layout, pages);

@@ -18,7 +18,10 @@
 
 class QIODevice;
 class QPagedPaintDevice;
-class QPrinter;
+
+namespace platform {
+struct PrintJob;
+}
 
 namespace app {
 
@@ -59,9 +62,9 @@ struct Report
 bool PaintReport(QPagedPaintDevice &device, const Report &report,
                  const std::vector<int> &pages = {});
 
-// Paints the report on a printer as its settings say: the page range, the copies (when the
-// printer does not make them itself) and their collation.
-bool PrintReport(QPrinter &printer, const Report &report);
+// Paints the report on a printer as its job asks (platform::PrintSupport::takeJob): the
+// pages, numbered as in the whole report, the copies and their collation.
+bool PrintReport(QPagedPaintDevice &printer, const platform::PrintJob &job, const Report &report);
 
 // Writes the report as a PDF into a file being saved. Returns the error, or nothing on success.
 [[nodiscard]] std::optional<QString> WriteReportPdf(QIODevice &file, const Report &report);

@@ -5,6 +5,7 @@
 
 #include "platform/failure_text.h"
 #include "platform/form_services.h"
+#include "platform/print_support.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
-#include <QPageRanges>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -244,17 +244,20 @@ Report GraphReader::report() const
     return report;
 }
 
-QPrinter &GraphReader::printer()
+QPrinter *GraphReader::printer()
 {
     if (!m_printer) {
+        QString error;
+        m_printSupport = m_services.PrintModule(&error);
+        if (m_printSupport == nullptr) {
+            m_services.MsgBox(m_window, platform::PrintUnavailableText(error),
+                              platform::MsgBoxButtons::OkExclamation, tr("Ошибка печати"));
+            return nullptr;
+        }
         // The printer's own paper, portrait, with the margins the report has on A4.
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setDocName(ReportTitle());
-        const QPageLayout layout = ReportPageLayout(QLocale());
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-        m_printer->setPageMargins(layout.margins(), layout.units());
+        m_printer = m_printSupport->makePrinter(ReportTitle(), ReportPageLayout(QLocale()));
     }
-    return *m_printer;
+    return m_printer.get();
 }
 
 void GraphReader::printReport()
@@ -263,17 +266,15 @@ void GraphReader::printReport()
         return;
     }
     const Report shown = report();
-    QPrinter &device = printer();
-    // Qt's print dialog refuses a typed page list («2,5») while its printer holds no page
-    // ranges: every page of this report, the choice still «all», lets a list through. A list
-    // the user chose last time stays, as the dialog keeps it.
-    if (device.printRange() != QPrinter::PageRange) {
-        QPageRanges every;
-        every.addRange(1, std::max(1, ReportPageCount(device, shown)));
-        device.setPageRanges(every);
+    QPrinter *device = printer();
+    if (device == nullptr) {
+        return;
     }
-    m_services.Print(m_window, device,
-                     [&shown](QPrinter &printed) { PrintReport(printed, shown); });
+    m_printSupport->offerEveryPage(*device, ReportPageCount(*device, shown));
+    platform::PrintSupport &support = *m_printSupport;
+    m_services.Print(m_window, *device, [&support, &shown](QPrinter &printed) {
+        PrintReport(printed, support.takeJob(printed), shown);
+    });
 }
 
 void GraphReader::previewReport()
@@ -282,10 +283,16 @@ void GraphReader::previewReport()
         return;
     }
     const Report shown = report();
+    QPrinter *device = printer();
+    if (device == nullptr) {
+        return;
+    }
     // The preview shows every page; printing from it asks for the range anew.
-    printer().setPrintRange(QPrinter::AllPages);
-    m_services.Preview(m_window, printer(),
-                       [&shown](QPrinter &device) { PrintReport(device, shown); });
+    m_printSupport->chooseEveryPage(*device);
+    platform::PrintSupport &support = *m_printSupport;
+    m_services.Preview(m_window, *device, [&support, &shown](QPrinter &printed) {
+        PrintReport(printed, support.takeJob(printed), shown);
+    });
 }
 
 void GraphReader::saveReport()

@@ -21,6 +21,10 @@ class QMenu;
 class QPrinter;
 class QWidget;
 
+namespace platform {
+class PrintSupport;
+}
+
 namespace app {
 
 // Reads the graph on a picture box for its user. The pointer shows the vertex nearest to its
@@ -92,8 +96,9 @@ private:
     void printReport();
     void previewReport();
     void saveReport();
-    // The one printer, made on first use: the report's title, portrait, its margins.
-    QPrinter &printer();
+    // The one printer, made on first use by the print module: the report's title, portrait,
+    // its margins. Null, a box having told why, when the module cannot be opened.
+    QPrinter *printer();
     // Asks where to save, from defaultPath or from the same name in lastFolder, and saves
     // through the services; a box tells why a save failed, whichever step it failed at. A
     // file saved sets lastFolder to its folder. A written name that differs from the chosen
@@ -114,7 +119,8 @@ private:
     QAction *m_print;
     QAction *m_preview;
     QAction *m_saveReport;
-    std::unique_ptr<QPrinter> m_printer;
+    platform::PrintSupport *m_printSupport = nullptr;
+    std::shared_ptr<QPrinter> m_printer;
     std::optional<GraphReadout> m_readout;
     core::GraphSetup m_setup;
     input::TermTexts m_typed;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,6 +110,30 @@ Metainfo metainfo()
     return result;
 }
 
+// Debian's name of this machine's library folder (x86_64-linux-gnu).
+QString multiarch()
+{
+    return QString::fromUtf8(output(QStringLiteral("dpkg-architecture"),
+                                    {QStringLiteral("-qDEB_HOST_MULTIARCH")}))
+        .trimmed();
+}
+
+// The libraries an ELF file names as needed, as readelf lists them.
+QString neededLibraries(const QString &path)
+{
+    QString needed;
+    const QStringList lines =
+        QString::fromUtf8(output(QStringLiteral("readelf"), {QStringLiteral("-d"), path}))
+            .split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("(NEEDED)"))) {
+            needed += line.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0) +
+                      QLatin1Char(' ');
+        }
+    }
+    return needed;
+}
+
 QString debianPackage()
 {
     const QStringList debs = QDir(QStringLiteral(ACCRUAL_PACKAGE_DIR))
@@ -137,6 +162,7 @@ private slots:
     void gzipHeaderHasNoNameNorTime();
     void packageDependsOnWhatTheWindowLoads_data();
     void packageDependsOnWhatTheWindowLoads();
+    void programLoadsPrintSupportOnlyToPrint();
     void packageHoldsTheInstalledFiles_data();
     void packageHoldsTheInstalledFiles();
 };
@@ -352,6 +378,8 @@ void TestInstalledFiles::packageDependsOnWhatTheWindowLoads_data()
         << QStringLiteral("Depends") << QStringLiteral("fonts-urw-base35");
     QTest::newRow("Qt Widgets, from the binary")
         << QStringLiteral("Depends") << QStringLiteral("libqt6widgets6");
+    QTest::newRow("print support, for the print module")
+        << QStringLiteral("Depends") << QStringLiteral("libqt6printsupport6");
     // Recommended, not required: without it a Wayland session still shows the window
     // through XWayland.
     QTest::newRow("Qt's Wayland plugin")
@@ -373,10 +401,30 @@ void TestInstalledFiles::packageDependsOnWhatTheWindowLoads()
     QVERIFY2(names.contains(package), qPrintable(depends));
 }
 
+// The print module lies where the program looks for it, by a path from its own folder
+// written into it; the program does not link Qt's print support, only the module does.
+void TestInstalledFiles::programLoadsPrintSupportOnlyToPrint()
+{
+    QVERIFY(!multiarch().isEmpty());
+    const QString fromProgram =
+        QStringLiteral("../lib/%1/accrual/accrual-print.so").arg(multiarch());
+    const QString program = installed(QStringLiteral("bin/accrual"));
+    QVERIFY(readAll(program).contains(fromProgram.toUtf8()));
+    const QString module = installed(QStringLiteral("bin/") + fromProgram);
+    QVERIFY2(QFileInfo(module).isFile(), qPrintable(module));
+    const QString programNeeds = neededLibraries(program);
+    QVERIFY2(programNeeds.contains(QLatin1String("libQt6Widgets.so.6")), qPrintable(programNeeds));
+    QVERIFY2(!programNeeds.contains(QLatin1String("PrintSupport")), qPrintable(programNeeds));
+    const QString moduleNeeds = neededLibraries(module);
+    QVERIFY2(moduleNeeds.contains(QLatin1String("libQt6PrintSupport.so.6")),
+             qPrintable(moduleNeeds));
+}
+
 void TestInstalledFiles::packageHoldsTheInstalledFiles_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("binary") << "usr/bin/accrual";
+    QTest::newRow("print module") << "usr/lib/" + multiarch() + "/accrual/accrual-print.so";
     QTest::newRow("desktop entry") << "usr/share/applications/" + appId + ".desktop";
     QTest::newRow("metainfo") << "usr/share/metainfo/" + appId + ".metainfo.xml";
     QTest::newRow("manual page") << "usr/share/man/man1/accrual.1.gz";

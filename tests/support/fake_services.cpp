@@ -59,6 +59,17 @@ std::optional<QString> FakeServices::SaveFile(const QString &path,
     });
 }
 
+platform::PrintSupport *FakeServices::PrintModule(QString *error)
+{
+    if (printModuleError.isEmpty()) {
+        return FormServices::PrintModule(error);
+    }
+    if (error != nullptr) {
+        *error = printModuleError;
+    }
+    return nullptr;
+}
+
 void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)
 {
     ++printRequests;

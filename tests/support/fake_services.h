@@ -47,6 +47,9 @@ public:
     std::optional<QString> SaveFile(const QString &path,
                                     const platform::FileWriter &write) override;
 
+    // The real module, or none when printModuleError is set: the module missing, with that
+    // reason.
+    platform::PrintSupport *PrintModule(QString *error) override;
     // Records the request; when printFile is set the user prints to that PDF, else cancels.
     void Print(QWidget *parent, QPrinter &printer,
                const std::function<void(QPrinter &)> &paint) override;
@@ -76,6 +79,7 @@ public:
     QString saveFileAnswer;
     QStringList nextSaveFileAnswers;
     std::function<void()> beforeCommit;
+    QString printModuleError;
     int printRequests = 0;
     QString printFile;
     // Before a print paints: a user's choices in the dialog (a page range, copies).

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2027 The Accrual developers <maintainers@accrual.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/print_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <dlfcn.h>
+
+namespace platform {
+
+QString PrintModulePath()
+{
+    // Found from the program's own file (/proc/self/exe), never from the environment, the
+    // way the loader's $ORIGIN finds a library.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QFile::decodeName(ACCRUAL_PRINT_MODULE));
+}
+
+PrintSupport *OpenPrintSupport(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &reason) -> PrintSupport * {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return nullptr;
+    };
+    // A relative path would have dlopen search the library path: only this file will do.
+    if (!QDir::isAbsolutePath(path)) {
+        return fail(QStringLiteral("%1: not an absolute path").arg(path));
+    }
+    // Never closed: the printers it made and the dialogs' code stay in use.
+    void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        return fail(QString::fromLocal8Bit(dlerror()));
+    }
+    using Entry = PrintSupport *(*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, PrintSupportEntry));
+    if (entry == nullptr) {
+        return fail(QStringLiteral("%1: no %2").arg(path, QLatin1String(PrintSupportEntry)));
+    }
+    return entry();
+}
+
+PrintSupport *LoadedPrintSupport(QString *error)
+{
+    return OpenPrintSupport(PrintModulePath(), error);
+}
+
+QString PrintUnavailableText(const QString &error)
+{
+    return QCoreApplication::translate("platform::FormServices", "Печать недоступна: %1")
+        .arg(error);
+}
+
+} // namespace platform
