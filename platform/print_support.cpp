@@ -11,6 +11,17 @@
 
 namespace platform {
 
+namespace {
+
+// Said in the window's message box, in Russian as its other boxes; the system's own reasons
+// (dlerror) come in the user's language.
+QString text(const char *source)
+{
+    return QCoreApplication::translate("platform::FormServices", source);
+}
+
+} // namespace
+
 QString PrintModulePath()
 {
     // Found from the program's own file (/proc/self/exe), never from the environment, the
@@ -29,7 +40,8 @@ PrintSupport *OpenPrintSupport(const QString &path, QString *error)
     };
     // A relative path would have dlopen search the library path: only this file will do.
     if (!QDir::isAbsolutePath(path)) {
-        return fail(QStringLiteral("%1: not an absolute path").arg(path));
+        return fail(
+            text(QT_TRANSLATE_NOOP("platform::FormServices", "%1: путь не абсолютный")).arg(path));
     }
     // Never closed: the printers it made and the dialogs' code stay in use.
     void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
@@ -39,7 +51,9 @@ PrintSupport *OpenPrintSupport(const QString &path, QString *error)
     using Entry = PrintSupport *(*)();
     const auto entry = reinterpret_cast<Entry>(dlsym(module, PrintSupportEntry));
     if (entry == nullptr) {
-        return fail(QStringLiteral("%1: no %2").arg(path, QLatin1String(PrintSupportEntry)));
+        return fail(
+            text(QT_TRANSLATE_NOOP("platform::FormServices", "%1: не модуль печати этой программы"))
+                .arg(path));
     }
     return entry();
 }
@@ -51,8 +65,7 @@ PrintSupport *LoadedPrintSupport(QString *error)
 
 QString PrintUnavailableText(const QString &error)
 {
-    return QCoreApplication::translate("platform::FormServices", "Печать недоступна: %1")
-        .arg(error);
+    return text(QT_TRANSLATE_NOOP("platform::FormServices", "Печать недоступна: %1")).arg(error);
 }
 
 } // namespace platform

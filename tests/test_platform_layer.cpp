@@ -967,15 +967,16 @@ void TestPlatformLayer::printModuleOpensOnlyItsOwnFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // The names stand for files made in the test's folder.
+    // <folder> stands for the test's folder, <Qt> for Qt's libraries. The system's reasons
+    // come in the user's language: they are known by the path they name.
     QTest::newRow("relative path") << "accrual-print.so"
-                                   << "not an absolute path";
+                                   << "accrual-print.so: путь не абсолютный";
     QTest::newRow("missing file") << "<folder>/accrual-print.so"
-                                  << "No such file";
+                                  << "<folder>/accrual-print.so";
     QTest::newRow("not a library") << "<folder>/text.so"
-                                   << "text.so";
+                                   << "<folder>/text.so";
     QTest::newRow("another library") << "<Qt>/libQt6Core.so.6"
-                                     << "no accrual_print_support";
+                                     << "<Qt>/libQt6Core.so.6: не модуль печати этой программы";
 }
 
 void TestPlatformLayer::printModuleOpensOnlyItsOwnFile()
@@ -988,8 +989,10 @@ void TestPlatformLayer::printModuleOpensOnlyItsOwnFile()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a library\n");
     text.close();
-    name.replace(QStringLiteral("<folder>"), dir.path())
-        .replace(QStringLiteral("<Qt>"), QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+    for (QString *path : {&name, &reason}) {
+        path->replace(QStringLiteral("<folder>"), dir.path())
+            .replace(QStringLiteral("<Qt>"), QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+    }
     QString error;
     QCOMPARE(platform::OpenPrintSupport(name, &error), nullptr);
     QVERIFY2(error.contains(reason), qPrintable(error));
