@@ -62,9 +62,9 @@ using XServerProbe = std::function<bool(const QString &display)>;
 [[nodiscard]] bool XServerAnswers(const QString &display);
 
 // Tries each platform to try in turn: its plugin among `plugins` (or as `hasPlugin` finds
-// it), and for X11 and Wayland
-// a connection to the server the arguments and the environment name (the first answer ends
-// the tries). `xServer` asks the X server; the tests give a stand-in.
+// it), and for X11 and Wayland a connection to the server the arguments and the environment
+// name (the first answer ends the tries). `xServer` asks the X server; the tests give a
+// stand-in.
 [[nodiscard]] PlatformOutlook StartablePlatform(const QStringList &arguments,
                                                 const QProcessEnvironment &environment,
                                                 const QStringList &plugins,

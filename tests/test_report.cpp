@@ -2058,20 +2058,17 @@ void TestReport::printerPageListPrintsExactlyThosePages()
     }
 }
 
-// A PDF printer that says it makes the copies itself, as a CUPS queue does: its print engine
-// answers that, everything else is the PDF printer's own.
-class CopyingPrintEngine : public QPrintEngine
+// A print engine that hands everything to a PDF printer's own; the engines below answer a
+// property or two themselves.
+class ForwardingPrintEngine : public QPrintEngine
 {
 public:
-    explicit CopyingPrintEngine(QPrintEngine *pdf) : m_pdf(pdf) {}
+    explicit ForwardingPrintEngine(QPrintEngine *pdf) : m_pdf(pdf) {}
     void setProperty(PrintEnginePropertyKey key, const QVariant &value) override
     {
         m_pdf->setProperty(key, value);
     }
-    QVariant property(PrintEnginePropertyKey key) const override
-    {
-        return key == PPK_SupportsMultipleCopies ? QVariant(true) : m_pdf->property(key);
-    }
+    QVariant property(PrintEnginePropertyKey key) const override { return m_pdf->property(key); }
     bool newPage() override { return m_pdf->newPage(); }
     bool abort() override { return m_pdf->abort(); }
     int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf->metric(id); }
@@ -2081,30 +2078,38 @@ private:
     QPrintEngine *m_pdf;
 };
 
+// A PDF printer that says it makes the copies itself, as a CUPS queue does.
+class CopyingPrintEngine : public ForwardingPrintEngine
+{
+public:
+    using ForwardingPrintEngine::ForwardingPrintEngine;
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        return key == PPK_SupportsMultipleCopies ? QVariant(true)
+                                                 : ForwardingPrintEngine::property(key);
+    }
+};
+
 // The key Qt's CUPS support keeps a job's options under, as key and value one after the other.
 const auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // A PDF printer whose print engine keeps CUPS job options, as a CUPS queue's does once its
-// print dialog was accepted; everything else is the PDF printer's own.
-class JobOptionsPrintEngine : public QPrintEngine
+// print dialog was accepted.
+class JobOptionsPrintEngine : public ForwardingPrintEngine
 {
 public:
-    explicit JobOptionsPrintEngine(QPrintEngine *pdf) : m_pdf(pdf) {}
+    using ForwardingPrintEngine::ForwardingPrintEngine;
     void setProperty(PrintEnginePropertyKey key, const QVariant &value) override
     {
-        key == CupsJobOptions ? void(m_options = value) : m_pdf->setProperty(key, value);
+        key == CupsJobOptions ? void(m_options = value)
+                              : ForwardingPrintEngine::setProperty(key, value);
     }
     QVariant property(PrintEnginePropertyKey key) const override
     {
-        return key == CupsJobOptions ? m_options : m_pdf->property(key);
+        return key == CupsJobOptions ? m_options : ForwardingPrintEngine::property(key);
     }
-    bool newPage() override { return m_pdf->newPage(); }
-    bool abort() override { return m_pdf->abort(); }
-    int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf->metric(id); }
-    QPrinter::PrinterState printerState() const override { return m_pdf->printerState(); }
 
 private:
-    QPrintEngine *m_pdf;
     QVariant m_options;
 };
 
