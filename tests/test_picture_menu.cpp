@@ -709,18 +709,21 @@ void TestPictureMenu::printWithoutTheModuleSaysWhy()
     w.graph(Known);
     app::GraphReader *reader = w.form->graphReader();
     QAction *action = preview ? reader->previewAction() : reader->printAction();
-    const QString reason = QStringLiteral("accrual-print.so: cannot open shared object file");
-    w.services.printModuleError = reason;
+    // Looked for where no file is, the system's loader says why, in the user's language.
+    const QString missing = m_dir.filePath(QStringLiteral("accrual-print.so"));
+    w.services.printModulePath = missing;
     action->trigger();
-    QCOMPARE(w.services.shown(),
-             QStringList{FakeServices::box(QStringLiteral("Печать недоступна: ") + reason,
-                                           platform::MsgBoxButtons::OkExclamation,
-                                           QStringLiteral("Ошибка печати"))});
+    QCOMPARE(w.services.boxes.size(), 1);
+    const FakeServices::Box &box = w.services.boxes.front();
+    QVERIFY2(box.prompt.startsWith(QStringLiteral("Печать недоступна: ") + missing + u':'),
+             qPrintable(box.prompt));
+    QCOMPARE(box.buttons, platform::MsgBoxButtons::OkExclamation);
+    QCOMPARE(box.title, QStringLiteral("Ошибка печати"));
     QCOMPARE(w.services.printRequests + w.services.previewRequests, 0);
     QVERIFY(w.services.printers.isEmpty());
 
     // Once the module is back, the same menu entry prints.
-    w.services.printModuleError.clear();
+    w.services.printModulePath.clear();
     action->trigger();
     QCOMPARE(w.services.printRequests + w.services.previewRequests, 1);
     QCOMPARE(w.services.printers.size(), 1);

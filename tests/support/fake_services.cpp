@@ -3,6 +3,8 @@
 
 #include "tests/support/fake_services.h"
 
+#include "platform/print_support.h"
+
 #include <QApplication>
 #include <QPrinter>
 
@@ -61,13 +63,8 @@ std::optional<QString> FakeServices::SaveFile(const QString &path,
 
 platform::PrintSupport *FakeServices::PrintModule(QString *error)
 {
-    if (printModuleError.isEmpty()) {
-        return FormServices::PrintModule(error);
-    }
-    if (error != nullptr) {
-        *error = printModuleError;
-    }
-    return nullptr;
+    return printModulePath.isEmpty() ? FormServices::PrintModule(error)
+                                     : platform::OpenPrintSupport(printModulePath, error);
 }
 
 void FakeServices::Print(QWidget *, QPrinter &printer, const std::function<void(QPrinter &)> &paint)

@@ -47,8 +47,7 @@ public:
     std::optional<QString> SaveFile(const QString &path,
                                     const platform::FileWriter &write) override;
 
-    // The real module, or none when printModuleError is set: the module missing, with that
-    // reason.
+    // The print module as the program opens it, from printModulePath where that is set.
     platform::PrintSupport *PrintModule(QString *error) override;
     // Records the request; when printFile is set the user prints to that PDF, else cancels.
     void Print(QWidget *parent, QPrinter &printer,
@@ -79,7 +78,8 @@ public:
     QString saveFileAnswer;
     QStringList nextSaveFileAnswers;
     std::function<void()> beforeCommit;
-    QString printModuleError;
+    // Where the module is looked for; empty: beside the program.
+    QString printModulePath;
     int printRequests = 0;
     QString printFile;
     // Before a print paints: a user's choices in the dialog (a page range, copies).
